@@ -1,0 +1,91 @@
+#include "console/key_decoder.h"
+
+namespace rmcodes {
+
+Key KeyDecoder::Finish(KeyKind kind) {
+  state_ = State::Ground;
+  length_ = 0;
+  remaining_ = 0;
+  return Key{kind, 0};
+}
+
+Key KeyDecoder::FeedGround(std::uint8_t byte) {
+  if (byte == 0x1B) {
+    state_ = State::Escape;
+    length_ = 1;
+    return {};
+  }
+  if (byte == '\r' || byte == '\n') {
+    return Key{KeyKind::Enter, 0};
+  }
+  if (byte == 0x7F || byte == 0x08) {
+    return Key{KeyKind::Backspace, 0};
+  }
+  if (byte >= 0x20 && byte < 0x7F) {
+    return Key{KeyKind::Printable, static_cast<char>(byte)};
+  }
+  // A non-ASCII character is ignored whole: its lead byte says how many bytes follow.
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    remaining_ = 1;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    remaining_ = 2;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    remaining_ = 3;
+  }
+  if (remaining_ > 0) {
+    state_ = State::Utf8;
+    return {};
+  }
+  return Key{KeyKind::Ignored, 0};
+}
+
+Key KeyDecoder::Feed(std::uint8_t byte) {
+  switch (state_) {
+    case State::Ground:
+      return FeedGround(byte);
+    case State::Escape:
+      if (byte == '[') {
+        state_ = State::ControlSequence;
+        ++length_;
+        return {};
+      }
+      if (byte == 'O') {
+        state_ = State::SingleShift;
+        ++length_;
+        return {};
+      }
+      if (byte == 0x1B) {
+        // Esc pressed twice: the first one stands alone, the second may begin a sequence.
+        length_ = 1;
+        return Key{KeyKind::Escape, 0};
+      }
+      return Finish(KeyKind::Ignored);  // Alt with a key
+    case State::ControlSequence:
+      // Parameters and intermediates run up to a final byte in 0x40..0x7E, so that keys like
+      // F5 (ESC [ 1 5 ~) or Ctrl+Right (ESC [ 1 ; 5 C) leave nothing behind.
+      if (byte >= 0x40 && byte <= 0x7E) {
+        return Finish(KeyKind::Ignored);
+      }
+      if (byte < 0x20 || byte > 0x3F || ++length_ >= kMaxSequenceLength) {
+        return Finish(KeyKind::Ignored);
+      }
+      return {};
+    case State::SingleShift:
+      return Finish(KeyKind::Ignored);
+    case State::Utf8:
+      if (byte < 0x80 || byte > 0xBF || --remaining_ == 0) {
+        return Finish(KeyKind::Ignored);
+      }
+      return {};
+  }
+  return {};
+}
+
+Key KeyDecoder::Wait(int elapsedMs) {
+  if (state_ == State::Ground || elapsedMs < kLoneEscapeMs) {
+    return {};
+  }
+  return Finish(state_ == State::Escape ? KeyKind::Escape : KeyKind::Ignored);
+}
+
+}  // namespace rmcodes

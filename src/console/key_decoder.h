@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rmcodes {
+
+enum class KeyKind { None, Printable, Enter, Backspace, Escape, Ignored };
+
+struct Key {
+  KeyKind kind = KeyKind::None;
+  char character = 0;  // set for Printable only
+};
+
+// Turns the bytes a terminal sends into keys. It owns no file descriptor and never sleeps:
+// the caller reports how long it waited without a byte, so a lone Esc is told from the start
+// of an escape sequence by time, as terminal libraries do.
+class KeyDecoder {
+ public:
+  static constexpr int kLoneEscapeMs = 50;
+  static constexpr int kMaxSequenceLength = 32;
+
+  // One byte arrived. Returns the key it completes, or a key of kind None.
+  Key Feed(std::uint8_t byte);
+  // No byte arrived for elapsedMs since the last one.
+  Key Wait(int elapsedMs);
+  // True while a key is begun but not complete, so the caller should wait with a timeout.
+  bool Pending() const { return state_ != State::Ground; }
+
+ private:
+  enum class State { Ground, Escape, ControlSequence, SingleShift, Utf8 };
+
+  Key FeedGround(std::uint8_t byte);
+  Key Finish(KeyKind kind);
+
+  State state_ = State::Ground;
+  int length_ = 0;     // bytes of the current escape sequence
+  int remaining_ = 0;  // continuation bytes still due for a UTF-8 character
+};
+
+}  // namespace rmcodes

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/key_decoder.h"
+#include "console/screen_cursor.h"
+
+namespace rmcodes {
+
+// The typing rules of one line: printable keys are stored and echoed up to the cap,
+// Backspace removes the last character, Esc the whole line, Enter ends it. What must be
+// echoed is appended to an output string, and the cursor is moved along with it.
+class LineEditor {
+ public:
+  static constexpr int kMaxTyped = 126;
+
+  explicit LineEditor(ScreenCursor& cursor) : cursor_(cursor) {}
+
+  // Returns true when the key ended the line.
+  bool Apply(Key key, std::string& echo);
+  std::string_view Text() const { return text_; }
+  void Clear() { text_.clear(); }
+
+ private:
+  void EraseOne(std::string& echo);
+
+  ScreenCursor& cursor_;
+  std::string text_;
+};
+
+}  // namespace rmcodes

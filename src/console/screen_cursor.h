@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace rmcodes {
+
+// Where the terminal's cursor stands, followed through every byte the console writes. A
+// terminal that writes into its last column keeps the cursor there with a wrap pending; the
+// next printable character goes to the start of the next line. Erasing the last character of
+// a typed line that has wrapped needs this to move back onto the line above.
+class ScreenCursor {
+ public:
+  static constexpr int kDefaultWidth = 80;
+
+  void SetWidth(int width) { width_ = width > 0 ? width : kDefaultWidth; }
+  void Put();
+  void LineEnd();
+  void Home();
+  // The bytes that erase the character just before the cursor and leave the cursor on it.
+  std::string EraseLast();
+  bool AtLineStart() const { return column_ == 0 && !wrapPending_; }
+
+ private:
+  int width_ = kDefaultWidth;
+  int column_ = 0;
+  bool wrapPending_ = false;
+};
+
+}  // namespace rmcodes

@@ -1,0 +1,188 @@
+#include "flats/flat_decoder.h"
+
+#include <bit>
+
+namespace rmcodes {
+
+namespace {
+
+// Bit masks of the positions whose bit j is 0, for the six bits inside one 64-bit word.
+constexpr std::array<std::uint64_t, 6> kLowHalves = {
+    0x5555555555555555, 0x3333333333333333, 0x0F0F0F0F0F0F0F0F,
+    0x00FF00FF00FF00FF, 0x0000FFFF0000FFFF, 0x00000000FFFFFFFF,
+};
+
+// The positions p of one word moved to p ^ 2^j.
+std::uint64_t SwapBit(std::uint64_t word, int j) {
+  const int shift = 1 << j;
+  return ((word & kLowHalves[j]) << shift) | ((word >> shift) & kLowHalves[j]);
+}
+
+enum class PlaneVote { One, Parity, NotParity };
+
+// How the 2-flats of a plane vote, given how many of its cosets have odd parity. A 2-flat F
+// is voted on by the other cosets C: the 3-flat F + C has parity par(F) + par(C). With half
+// the cosets odd, the majority says 1 whatever par(F) is; with more odd than even it says the
+// opposite of par(F); with fewer, par(F) itself.
+PlaneVote ClassifyPlane(int oddCosets, int cosets) {
+  if (2 * oddCosets == cosets) {
+    return PlaneVote::One;
+  }
+  return 2 * oddCosets > cosets ? PlaneVote::NotParity : PlaneVote::Parity;
+}
+
+}  // namespace
+
+FlatDecoder::FlatDecoder(int m, const std::uint8_t* received, PairDecisionTable& table)
+    : m_(m),
+      positions_(1 << m),
+      words_(m >= 6 ? (1 << m) / 64 : 1),
+      usedBits_(m >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1 << m)) - 1),
+      received_(received),
+      table_(table) {
+  for (int p = 0; p < positions_; ++p) {
+    packed_[p >> 6] |= std::uint64_t{received_[p] & 1u} << (p & 63);
+  }
+}
+
+void FlatDecoder::Translate(const Packed& from, int offset, Packed& to) const {
+  const int wordOffset = offset >> 6;
+  for (int i = 0; i < words_; ++i) {
+    std::uint64_t word = from[i ^ wordOffset];
+    for (int j = 0; j < 6; ++j) {
+      if ((offset >> j) & 1) {
+        word = SwapBit(word, j);
+      }
+    }
+    to[i] = word;
+  }
+}
+
+void FlatDecoder::CosetParities(int a, int b, Packed& parities) const {
+  Packed shifted{};
+  Packed pairs{};
+  Translate(packed_, a, shifted);
+  for (int i = 0; i < words_; ++i) {
+    pairs[i] = packed_[i] ^ shifted[i];
+  }
+  Translate(pairs, b, shifted);
+  for (int i = 0; i < words_; ++i) {
+    parities[i] = pairs[i] ^ shifted[i];
+  }
+}
+
+std::int32_t FlatDecoder::DecideTwoFlat(std::int32_t p1, std::int32_t p2, std::int32_t p3,
+                                        std::int32_t p4) {
+  if (m_ < 3) {
+    return kUndecided;  // the whole space is at most a 2-flat: no 3-flat holds it
+  }
+  Packed parities{};
+  CosetParities(p1 ^ p2, p1 ^ p3, parities);
+  int oddPoints = 0;
+  for (int i = 0; i < words_; ++i) {
+    oddPoints += std::popcount(parities[i]);
+  }
+  const int parity = received_[p1] ^ received_[p2] ^ received_[p3] ^ received_[p4];
+  switch (ClassifyPlane(oddPoints / 4, positions_ / 4)) {
+    case PlaneVote::One:
+      return 1;
+    case PlaneVote::Parity:
+      return parity;
+    case PlaneVote::NotParity:
+      return 1 - parity;
+  }
+  return kUndecided;
+}
+
+void FlatDecoder::DecideDirection(int d) {
+  // pairParity bit p: the parity on {p, p ^ d}. The coset of the plane {0, d, e, d ^ e}
+  // through p has the parity of bit p of pairParity ^ (pairParity translated by e).
+  Packed shifted{};
+  Packed pairParity{};
+  Translate(packed_, d, shifted);
+  for (int i = 0; i < words_; ++i) {
+    pairParity[i] = packed_[i] ^ shifted[i];
+  }
+  // pairParity translated by every offset below 64; a higher offset only permutes words.
+  std::array<Packed, 64> lowTranslates{};
+  const int lowOffsets = positions_ < 64 ? positions_ : 64;
+  lowTranslates[0] = pairParity;
+  for (int offset = 1; offset < lowOffsets; ++offset) {
+    const int lowestBit = std::countr_zero(static_cast<unsigned>(offset));
+    const Packed& from = lowTranslates[offset & (offset - 1)];
+    for (int i = 0; i < words_; ++i) {
+      lowTranslates[offset][i] = SwapBit(from[i], lowestBit);
+    }
+  }
+  // Vote counts of every pair, one bit plane per binary digit. The 2^(m-1) - 1 planes through
+  // d decide a pair with at least 2^(m-2) votes for 1: exactly when digit m - 2 is set.
+  const int digits = m_ - 1;
+  std::array<Packed, kMaxVariables> counts{};
+  const int cosets = positions_ / 4;
+  for (int e = 1; e < positions_; ++e) {
+    if (e == d || e > (e ^ d)) {
+      continue;  // e and e ^ d span the same plane with d
+    }
+    const Packed& low = lowTranslates[e & 63];
+    const int wordOffset = e >> 6;
+    Packed parities{};
+    int oddPoints = 0;
+    for (int i = 0; i < words_; ++i) {
+      parities[i] = pairParity[i] ^ low[i ^ wordOffset];
+      oddPoints += std::popcount(parities[i]);
+    }
+    const PlaneVote vote = ClassifyPlane(oddPoints / 4, cosets);
+    for (int i = 0; i < words_; ++i) {
+      std::uint64_t carry = vote == PlaneVote::One      ? usedBits_
+                            : vote == PlaneVote::Parity ? parities[i]
+                                                        : ~parities[i] & usedBits_;
+      for (int digit = 0; digit < digits && carry != 0; ++digit) {
+        const std::uint64_t next = counts[digit][i] & carry;
+        counts[digit][i] ^= carry;
+        carry = next;
+      }
+    }
+  }
+  const Packed& majority = counts[m_ - 2];
+  for (int p = 0; p < positions_; ++p) {
+    table_.Set(p, p ^ d, static_cast<std::uint8_t>((majority[p >> 6] >> (p & 63)) & 1));
+  }
+}
+
+std::int32_t FlatDecoder::DecidePair(std::int32_t x, std::int32_t y) {
+  const std::uint8_t known = table_.Get(x, y);
+  if (known != PairDecisionTable::kUndecided) {
+    return known;
+  }
+  if (m_ < 3) {
+    return kUndecided;  // no 2-flat through the pair can be decided
+  }
+  DecideDirection(x ^ y);
+  return table_.Get(x, y);
+}
+
+std::int16_t FlatDecoder::DecidePosition(std::int16_t x) {
+  // Stops once a majority of the 2^m - 1 pairs through x is beyond doubt.
+  const std::int32_t threshold = positions_ / 2;
+  std::int32_t ones = 0;
+  std::int32_t zeros = 0;
+  for (std::int32_t y = 0; y < positions_; ++y) {
+    if (y == x) {
+      continue;
+    }
+    const std::int32_t pair = DecidePair(x, y);
+    if (pair == kUndecided) {
+      return kUndecided;
+    }
+    (pair == 1 ? ones : zeros) += 1;
+    if (ones > threshold || zeros > threshold) {
+      break;
+    }
+  }
+  if (ones == zeros) {
+    return kUndecided;
+  }
+  return ones > zeros ? 1 : 0;
+}
+
+}  // namespace rmcodes

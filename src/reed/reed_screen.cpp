@@ -1,0 +1,41 @@
+#include "reed/reed_screen.h"
+
+#include <array>
+
+#include "app/screen.h"
+#include "console/answers.h"
+#include "reed/reed_decoder.h"
+
+namespace rmcodes {
+
+void DecodeReed(Console& console) {
+  OpenScreen(console);
+  const auto m = ReadNumberAnswer(console, "Vavedete broia na promenlivite m (2<=m<=10): ",
+                                  {{0, ReedDecoder::kMaxVariables}});
+  if (!m) {
+    return;
+  }
+  const std::string rPrompt = "Vavedete stepenta r (0<=r<=" + std::to_string(*m - 2) + ") : ";
+  const auto r = ReadNumberAnswer(console, rPrompt);
+  if (!r) {
+    return;
+  }
+  console.WriteText("Vavedete vektor za dekodirane: ");
+  std::array<std::uint8_t, ReedDecoder::kPositions> received{};
+  if (!ReadVectorAnswer(console, received.data(), 1 << *m)) {
+    return;
+  }
+  ReedDecoder decoder;
+  if (decoder.Decode(*m, *r, received.data())) {
+    console.WriteText("Vektorut e uspeshno dekodiran: ");
+    for (int i = 0; i < (1 << *m); ++i) {
+      console.WriteInteger(decoder.Decoded()[i]);
+    }
+  } else {
+    console.WriteText("Vektorut ne moje da bude ednoznachno dekodiran!");
+  }
+  console.WriteLineEnd();
+  PauseForKey(console);
+}
+
+}  // namespace rmcodes
