@@ -1,0 +1,102 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rmcodes {
+namespace {
+
+// Keys as letters: P<c> printable, E enter, B backspace, X esc, I ignored.
+std::string Describe(const Key& key) {
+  switch (key.kind) {
+    case KeyKind::Printable:
+      return std::string("P") + key.character;
+    case KeyKind::Enter:
+      return "E";
+    case KeyKind::Backspace:
+      return "B";
+    case KeyKind::Escape:
+      return "X";
+    case KeyKind::Ignored:
+      return "I";
+    case KeyKind::None:
+      return "";
+  }
+  return "?";
+}
+
+// Feeds the bytes in chunks of the given size; between chunks no time passes, and after the
+// last one the decoder has waited long enough to settle a lone Esc.
+std::string Decode(const std::string& bytes, std::size_t chunk) {
+  KeyDecoder decoder;
+  std::string keys;
+  for (std::size_t start = 0; start < bytes.size(); start += chunk) {
+    for (std::size_t i = start; i < std::min(bytes.size(), start + chunk); ++i) {
+      keys += Describe(decoder.Feed(static_cast<std::uint8_t>(bytes[i])));
+    }
+    keys += Describe(decoder.Wait(0));
+  }
+  keys += Describe(decoder.Wait(KeyDecoder::kLoneEscapeMs));
+  EXPECT_FALSE(decoder.Pending());
+  return keys;
+}
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::string keys;
+};
+
+TEST(KeyDecoderTest, TurnsBytesIntoKeysWholeAndSplit) {
+  const std::vector<DecodeCase> cases = {
+      {"letters", "a1 ", "PaP1P "},
+      {"enter as CR and as LF", "\r\n", "EE"},
+      {"backspace as DEL and as BS", "\x7f\x08", "BB"},
+      {"lone escape", "\x1b", "X"},
+      {"cursor up", "\x1b[A" "a", "IPa"},
+      {"F5 leaves no tilde", "\x1b[15~" "b", "IPb"},
+      {"ctrl+right", "\x1b[1;5C" "c", "IPc"},
+      {"F1 as single shift", "\x1bOP" "d", "IPd"},
+      {"alt+x", "\x1bx" "e", "IPe"},
+      {"two escapes", "\x1b\x1b", "XX"},
+      {"two-byte character", "\xc3\xa9" "f", "IPf"},
+      {"three-byte character", "\xe2\x82\xac" "g", "IPg"},
+      {"four-byte character", "\xf0\x9f\x98\x80" "h", "IPh"},
+      {"control character", "\x01\x04\t", "III"},
+      {"stray continuation byte", "\x80", "I"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : {c.bytes.size(), std::size_t{1}}) {
+      EXPECT_EQ(Decode(c.bytes, chunk), c.keys) << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(KeyDecoderTest, LoneEscapeIsToldByTime) {
+  KeyDecoder decoder;
+  EXPECT_EQ(decoder.Feed(0x1b).kind, KeyKind::None);
+  EXPECT_EQ(decoder.Wait(KeyDecoder::kLoneEscapeMs - 1).kind, KeyKind::None);
+  EXPECT_TRUE(decoder.Pending());
+  EXPECT_EQ(decoder.Wait(KeyDecoder::kLoneEscapeMs).kind, KeyKind::Escape);
+  EXPECT_FALSE(decoder.Pending());
+}
+
+TEST(KeyDecoderTest, RunawaySequenceEndsAtTheCap) {
+  KeyDecoder decoder;
+  decoder.Feed(0x1b);
+  decoder.Feed('[');
+  int fed = 2;
+  Key key;
+  while (key.kind == KeyKind::None && fed < 100) {
+    key = decoder.Feed('1');
+    ++fed;
+  }
+  EXPECT_EQ(key.kind, KeyKind::Ignored);
+  EXPECT_LE(fed, KeyDecoder::kMaxSequenceLength + 1);
+  EXPECT_EQ(decoder.Feed('z').character, 'z');
+}
+
+}  // namespace
+}  // namespace rmcodes

@@ -1,0 +1,222 @@
+#include "flats/flat_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "codewords.h"
+#include "flats/reference_flat_levels.h"
+
+namespace rmcodes {
+namespace {
+
+using ::rmcodes::testing::RandomCodeword;
+using ::rmcodes::testing::ReferenceDecode;
+using ::rmcodes::testing::ReferenceFlatLevels;
+using ::rmcodes::testing::ReferenceResult;
+
+ReferenceResult FastDecode(int m, const std::vector<std::uint8_t>& received) {
+  PairDecisionTable table;
+  EXPECT_TRUE(table.Create(1 << m));
+  FlatDecoder decoder(m, received.data(), table);
+  ReferenceResult result{true, received};
+  for (int x = 0; x < (1 << m); ++x) {
+    const std::int16_t r = decoder.DecidePosition(static_cast<std::int16_t>(x));
+    if (r == FlatDecoder::kUndecided) {
+      return ReferenceResult{false, {}};
+    }
+    result.word[x] ^= static_cast<std::uint8_t>(r);
+  }
+  return result;
+}
+
+std::vector<std::uint8_t> WordWithOnes(int m, std::initializer_list<int> ones) {
+  std::vector<std::uint8_t> word(1 << m, 0);
+  for (int p : ones) {
+    word[p] = 1;
+  }
+  return word;
+}
+
+TEST(FlatLevelsTest, SingleErrorOnTheZeroWord) {
+  const auto word = WordWithOnes(4, {5});
+  PairDecisionTable table;
+  ASSERT_TRUE(table.Create(16));
+  FlatDecoder fast(4, word.data(), table);
+  ReferenceFlatLevels reference(4, word.data());
+  EXPECT_EQ(fast.DecideTwoFlat(0, 1, 4, 5), 1);
+  EXPECT_EQ(fast.DecideTwoFlat(0, 1, 2, 3), 0);
+  EXPECT_EQ(fast.DecideTwoFlat(5, 0, 1, 4), 1);
+  EXPECT_EQ(reference.DecideTwoFlat(0, 1, 4, 5), 1);
+  EXPECT_EQ(reference.DecideTwoFlat(0, 1, 2, 3), 0);
+  for (auto* level : {&reference}) {
+    EXPECT_EQ(level->DecidePair(0, 5), 1);
+    EXPECT_EQ(level->DecidePair(0, 1), 0);
+    EXPECT_EQ(level->TableEntry(0, 5), 1);
+    EXPECT_EQ(level->TableEntry(5, 0), 1);
+    const long calls = level->twoFlatCalls;
+    EXPECT_EQ(level->DecidePair(5, 0), 1);
+    EXPECT_EQ(level->twoFlatCalls, calls) << "answered from the table";
+  }
+  EXPECT_EQ(fast.DecidePair(0, 5), 1);
+  EXPECT_EQ(fast.DecidePair(0, 1), 0);
+  EXPECT_EQ(fast.DecidePair(5, 0), 1);
+  EXPECT_EQ(fast.DecidePosition(5), 1);
+  EXPECT_EQ(fast.DecidePosition(0), 0);
+}
+
+TEST(FlatLevelsTest, ReferenceCountsForTheZeroWord) {
+  const auto word = WordWithOnes(4, {});
+  ReferenceFlatLevels reference(4, word.data());
+  for (int x = 0; x < 16; ++x) {
+    ASSERT_EQ(reference.DecidePosition(static_cast<std::int16_t>(x)), 0);
+  }
+  EXPECT_EQ(reference.pairQueries, 144);
+  EXPECT_EQ(reference.pairsFromTable, 45);
+  EXPECT_EQ(reference.twoFlatCalls, 495);
+}
+
+TEST(FlatLevelsTest, EveryLevelAgreesWithTheReferenceOnRandomWords) {
+  std::mt19937 random(5);
+  for (int m = 3; m <= 6; ++m) {
+    const int positions = 1 << m;
+    for (int round = 0; round < 4; ++round) {
+      std::vector<std::uint8_t> word(positions);
+      for (auto& bit : word) {
+        bit = random() & 1;
+      }
+      PairDecisionTable table;
+      ASSERT_TRUE(table.Create(positions));
+      FlatDecoder fast(m, word.data(), table);
+      ReferenceFlatLevels reference(m, word.data());
+      for (int trial = 0; trial < 200; ++trial) {
+        const int p1 = static_cast<int>(random() % positions);
+        const int p2 = static_cast<int>(random() % positions);
+        const int p3 = static_cast<int>(random() % positions);
+        const int p4 = p1 ^ p2 ^ p3;
+        if (p1 == p2 || p1 == p3 || p2 == p3) {
+          continue;
+        }
+        ASSERT_EQ(fast.DecideTwoFlat(p1, p2, p3, p4), reference.DecideTwoFlat(p1, p2, p3, p4))
+            << "m " << m << " flat " << p1 << " " << p2 << " " << p3;
+        ASSERT_EQ(fast.DecidePair(p1, p2), reference.DecidePair(p1, p2))
+            << "m " << m << " pair " << p1 << " " << p2;
+      }
+      for (int x = 0; x < positions; ++x) {
+        ASSERT_EQ(fast.DecidePosition(static_cast<std::int16_t>(x)),
+                  reference.DecidePosition(static_cast<std::int16_t>(x)))
+            << "m " << m << " position " << x;
+      }
+    }
+  }
+}
+
+TEST(FlatDecoderTest, SmallSpacesAreUndecidedAndThreeFollowsTheParity) {
+  for (int m = 0; m <= 2; ++m) {
+    EXPECT_FALSE(FastDecode(m, std::vector<std::uint8_t>(1 << m, 0)).decoded) << m;
+  }
+  const auto odd = FastDecode(3, WordWithOnes(3, {0}));
+  ASSERT_TRUE(odd.decoded);
+  EXPECT_EQ(odd.word, (std::vector<std::uint8_t>{0, 1, 1, 1, 1, 1, 1, 1}));
+  const auto even = FastDecode(3, WordWithOnes(3, {0, 1}));
+  ASSERT_TRUE(even.decoded);
+  EXPECT_EQ(even.word, WordWithOnes(3, {0, 1}));
+}
+
+TEST(FlatDecoderTest, AgreesWithTheReferenceOnEveryWordUpToFourVariables) {
+  for (int m = 0; m <= 4; ++m) {
+    const int positions = 1 << m;
+    for (std::uint32_t bits = 0; bits < (1u << positions); ++bits) {
+      std::vector<std::uint8_t> word(positions);
+      for (int p = 0; p < positions; ++p) {
+        word[p] = (bits >> p) & 1;
+      }
+      const ReferenceResult expected = ReferenceDecode(m, word);
+      const ReferenceResult got = FastDecode(m, word);
+      ASSERT_EQ(got.decoded, expected.decoded) << "m " << m << " word " << bits;
+      ASSERT_EQ(got.word, expected.word) << "m " << m << " word " << bits;
+    }
+  }
+}
+
+TEST(FlatDecoderTest, AgreesWithTheReferenceWithinAndBeyondTheRadius) {
+  std::mt19937 random(99);
+  const std::vector<std::pair<int, int>> wordsPerM = {{5, 40}, {6, 16}, {7, 6}, {8, 2}};
+  for (auto [m, words] : wordsPerM) {
+    const int positions = 1 << m;
+    const int radius = (1 << (m - 3)) - 1;
+    for (int i = 0; i < words; ++i) {
+      auto word = RandomCodeword(m, 2, random);
+      // Alternately within the radius, and with up to four times as many errors.
+      const int errors = static_cast<int>(random() % ((i % 2 == 0 ? radius : 4 * radius) + 1));
+      for (int e = 0; e < errors; ++e) {
+        word[random() % positions] ^= 1;
+      }
+      const ReferenceResult expected = ReferenceDecode(m, word);
+      const ReferenceResult got = FastDecode(m, word);
+      ASSERT_TRUE(expected.decoded);
+      ASSERT_EQ(got.word, expected.word) << "m " << m << " word " << i;
+    }
+  }
+}
+
+TEST(FlatDecoderTest, CorrectsEveryPatternWithinTheRadius) {
+  std::mt19937 random(3);
+  for (int m : {4, 5}) {
+    const int positions = 1 << m;
+    const int radius = (1 << (m - 3)) - 1;
+    for (int c = 0; c < 3; ++c) {
+      const auto codeword = c == 0 ? std::vector<std::uint8_t>(positions, 0)
+                                   : RandomCodeword(m, 2, random);
+      std::vector<int> errors;
+      std::function<void(int)> extend = [&](int from) {
+        auto received = codeword;
+        for (int p : errors) {
+          received[p] ^= 1;
+        }
+        const ReferenceResult got = FastDecode(m, received);
+        ASSERT_TRUE(got.decoded);
+        ASSERT_EQ(got.word, codeword) << "m " << m << " errors " << errors.size();
+        if (static_cast<int>(errors.size()) == radius) {
+          return;
+        }
+        for (int p = from; p < positions && !::testing::Test::HasFatalFailure(); ++p) {
+          errors.push_back(p);
+          extend(p + 1);
+          errors.pop_back();
+        }
+      };
+      extend(0);
+      ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+  }
+}
+
+TEST(FlatDecoderTest, CorrectsRandomPatternsWithinTheRadiusUpToNineVariables) {
+  std::mt19937 random(11);
+  for (int m = 6; m <= 9; ++m) {
+    const int positions = 1 << m;
+    const int radius = (1 << (m - 3)) - 1;
+    for (int trial = 0; trial < (m == 6 ? 200 : 10); ++trial) {
+      const auto codeword = RandomCodeword(m, 2, random);
+      std::vector<int> order(positions);
+      std::iota(order.begin(), order.end(), 0);
+      std::shuffle(order.begin(), order.end(), random);
+      auto received = codeword;
+      const int errors = trial % 2 == 0 ? radius : static_cast<int>(random() % (radius + 1));
+      for (int e = 0; e < errors; ++e) {
+        received[order[e]] ^= 1;
+      }
+      const ReferenceResult got = FastDecode(m, received);
+      ASSERT_TRUE(got.decoded);
+      ASSERT_EQ(got.word, codeword) << "m " << m << " errors " << errors;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rmcodes
