@@ -1,1 +1,199 @@
-exit 77
+#!/usr/bin/env bash
+# The tool in a real terminal: tmux on a private socket, 80 x 30, a plain shell without line
+# editing in the pane, so that the terminal's mode seen between commands is the cooked one.
+# Usage: terminal_test.sh path/to/rmcodes
+set -u
+tool=$(realpath "$1")
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+
+work=$(mktemp -d)
+socket="$work/tmux.sock"
+failures=0
+trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+T() { tmux -S "$socket" "$@"; }
+
+screen() { T capture-pane -p -t main; }
+
+fail() {
+  echo "FAIL: $*"
+  echo "----- screen -----"
+  screen
+  echo "------------------"
+  failures=$((failures + 1))
+}
+
+# Waits until the screen holds the text (a fixed string), up to ten seconds.
+wait_for() {
+  local i
+  for i in $(seq 1 200); do
+    if screen | grep -qF -- "$1"; then
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "waited for: $1"
+  return 1
+}
+
+# The screen's line N (1-based), as tmux shows it: trailing blanks dropped.
+line() { screen | sed -n "${1}p"; }
+
+expect_line() {
+  local got
+  got=$(line "$1")
+  [ "$got" = "$2" ] || fail "line $1 is '$got', expected '$2'"
+}
+
+keys() { T send-keys -t main "$@"; }
+
+# A fresh pane with a shell that shows "$ " and runs the tool when asked.
+start_shell() {
+  T kill-server 2>/dev/null
+  T -f /dev/null new-session -d -s main -x 80 -y 30 "env PS1='$ ' bash --norc --noprofile --noediting"
+  wait_for '$' || exit 1
+  pane_tty=$(T display -p -t main '#{pane_tty}')
+  cooked=$(stty -F "$pane_tty" -g)
+}
+
+run_tool() {
+  keys "clear; $tool" Enter
+  wait_for "Vashiat izbor:" || return 1
+}
+
+# Waits for the shell's prompt on a line of its own, then asks it for the last status.
+expect_status() {
+  local i
+  for i in $(seq 1 200); do
+    screen | grep -qx '\$' && break
+    sleep 0.05
+  done
+  keys "echo status=\$?" Enter
+  wait_for "status=$1"
+}
+
+mode_is_cooked() { [ "$(stty -F "$pane_tty" -g)" = "$cooked" ]; }
+
+expect_raw_mode() {
+  stty -F "$pane_tty" -a | grep -q -- '-icanon' || fail "the terminal is not in raw mode: $(stty -F "$pane_tty" -a)"
+}
+
+expect_cooked_mode() {
+  mode_is_cooked || fail "the terminal's mode was not restored: $(stty -F "$pane_tty" -a)"
+}
+
+# --- The main menu, line editing, and choice 5 ---------------------------------------------
+start_shell
+run_tool
+expect_line 1 "                  Kodove na Rid-Maler"
+expect_line 2 ""
+expect_line 3 "      1 -- Bulevi polinomi"
+expect_line 4 "      2 -- Kodove na Rid-Maler (parametri)"
+expect_line 5 "      3 -- Dekodirane na Rid"
+expect_line 6 "      4 -- Dekodirane ot vtori tip"
+expect_line 7 "      5 -- Izhod"
+expect_line 8 ""
+expect_line 9 "Vashiat izbor:"
+expect_raw_mode
+
+# Backspace and Esc.
+keys -l "12345"
+keys BSpace BSpace
+wait_for "Vashiat izbor: 123"
+keys Escape
+sleep 0.2
+expect_line 9 "Vashiat izbor:"
+
+# A function key and cursor keys leave nothing in the line.
+keys -l "4"
+keys F5 Up Left C-Right
+keys -l "2"
+wait_for "Vashiat izbor: 42"
+expect_line 9 "Vashiat izbor: 42"
+
+# Backspace over a line that has wrapped: 15 + 66 characters, then two erased.
+keys Escape
+sleep 0.2
+keys -l "$(printf 'a%.0s' $(seq 1 66))"
+wait_for "$(printf 'a%.0s' $(seq 1 65))"
+keys BSpace BSpace
+sleep 0.2
+expect_line 9 "Vashiat izbor: $(printf 'a%.0s' $(seq 1 64))"
+expect_line 10 ""
+
+# The 127th key is neither stored nor echoed; Backspace then removes the 126th.
+keys Escape
+sleep 0.2
+keys -l "$(printf 'a%.0s' $(seq 1 125))b"
+keys -l "c"
+wait_for "aaab"
+expect_line 9 "Vashiat izbor: $(printf 'a%.0s' $(seq 1 65))"
+expect_line 10 "$(printf 'a%.0s' $(seq 1 60))b"
+keys BSpace
+sleep 0.2
+expect_line 10 "$(printf 'a%.0s' $(seq 1 60))"
+keys Escape
+sleep 0.2
+expect_line 9 "Vashiat izbor:"
+expect_line 10 ""
+
+keys -l "5"
+keys Enter
+expect_status 0
+expect_line 7 "      5 -- Izhod"
+expect_line 9 "Vashiat izbor: 5"
+expect_cooked_mode
+
+# --- A polynomial screen whose pause is ended by a function key ----------------------------
+run_tool
+keys -l "1"; keys Enter
+wait_for "1 -- Namirane na vektor"
+keys -l "1"; keys Enter
+wait_for "Vavedete broia na promenlivite (mejdu 0 i 9):"
+keys -l "2"; keys Enter
+wait_for "Vavedete bulev polinom na promenlivite v1, v2"
+keys -l "v1+v2"; keys Enter
+wait_for "Natisnete klavish..."
+expect_line 6 "Vektorut na polinoma e: 0110"
+keys F5
+wait_for "1 -- Namirane na vektor"
+sleep 0.2
+expect_line 7 "Vashiat izbor:"
+keys -l "3"; keys Enter
+wait_for "5 -- Izhod"
+keys -l "5"; keys Enter
+expect_status 0
+expect_cooked_mode
+
+# --- Ctrl+C ends the run with status 130 and restores the terminal -------------------------
+run_tool
+keys -l "12"
+keys C-c
+expect_status 130
+expect_cooked_mode
+
+# --- Ctrl+Z suspends with the terminal restored; fg resumes in raw mode ---------------------
+run_tool
+keys C-z
+wait_for "Stopped"
+expect_status 148
+expect_cooked_mode
+keys "fg" Enter
+sleep 0.3
+expect_raw_mode
+keys -l "5"; keys Enter
+expect_status 0
+expect_cooked_mode
+
+# --- Ctrl+D is an ordinary control key at a prompt: ignored ---------------------------------
+run_tool
+keys C-d
+keys -l "5"; keys Enter
+expect_status 0
+expect_line 9 "Vashiat izbor: 5"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all terminal checks passed"
