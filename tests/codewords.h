@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -22,6 +23,31 @@ inline std::vector<std::uint8_t> RandomCodeword(int m, int r, std::mt19937& rand
     }
   }
   return word;
+}
+
+// Calls check with every set of at most `most` of the positions 0..positions-1, each as an
+// increasing list, the empty set first; stops at the first check that returns false.
+inline bool ForEachErrorPattern(int positions, int most,
+                                const std::function<bool(const std::vector<int>&)>& check) {
+  std::vector<int> errors;
+  std::function<bool(int)> extend = [&](int from) {
+    if (!check(errors)) {
+      return false;
+    }
+    if (static_cast<int>(errors.size()) == most) {
+      return true;
+    }
+    for (int p = from; p < positions; ++p) {
+      errors.push_back(p);
+      const bool passed = extend(p + 1);
+      errors.pop_back();
+      if (!passed) {
+        return false;
+      }
+    }
+    return true;
+  };
+  return extend(0);
 }
 
 }  // namespace rmcodes::testing

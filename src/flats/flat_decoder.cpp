@@ -37,7 +37,6 @@ FlatDecoder::FlatDecoder(int m, const std::uint8_t* received, PairDecisionTable&
     : m_(m),
       positions_(1 << m),
       words_(m >= 6 ? (1 << m) / 64 : 1),
-      usedBits_(m >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1 << m)) - 1),
       received_(received),
       table_(table) {
   for (int p = 0; p < positions_; ++p) {
@@ -94,9 +93,14 @@ std::int32_t FlatDecoder::DecideTwoFlat(std::int32_t p1, std::int32_t p2, std::i
   return kUndecided;
 }
 
+// The votes are counted with popcounts; on x86-64 a copy built for the POPCNT instruction is
+// chosen at run time where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
 void FlatDecoder::DecideDirection(int d) {
-  // pairParity bit p: the parity on {p, p ^ d}. The coset of the plane {0, d, e, d ^ e}
-  // through p has the parity of bit p of pairParity ^ (pairParity translated by e).
+  // pairParity bit q: the parity on {q, q ^ d}. The planes through d are {0, d, e, e ^ d};
+  // the coset of such a plane through p has the parity u(p) ^ u(p ^ e), u = pairParity.
   Packed shifted{};
   Packed pairParity{};
   Translate(packed_, d, shifted);
@@ -114,38 +118,55 @@ void FlatDecoder::DecideDirection(int d) {
       lowTranslates[offset][i] = SwapBit(from[i], lowestBit);
     }
   }
-  // Vote counts of every pair, one bit plane per binary digit. The 2^(m-1) - 1 planes through
-  // d decide a pair with at least 2^(m-2) votes for 1: exactly when digit m - 2 is set.
-  const int digits = m_ - 1;
-  std::array<Packed, kMaxVariables> counts{};
+
+  // How each plane through d votes, marked at bit e of its representative e < e ^ d: planes
+  // that always vote 1 are only counted; the others vote with the coset's parity, flipped
+  // where the plane has more odd cosets than even.
   const int cosets = positions_ / 4;
+  int alwaysOne = 0;
+  Packed following{};
+  Packed flipped{};
   for (int e = 1; e < positions_; ++e) {
     if (e == d || e > (e ^ d)) {
-      continue;  // e and e ^ d span the same plane with d
+      continue;
     }
-    const Packed& low = lowTranslates[e & 63];
-    const int wordOffset = e >> 6;
-    Packed parities{};
     int oddPoints = 0;
     for (int i = 0; i < words_; ++i) {
-      parities[i] = pairParity[i] ^ low[i ^ wordOffset];
-      oddPoints += std::popcount(parities[i]);
+      oddPoints += std::popcount(pairParity[i] ^ lowTranslates[e & 63][i ^ (e >> 6)]);
     }
     const PlaneVote vote = ClassifyPlane(oddPoints / 4, cosets);
-    for (int i = 0; i < words_; ++i) {
-      std::uint64_t carry = vote == PlaneVote::One      ? usedBits_
-                            : vote == PlaneVote::Parity ? parities[i]
-                                                        : ~parities[i] & usedBits_;
-      for (int digit = 0; digit < digits && carry != 0; ++digit) {
-        const std::uint64_t next = counts[digit][i] & carry;
-        counts[digit][i] ^= carry;
-        carry = next;
-      }
+    if (vote == PlaneVote::One) {
+      ++alwaysOne;
+      continue;
+    }
+    following[e >> 6] |= std::uint64_t{1} << (e & 63);
+    if (vote == PlaneVote::NotParity) {
+      flipped[e >> 6] |= std::uint64_t{1} << (e & 63);
     }
   }
-  const Packed& majority = counts[m_ - 2];
+  int followingCount = 0;
+  for (int i = 0; i < words_; ++i) {
+    followingCount += std::popcount(following[i]);
+  }
+
+  // The pair {p, p ^ d}: bit e of pairParity translated by p is u(p ^ e), so one masked
+  // popcount counts the votes of all its planes.
+  const int voters = positions_ / 2 - 1;
   for (int p = 0; p < positions_; ++p) {
-    table_.Set(p, p ^ d, static_cast<std::uint8_t>((majority[p >> 6] >> (p & 63)) & 1));
+    const int partner = p ^ d;
+    if (p > partner) {
+      continue;
+    }
+    int votes = 0;
+    for (int i = 0; i < words_; ++i) {
+      votes += std::popcount((lowTranslates[p & 63][i ^ (p >> 6)] & following[i]) ^ flipped[i]);
+    }
+    if ((pairParity[p >> 6] >> (p & 63)) & 1) {
+      votes = followingCount - votes;
+    }
+    const auto decision = static_cast<std::uint8_t>(2 * (alwaysOne + votes) > voters ? 1 : 0);
+    table_.Set(p, partner, decision);
+    table_.Set(partner, p, decision);
   }
 }
 

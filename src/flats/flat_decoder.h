@@ -50,7 +50,6 @@ class FlatDecoder {
   int m_;
   int positions_;
   int words_;
-  std::uint64_t usedBits_;  // the bits of a word that stand for positions
   const std::uint8_t* received_;
   PairDecisionTable& table_;
   Packed packed_{};

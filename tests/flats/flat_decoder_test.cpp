@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -14,6 +13,7 @@
 namespace rmcodes {
 namespace {
 
+using ::rmcodes::testing::ForEachErrorPattern;
 using ::rmcodes::testing::RandomCodeword;
 using ::rmcodes::testing::ReferenceDecode;
 using ::rmcodes::testing::ReferenceFlatLevels;
@@ -172,26 +172,16 @@ TEST(FlatDecoderTest, CorrectsEveryPatternWithinTheRadius) {
     for (int c = 0; c < 3; ++c) {
       const auto codeword = c == 0 ? std::vector<std::uint8_t>(positions, 0)
                                    : RandomCodeword(m, 2, random);
-      std::vector<int> errors;
-      std::function<void(int)> extend = [&](int from) {
-        auto received = codeword;
-        for (int p : errors) {
-          received[p] ^= 1;
-        }
-        const ReferenceResult got = FastDecode(m, received);
-        ASSERT_TRUE(got.decoded);
-        ASSERT_EQ(got.word, codeword) << "m " << m << " errors " << errors.size();
-        if (static_cast<int>(errors.size()) == radius) {
-          return;
-        }
-        for (int p = from; p < positions && !::testing::Test::HasFatalFailure(); ++p) {
-          errors.push_back(p);
-          extend(p + 1);
-          errors.pop_back();
-        }
-      };
-      extend(0);
-      ASSERT_FALSE(::testing::Test::HasFatalFailure());
+      const bool allCorrected =
+          ForEachErrorPattern(positions, radius, [&](const std::vector<int>& errors) {
+            auto received = codeword;
+            for (int p : errors) {
+              received[p] ^= 1;
+            }
+            const ReferenceResult got = FastDecode(m, received);
+            return got.decoded && got.word == codeword;
+          });
+      ASSERT_TRUE(allCorrected) << "m " << m << " codeword " << c;
     }
   }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 #include <numeric>
 #include <random>
 #include <string>
@@ -15,6 +14,7 @@
 namespace rmcodes {
 namespace {
 
+using ::rmcodes::testing::ForEachErrorPattern;
 using ::rmcodes::testing::RandomCodeword;
 using ::rmcodes::testing::RunDialogue;
 using ::rmcodes::testing::Screens;
@@ -118,22 +118,11 @@ TEST(ReedDecoderTest, CorrectsEveryPatternWithinTheRadius) {
       const int positions = 1 << m;
       const auto codeword = RandomCodeword(m, r, random);
       if (PatternCount(positions, radius, 6000) <= 6000) {
-        std::vector<int> errors;
-        // Every pattern of up to radius errors, each as an increasing list of positions.
-        std::function<void(int)> extend = [&](int from) {
-          ASSERT_TRUE(DecodesBack(decoder, m, r, codeword, errors))
-              << "m " << m << " r " << r << " errors " << errors.size();
-          if (static_cast<int>(errors.size()) == radius) {
-            return;
-          }
-          for (int p = from; p < positions && !::testing::Test::HasFatalFailure(); ++p) {
-            errors.push_back(p);
-            extend(p + 1);
-            errors.pop_back();
-          }
-        };
-        extend(0);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const bool allCorrected =
+            ForEachErrorPattern(positions, radius, [&](const std::vector<int>& errors) {
+              return DecodesBack(decoder, m, r, codeword, errors);
+            });
+        ASSERT_TRUE(allCorrected) << "m " << m << " r " << r;
         continue;
       }
       for (int trial = 0; trial < 30; ++trial) {
