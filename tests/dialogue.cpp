@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
 
 #include "app/main_menu.h"
@@ -79,7 +80,13 @@ ToolRun RunTool(const std::string& input) {
     inputOpen = false;
   }
   int openOutputs = 2;
+  // A run that neither ends nor stops writing is a fault of its own: it is cut off.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (openOutputs > 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      break;
+    }
     pollfd watched[3] = {{fromChild[0], POLLIN, 0}, {errFromChild[0], POLLIN, 0},
                          {inputOpen ? toChild[1] : -1, POLLOUT, 0}};
     poll(watched, 3, 10000);
@@ -90,7 +97,7 @@ ToolRun RunTool(const std::string& input) {
         Drain(watched[i].fd, into);
         if (into.size() == before) {
           close(watched[i].fd);
-          (i == 0 ? fromChild[0] : errFromChild[0]) = -1;
+          (i == 0 ? fromChild[0] : errFromChild[0]) = -1;  // closed: poll skips it
           --openOutputs;
         }
       }
@@ -106,8 +113,10 @@ ToolRun RunTool(const std::string& input) {
       }
     }
   }
-  if (inputOpen) {
-    close(toChild[1]);
+  for (int fd : {inputOpen ? toChild[1] : -1, fromChild[0], errFromChild[0]}) {
+    if (fd >= 0) {
+      close(fd);
+    }
   }
   int status = 0;
   waitpid(child, &status, 0);

@@ -7,7 +7,6 @@
 #include "console/terminal.h"
 
 int main() {
-  std::ios::sync_with_stdio(false);
   const bool outputIsTerminal = isatty(STDOUT_FILENO) != 0;
   int status = 0;
   bool inputEnded = false;

@@ -13,6 +13,9 @@ void OpenScreen(Console& console) {
 
 std::optional<std::int32_t> ShowMenu(Console& console,
                                      std::initializer_list<std::string_view> lines) {
+  if (console.Finished()) {
+    return std::nullopt;  // the screen that returned here met the end of the input
+  }
   OpenScreen(console);
   for (std::string_view line : lines) {
     console.WriteText(line);
