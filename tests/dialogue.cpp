@@ -30,7 +30,8 @@ std::vector<std::string> Screens(const std::string& output) {
   std::size_t start = output.find('\f');
   while (start != std::string::npos) {
     const std::size_t next = output.find('\f', start + 1);
-    screens.push_back(output.substr(start + 1, next == std::string::npos ? next : next - start - 1));
+    screens.push_back(
+        output.substr(start + 1, next == std::string::npos ? next : next - start - 1));
     start = next;
   }
   return screens;
@@ -62,8 +63,8 @@ ToolRun RunTool(const std::string& input) {
     dup2(toChild[0], STDIN_FILENO);
     dup2(fromChild[1], STDOUT_FILENO);
     dup2(errFromChild[1], STDERR_FILENO);
-    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1], errFromChild[0],
-                   errFromChild[1]}) {
+    for (int fd :
+         {toChild[0], toChild[1], fromChild[0], fromChild[1], errFromChild[0], errFromChild[1]}) {
       close(fd);
     }
     execl(RMCODES_EXECUTABLE, RMCODES_EXECUTABLE, static_cast<char*>(nullptr));
@@ -87,7 +88,8 @@ ToolRun RunTool(const std::string& input) {
       kill(child, SIGKILL);
       break;
     }
-    pollfd watched[3] = {{fromChild[0], POLLIN, 0}, {errFromChild[0], POLLIN, 0},
+    pollfd watched[3] = {{fromChild[0], POLLIN, 0},
+                         {errFromChild[0], POLLIN, 0},
                          {inputOpen ? toChild[1] : -1, POLLOUT, 0}};
     poll(watched, 3, 10000);
     for (int i = 0; i < 2; ++i) {

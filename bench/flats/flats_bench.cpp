@@ -62,12 +62,10 @@ void Words(benchmark::internal::Benchmark* b, int lowestM, int highestM) {
   }
 }
 
-BENCHMARK(Fast)->Apply([](auto* b) { Words(b, 4, 9); })->Unit(benchmark::kMillisecond);
-BENCHMARK(Reference)->Apply([](auto* b) { Words(b, 4, 7); })->Unit(benchmark::kMillisecond);
+BENCHMARK(Fast)->Apply([](auto* b) { Words(b, 4, 9); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK(Reference)->Apply([](auto* b) { Words(b, 4, 7); }) -> Unit(benchmark::kMillisecond);
 // At m = 8 and 9 one word takes up to seconds: once is enough to read the ratio.
-BENCHMARK(Reference)
-    ->Apply([](auto* b) { Words(b, 8, 9); })
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(Reference)->Apply([](auto* b) { Words(b, 8, 9); }) -> Unit(benchmark::kMillisecond)
+    -> Iterations(1);
 
 }  // namespace

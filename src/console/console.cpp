@@ -26,20 +26,30 @@ void Console::Emit(std::string_view bytes) {
   }
 }
 
-void Console::Flush() { output_.flush(); }
+void Console::Flush() {
+  output_.flush();
+}
 
 void Console::ClearScreen() {
   output_ << (clearWithFormFeed_ ? "\f" : "\x1b[H\x1b[2J");
   cursor_.Home();
 }
 
-void Console::WriteText(std::string_view text) { Emit(text); }
+void Console::WriteText(std::string_view text) {
+  Emit(text);
+}
 
-void Console::WriteChar(char c) { Emit(std::string_view(&c, 1)); }
+void Console::WriteChar(char c) {
+  Emit(std::string_view(&c, 1));
+}
 
-void Console::WriteInteger(std::int32_t value) { Emit(std::to_string(value)); }
+void Console::WriteInteger(std::int32_t value) {
+  Emit(std::to_string(value));
+}
 
-void Console::WriteLineEnd() { Emit("\n"); }
+void Console::WriteLineEnd() {
+  Emit("\n");
+}
 
 void Console::EndOfInput() {
   inputEnded_ = true;
@@ -169,9 +179,13 @@ std::string Console::ReadText(int limit) {
   return text;
 }
 
-char Console::ReadChar() { return Ready() ? buffer_.Take() : LineBuffer::kCR; }
+char Console::ReadChar() {
+  return Ready() ? buffer_.Take() : LineBuffer::kCR;
+}
 
-bool Console::AtLineEnd() { return !Ready() || buffer_.Peek() == LineBuffer::kCR; }
+bool Console::AtLineEnd() {
+  return !Ready() || buffer_.Peek() == LineBuffer::kCR;
+}
 
 void Console::ReadKeyPress() {
   if (finished_) {

@@ -19,7 +19,9 @@ void ScreenCursor::LineEnd() {
   wrapPending_ = false;
 }
 
-void ScreenCursor::Home() { LineEnd(); }
+void ScreenCursor::Home() {
+  LineEnd();
+}
 
 std::string ScreenCursor::EraseLast() {
   // Cursor Horizontal Absolute also ends a pending wrap, which a plain backspace does not do

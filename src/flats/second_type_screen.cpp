@@ -18,8 +18,8 @@ constexpr int kWordRoom = 1024;
 
 void DecodeSecondType(Console& console) {
   OpenScreen(console);
-  const auto m = ReadNumberAnswer(console, "Vavedete broia na promenlivite m (4<=m<=6): ",
-                                  {{0, FlatDecoder::kMaxVariables}});
+  const auto m = ReadNumberAnswer(
+      console, "Vavedete broia na promenlivite m (4<=m<=6): ", {{0, FlatDecoder::kMaxVariables}});
   if (!m) {
     return;
   }

@@ -8,7 +8,9 @@ namespace {
 
 std::array<std::array<std::int32_t, kBinomialLimit + 1>, kBinomialLimit + 1> table;
 
-bool InRange(std::int32_t value) { return value >= 0 && value <= kBinomialLimit; }
+bool InRange(std::int32_t value) {
+  return value >= 0 && value <= kBinomialLimit;
+}
 
 }  // namespace
 

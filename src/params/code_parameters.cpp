@@ -6,9 +6,13 @@
 
 namespace rmcodes {
 
-std::int32_t CorrectableErrors(std::int32_t d) { return d % 2 != 0 ? (d - 1) / 2 : (d - 2) / 2; }
+std::int32_t CorrectableErrors(std::int32_t d) {
+  return d % 2 != 0 ? (d - 1) / 2 : (d - 2) / 2;
+}
 
-char ErrorNounEnding(std::int32_t x) { return x == 1 ? 'a' : 'i'; }
+char ErrorNounEnding(std::int32_t x) {
+  return x == 1 ? 'a' : 'i';
+}
 
 std::string ParameterLine(std::int32_t r, std::int32_t m, std::int32_t n, std::int32_t k,
                           std::int32_t d, std::int32_t t, CorrectionPhrase phrase) {

@@ -26,7 +26,8 @@ bool ReedDecoder::Decode(int m, int r, const std::uint8_t* received) {
       return false;
     }
   }
-  const auto ones = static_cast<int>(std::count(residual_.begin(), residual_.begin() + positions_, 1));
+  const auto ones =
+      static_cast<int>(std::count(residual_.begin(), residual_.begin() + positions_, 1));
   const int zeros = positions_ - ones;
   if (ones == zeros) {
     return false;

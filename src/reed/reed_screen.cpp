@@ -10,8 +10,8 @@ namespace rmcodes {
 
 void DecodeReed(Console& console) {
   OpenScreen(console);
-  const auto m = ReadNumberAnswer(console, "Vavedete broia na promenlivite m (2<=m<=10): ",
-                                  {{0, ReedDecoder::kMaxVariables}});
+  const auto m = ReadNumberAnswer(
+      console, "Vavedete broia na promenlivite m (2<=m<=10): ", {{0, ReedDecoder::kMaxVariables}});
   if (!m) {
     return;
   }

@@ -24,15 +24,18 @@ TEST(EndOfInputTest, EndsTheRunAtEveryRead) {
       {"main menu after empty lines", "\n\n", "Vashiat izbor: \n\n"},
       {"Boolean submenu", "1\n", "Vashiat izbor: "},
       {"number of variables", "1\n1\n", "(mejdu 0 i 9): "},
-      {"number of variables after a refusal", "1\n1\n10\n", "mejdu 0 i 9.\nVavedete broia na promenlivite (mejdu 0 i 9): "},
+      {"number of variables after a refusal", "1\n1\n10\n",
+       "mejdu 0 i 9.\nVavedete broia na promenlivite (mejdu 0 i 9): "},
       {"polynomial", "1\n1\n3\n", "v1, v2, v3\n? "},
       {"polynomial after a bad term", "1\n1\n3\nv0\n", "Nevaliden chlen: v0\n? "},
       {"submenu after the pause", "1\n1\n3\nv1\n", "Vashiat izbor: "},
       {"vector", "1\n2\n", "Vavedete vektor na polinom: "},
-      {"vector after an empty line", "1\n2\n\n", "Vektorut e prazen!\nVavedete vektor na polinom: "},
+      {"vector after an empty line", "1\n2\n\n",
+       "Vektorut e prazen!\nVavedete vektor na polinom: "},
       {"parameters submenu", "2\n", "Vashiat izbor: "},
       {"listing", "2\n1\n", "promenlivite m: "},
-      {"listing after a refusal", "2\n1\n31\n", "mejdu 0 i 30.\nVavedete broia na promenlivite m: "},
+      {"listing after a refusal", "2\n1\n31\n",
+       "mejdu 0 i 30.\nVavedete broia na promenlivite m: "},
       {"search", "2\n2\n", "popraviane t: "},
       {"Reed m", "3\n", "(2<=m<=10): "},
       {"Reed r", "3\n3\n", "(0<=r<=1) : "},
@@ -51,7 +54,8 @@ TEST(EndOfInputTest, EndsTheRunAtEveryRead) {
     EXPECT_EQ(run.errors, "rmcodes: end of input before the dialogue was finished\n") << c.where;
     ASSERT_GE(run.output.size(), c.lastOutput.size()) << c.where;
     EXPECT_EQ(run.output.substr(run.output.size() - c.lastOutput.size()), c.lastOutput)
-        << c.where << "\n" << run.output;
+        << c.where << "\n"
+        << run.output;
   }
 }
 

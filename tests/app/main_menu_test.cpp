@@ -19,7 +19,8 @@ const std::string kMainMenu =
     "\n"
     "Vashiat izbor: ";
 
-const std::string kBooleanMenuStart = "                  Kodove na Rid-Maler\n\n      1 -- Namirane";
+const std::string kBooleanMenuStart =
+    "                  Kodove na Rid-Maler\n\n      1 -- Namirane";
 
 TEST(MainMenuTest, ChoiceFiveEndsWithStatusZeroAndLeavesTheMenu) {
   const DialogueRun run = RunDialogue("5\n");
@@ -29,8 +30,8 @@ TEST(MainMenuTest, ChoiceFiveEndsWithStatusZeroAndLeavesTheMenu) {
 }
 
 TEST(MainMenuTest, UnlistedChoicesRedrawTheMenu) {
-  for (const std::string choice : {"0", "6", "-3", "99", "32767", "-32768", "32768", "-40000",
-                                   "2147483647"}) {
+  for (const std::string choice :
+       {"0", "6", "-3", "99", "32767", "-32768", "32768", "-40000", "2147483647"}) {
     const DialogueRun run = RunDialogue(choice + "\n5\n");
     const std::vector<std::string> screens = Screens(run.output);
     ASSERT_EQ(screens.size(), 2u) << choice;

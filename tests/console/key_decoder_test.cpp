@@ -55,15 +55,39 @@ TEST(KeyDecoderTest, TurnsBytesIntoKeysWholeAndSplit) {
       {"enter as CR and as LF", "\r\n", "EE"},
       {"backspace as DEL and as BS", "\x7f\x08", "BB"},
       {"lone escape", "\x1b", "X"},
-      {"cursor up", "\x1b[A" "a", "IPa"},
-      {"F5 leaves no tilde", "\x1b[15~" "b", "IPb"},
-      {"ctrl+right", "\x1b[1;5C" "c", "IPc"},
-      {"F1 as single shift", "\x1bOP" "d", "IPd"},
-      {"alt+x", "\x1bx" "e", "IPe"},
+      {"cursor up",
+       "\x1b[A"
+       "a",
+       "IPa"},
+      {"F5 leaves no tilde",
+       "\x1b[15~"
+       "b",
+       "IPb"},
+      {"ctrl+right",
+       "\x1b[1;5C"
+       "c",
+       "IPc"},
+      {"F1 as single shift",
+       "\x1bOP"
+       "d",
+       "IPd"},
+      {"alt+x",
+       "\x1bx"
+       "e",
+       "IPe"},
       {"two escapes", "\x1b\x1b", "XX"},
-      {"two-byte character", "\xc3\xa9" "f", "IPf"},
-      {"three-byte character", "\xe2\x82\xac" "g", "IPg"},
-      {"four-byte character", "\xf0\x9f\x98\x80" "h", "IPh"},
+      {"two-byte character",
+       "\xc3\xa9"
+       "f",
+       "IPf"},
+      {"three-byte character",
+       "\xe2\x82\xac"
+       "g",
+       "IPg"},
+      {"four-byte character",
+       "\xf0\x9f\x98\x80"
+       "h",
+       "IPh"},
       {"control character", "\x01\x04\t", "III"},
       {"stray continuation byte", "\x80", "I"},
   };

@@ -7,8 +7,12 @@
 namespace rmcodes {
 namespace {
 
-Key Printable(char c) { return Key{KeyKind::Printable, c}; }
-Key Of(KeyKind kind) { return Key{kind, 0}; }
+Key Printable(char c) {
+  return Key{KeyKind::Printable, c};
+}
+Key Of(KeyKind kind) {
+  return Key{kind, 0};
+}
 
 TEST(LineEditorTest, KeepsAtMost126Characters) {
   for (int typed : {125, 126, 127}) {

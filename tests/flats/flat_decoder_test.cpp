@@ -170,8 +170,8 @@ TEST(FlatDecoderTest, CorrectsEveryPatternWithinTheRadius) {
     const int positions = 1 << m;
     const int radius = (1 << (m - 3)) - 1;
     for (int c = 0; c < 3; ++c) {
-      const auto codeword = c == 0 ? std::vector<std::uint8_t>(positions, 0)
-                                   : RandomCodeword(m, 2, random);
+      const auto codeword =
+          c == 0 ? std::vector<std::uint8_t>(positions, 0) : RandomCodeword(m, 2, random);
       const bool allCorrected =
           ForEachErrorPattern(positions, radius, [&](const std::vector<int>& errors) {
             auto received = codeword;

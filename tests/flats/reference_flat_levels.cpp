@@ -10,8 +10,8 @@ ReferenceFlatLevels::ReferenceFlatLevels(int m, const std::uint8_t* received)
       received_(received),
       table_(positions_, std::vector<std::uint8_t>(positions_, 2)) {}
 
-std::int32_t ReferenceFlatLevels::DecideTwoFlat(std::int32_t p1, std::int32_t p2,
-                                                std::int32_t p3, std::int32_t p4) {
+std::int32_t ReferenceFlatLevels::DecideTwoFlat(std::int32_t p1, std::int32_t p2, std::int32_t p3,
+                                                std::int32_t p4) {
   ++twoFlatCalls;
   std::array<std::uint8_t, 1024> marked{};
   std::int32_t ones = 0;

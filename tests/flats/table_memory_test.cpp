@@ -46,7 +46,9 @@ void operator delete[](void* block) noexcept {
   std::free(block);
 }
 
-void operator delete[](void* block, std::size_t) noexcept { operator delete[](block); }
+void operator delete[](void* block, std::size_t) noexcept {
+  operator delete[](block);
+}
 
 namespace rmcodes::testing {
 namespace {

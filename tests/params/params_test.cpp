@@ -56,8 +56,8 @@ TEST(BinomialTest, AgreesWithTheMultiplicativeFormula) {
 }
 
 TEST(CodeParametersTest, CorrectableErrorsAndEndings) {
-  const std::vector<std::pair<int, int>> errors = {{1, 0}, {2, 0}, {3, 1}, {4, 1},
-                                                   {8, 3}, {16, 7}, {1 << 30, (1 << 29) - 1}};
+  const std::vector<std::pair<int, int>> errors = {
+      {1, 0}, {2, 0}, {3, 1}, {4, 1}, {8, 3}, {16, 7}, {1 << 30, (1 << 29) - 1}};
   for (auto [d, t] : errors) {
     EXPECT_EQ(CorrectableErrors(d), t) << d;
   }
@@ -97,7 +97,8 @@ TEST(ListingTest, CodesOfOneNumberOfVariables) {
   }
   const auto lines = ResultLines(ParametersScreen("1", "30"));
   ASSERT_EQ(lines.size(), 31u);
-  EXPECT_EQ(lines[0], "Kodut RM(0,30) e [1073741824,1,1073741824]-kod.Popravia do 536870911 greshki.");
+  EXPECT_EQ(lines[0],
+            "Kodut RM(0,30) e [1073741824,1,1073741824]-kod.Popravia do 536870911 greshki.");
   EXPECT_EQ(lines[28], "Kodut RM(28,30) e [1073741824,1073741793,4]-kod.Popravia do 1 greshka.");
   EXPECT_EQ(lines[29], "Kodut RM(29,30) e [1073741824,1073741823,2]-kod.Ne popravia greshki.");
   EXPECT_EQ(lines[30], "Kodut RM(30,30) e [1073741824,1073741824,1]-kod.Ne popravia greshki.");
@@ -174,10 +175,23 @@ TEST(SearchTest, FirstTenCodesByCorrectableErrors) {
 }
 
 TEST(SearchTest, CountsOfCollectedCodesAndStableOrder) {
-  const std::vector<std::pair<int, int>> counts = {
-      {0, 496}, {-5, 496}, {1, 435}, {2, 406}, {3, 406}, {4, 378}, {7, 378}, {8, 351}, {15, 351},
-      {1 << 25, 10}, {(1 << 26) - 1, 10}, {1 << 26, 6}, {1 << 27, 3}, {(1 << 29) - 1, 1},
-      {1 << 28, 1}, {1 << 29, 0}, {2147483647, 0}};
+  const std::vector<std::pair<int, int>> counts = {{0, 496},
+                                                   {-5, 496},
+                                                   {1, 435},
+                                                   {2, 406},
+                                                   {3, 406},
+                                                   {4, 378},
+                                                   {7, 378},
+                                                   {8, 351},
+                                                   {15, 351},
+                                                   {1 << 25, 10},
+                                                   {(1 << 26) - 1, 10},
+                                                   {1 << 26, 6},
+                                                   {1 << 27, 3},
+                                                   {(1 << 29) - 1, 1},
+                                                   {1 << 28, 1},
+                                                   {1 << 29, 0},
+                                                   {2147483647, 0}};
   CodeList list;
   for (auto [t, count] : counts) {
     ResetBinomialTable();

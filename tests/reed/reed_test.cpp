@@ -158,7 +158,8 @@ TEST(ReedDecoderTest, FullOrderReturnsTheWordAndHigherOrdersDecodeAsIt) {
     word[(i * 97 + 5) % 1024] = 1;
   }
   ASSERT_TRUE(decoder.Decode(10, 4, word.data()));
-  EXPECT_TRUE(std::all_of(decoder.Decoded(), decoder.Decoded() + 1024, [](auto b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(decoder.Decoded(), decoder.Decoded() + 1024, [](auto b) { return b == 0; }));
 }
 
 }  // namespace
