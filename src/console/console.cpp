@@ -71,7 +71,8 @@ bool Console::TypeLineFromStream() {
       sawLineFeed = true;
       break;
     }
-    // Only the cap's worth is kept; the rest of an over-long line is dropped.
+    // The cap's worth is kept, and one character more, which may be the CR before the LF;
+    // the rest of an over-long line is dropped.
     if (line.size() <= LineBuffer::kMaxTyped) {
       line.push_back(static_cast<char>(c));
     }
