@@ -133,6 +133,16 @@ keys C-c
 expect_status 130
 expect_cooked_mode
 
+# --- SIGTERM and SIGHUP end the run with their own status and restore the terminal ---------
+for signal_and_status in "TERM 143" "HUP 129"; do
+  set -- $signal_and_status
+  run_tool
+  shell_pid=$(T display -p -t main '#{pane_pid}')
+  kill -"$1" "$(pgrep -P "$shell_pid" -f rmcodes)"
+  expect_status "$2"
+  expect_cooked_mode
+done
+
 # --- Ctrl+Z suspends with the terminal restored; fg resumes in raw mode ---------------------
 run_tool
 keys C-z
