@@ -57,17 +57,18 @@ void FlatDecoder::Translate(const Packed& from, int offset, Packed& to) const {
   }
 }
 
-void FlatDecoder::CosetParities(int a, int b, Packed& parities) const {
+void FlatDecoder::AddTranslate(const Packed& from, int offset, Packed& sum) const {
   Packed shifted{};
+  Translate(from, offset, shifted);
+  for (int i = 0; i < words_; ++i) {
+    sum[i] = from[i] ^ shifted[i];
+  }
+}
+
+void FlatDecoder::CosetParities(int a, int b, Packed& parities) const {
   Packed pairs{};
-  Translate(packed_, a, shifted);
-  for (int i = 0; i < words_; ++i) {
-    pairs[i] = packed_[i] ^ shifted[i];
-  }
-  Translate(pairs, b, shifted);
-  for (int i = 0; i < words_; ++i) {
-    parities[i] = pairs[i] ^ shifted[i];
-  }
+  AddTranslate(packed_, a, pairs);
+  AddTranslate(pairs, b, parities);
 }
 
 std::int32_t FlatDecoder::DecideTwoFlat(std::int32_t p1, std::int32_t p2, std::int32_t p3,
@@ -101,12 +102,8 @@ __attribute__((target_clones("popcnt", "default")))
 void FlatDecoder::DecideDirection(int d) {
   // pairParity bit q: the parity on {q, q ^ d}. The planes through d are {0, d, e, e ^ d};
   // the coset of such a plane through p has the parity u(p) ^ u(p ^ e), u = pairParity.
-  Packed shifted{};
   Packed pairParity{};
-  Translate(packed_, d, shifted);
-  for (int i = 0; i < words_; ++i) {
-    pairParity[i] = packed_[i] ^ shifted[i];
-  }
+  AddTranslate(packed_, d, pairParity);
   // pairParity translated by every offset below 64; a higher offset only permutes words.
   std::array<Packed, 64> lowTranslates{};
   const int lowOffsets = positions_ < 64 ? positions_ : 64;

@@ -43,6 +43,8 @@ class FlatDecoder {
   using Packed = std::array<std::uint64_t, kWords>;
 
   void Translate(const Packed& from, int offset, Packed& to) const;
+  // sum = from ^ (from translated by offset): bit p is the parity on {p, p ^ offset}.
+  void AddTranslate(const Packed& from, int offset, Packed& sum) const;
   // The coset parities of the plane {0, a, b, a ^ b}: bit p is the parity on p's coset.
   void CosetParities(int a, int b, Packed& parities) const;
   void DecideDirection(int d);
