@@ -10,6 +10,9 @@
 namespace rmcodes {
 
 inline constexpr std::string_view kScreenHeader = "                  Kodove na Rid-Maler";
+// What both decoders write when a vote ties.
+inline constexpr std::string_view kUndecodableMessage =
+    "Vektorut ne moje da bude ednoznachno dekodiran!";
 
 // Every screen and menu opens the same way: a clear screen, the header and an empty line.
 void OpenScreen(Console& console);

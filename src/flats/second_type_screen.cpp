@@ -45,7 +45,7 @@ void DecodeSecondType(Console& console) {
     const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
     if (error == FlatDecoder::kUndecided) {
       table.Release();
-      console.WriteText("Vektorut ne moje da bude ednoznachno dekodiran!");
+      console.WriteText(kUndecodableMessage);
       console.WriteLineEnd();
       PauseForKey(console);
       return;

@@ -32,7 +32,7 @@ void DecodeReed(Console& console) {
       console.WriteInteger(decoder.Decoded()[i]);
     }
   } else {
-    console.WriteText("Vektorut ne moje da bude ednoznachno dekodiran!");
+    console.WriteText(kUndecodableMessage);
   }
   console.WriteLineEnd();
   PauseForKey(console);
