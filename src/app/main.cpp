@@ -6,24 +6,37 @@
 #include "console/console.h"
 #include "console/terminal.h"
 
-int main() {
-  const bool outputIsTerminal = isatty(STDOUT_FILENO) != 0;
-  int status = 0;
-  bool inputEnded = false;
-  if (isatty(STDIN_FILENO) != 0) {
-    rmcodes::Terminal terminal;
-    rmcodes::Console console(terminal, std::cout);
-    status = rmcodes::RunMainLoop(console);
-    inputEnded = console.InputEnded();
-    std::cout.flush();
-  } else {
-    rmcodes::Console console(std::cin, std::cout, !outputIsTerminal);
-    status = rmcodes::RunMainLoop(console);
-    inputEnded = console.InputEnded();
-    std::cout.flush();
+namespace {
+
+// Runs the dialogue and says on standard error why it ended, when it was not choice 5.
+int Run(rmcodes::Console& console, bool outputIsTerminal) {
+  const int status = rmcodes::RunMainLoop(console);
+  const bool inputEnded = console.InputEnded();
+  const std::string failure = console.Failure();
+  if (!inputEnded && failure.empty()) {
+    return status;
   }
-  if (inputEnded) {
+  if (outputIsTerminal) {
+    console.EndOutputLine();  // the message then starts on a line of its own
+  }
+  if (!failure.empty()) {
+    std::cerr << "rmcodes: " << failure << "\n";
+  } else {
     std::cerr << "rmcodes: end of input before the dialogue was finished\n";
   }
   return status;
+}
+
+}  // namespace
+
+int main() {
+  const bool outputIsTerminal = isatty(STDOUT_FILENO) != 0;
+  if (isatty(STDIN_FILENO) != 0) {
+    rmcodes::Terminal terminal;
+    rmcodes::Console console(terminal, rmcodes::ByteOutput(STDOUT_FILENO));
+    return Run(console, outputIsTerminal);
+  }
+  rmcodes::Console console(rmcodes::ByteInput(STDIN_FILENO), rmcodes::ByteOutput(STDOUT_FILENO),
+                           !outputIsTerminal, &std::cerr);
+  return Run(console, outputIsTerminal);
 }

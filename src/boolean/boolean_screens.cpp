@@ -68,8 +68,10 @@ void PolynomialToVector(Console& console) {
     if (evaluator.Evaluate(*m, line)) {
       break;
     }
-    console.WriteText("Nevaliden chlen: ");
+    // In quotes, so that blanks in the term can be seen.
+    console.WriteText("Nevaliden chlen: \"");
     console.WriteText(evaluator.BadTerm());
+    console.WriteText("\"");
     console.WriteLineEnd();
   }
   console.WriteText("Vektorut na polinoma e: ");

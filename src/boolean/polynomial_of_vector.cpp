@@ -48,7 +48,8 @@ void PolynomialOfVector::VisitMonomials(int p) {
     text_ += "+";
   }
   for (int k = degree_; k >= 1; --k) {
-    text_ += "v" + std::to_string(m_ + 1 - monomial_[k]);
+    text_ += 'v';
+    text_ += std::to_string(m_ + 1 - monomial_[k]);
   }
 }
 

@@ -1,38 +1,47 @@
 #include "console/console.h"
 
-#include <istream>
+#include <cstring>
 #include <ostream>
 
 #include "console/integer_text.h"
-#include "console/line_editor.h"
 #include "console/terminal.h"
 
 namespace rmcodes {
 
-Console::Console(std::istream& input, std::ostream& output, bool clearWithFormFeed)
-    : input_(&input), output_(output), clearWithFormFeed_(clearWithFormFeed) {}
+Console::Console(ByteInput input, ByteOutput output, bool clearWithFormFeed, std::ostream* notes)
+    : input_(input), output_(output), clearWithFormFeed_(clearWithFormFeed), notes_(notes) {}
 
-Console::Console(Terminal& terminal, std::ostream& output)
-    : terminal_(&terminal), output_(output) {}
+Console::Console(Terminal& terminal, ByteOutput output)
+    : input_(-1), terminal_(&terminal), output_(output) {}
 
 void Console::Emit(std::string_view bytes) {
-  output_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  for (char c : bytes) {
-    if (c == '\n') {
-      cursor_.LineEnd();
-    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
-      cursor_.Put();
-    }
+  output_.Write(bytes);
+  cursor_.Follow(bytes);
+  if (terminal_ != nullptr) {
+    shown_.append(bytes);
   }
 }
 
 void Console::Flush() {
-  output_.flush();
+  if (!output_.Flush() && failure_.empty()) {
+    Fail("cannot write the output", output_.Error());
+  }
+}
+
+void Console::Fail(std::string_view what, int error) {
+  failure_ = what;
+  if (error != 0) {
+    failure_ += ": ";
+    failure_ += std::strerror(error);
+  }
+  finished_ = true;
+  exitStatus_ = 1;
 }
 
 void Console::ClearScreen() {
-  output_ << (clearWithFormFeed_ ? "\f" : "\x1b[H\x1b[2J");
+  output_.Write(clearWithFormFeed_ ? "\f" : "\x1b[H\x1b[2J");
   cursor_.Home();
+  shown_.clear();
 }
 
 void Console::WriteText(std::string_view text) {
@@ -51,6 +60,13 @@ void Console::WriteLineEnd() {
   Emit("\n");
 }
 
+void Console::EndOutputLine() {
+  if (!cursor_.AtLineStart()) {
+    WriteLineEnd();
+  }
+  Flush();
+}
+
 void Console::EndOfInput() {
   inputEnded_ = true;
   finished_ = true;
@@ -63,68 +79,106 @@ void Console::ExitWithStatus(int status) {
   Flush();
 }
 
-bool Console::TypeLineFromStream() {
-  std::string line;
-  bool sawLineFeed = false;
-  for (int c = input_->get(); c != std::char_traits<char>::eof(); c = input_->get()) {
-    if (c == '\n') {
-      sawLineFeed = true;
-      break;
-    }
-    // The cap's worth is kept, and one character more, which may be the CR before the LF;
-    // the rest of an over-long line is dropped.
-    if (line.size() <= LineBuffer::kMaxTyped) {
-      line.push_back(static_cast<char>(c));
-    }
+void Console::Redraw() {
+  std::string shown = shown_;
+  if (typing_ != nullptr) {
+    shown.append(typing_->Text());
   }
-  if (!sawLineFeed && line.empty()) {
-    return false;
-  }
-  if (!line.empty() && line.back() == '\r' && line.size() <= LineBuffer::kMaxTyped) {
-    line.pop_back();
-  }
-  if (line.size() > LineBuffer::kMaxTyped) {
-    line.resize(LineBuffer::kMaxTyped);
-  }
-  buffer_.Replace(line);
-  Emit(line);
-  Emit("\n");
-  return true;
+  output_.Write(RedrawScreen(shown, cursor_, terminal_->Width()));
+  Flush();
 }
 
+// The next key from the port. The stream port has no time: a key begun when the input ends
+// is settled as after a long wait, so a last Esc stands alone.
 Key Console::ReadKey() {
   for (;;) {
+    Key key = decoder_.Resume();
+    if (key.kind != KeyKind::None) {
+      return key;
+    }
     std::uint8_t byte = 0;
     const int timeout = decoder_.Pending() ? KeyDecoder::kLoneEscapeMs : -1;
-    const ByteReadResult got = terminal_->ReadByte(timeout, byte);
-    Key key;
-    if (got == ByteReadResult::End) {
-      return key;  // kind None: no key will come
+    const ByteReadResult got =
+        terminal_ != nullptr ? terminal_->ReadByte(timeout, byte) : input_.Read(byte);
+    switch (got) {
+      case ByteReadResult::Byte:
+        key = decoder_.Feed(byte);
+        // The LF of a CR LF begins no line.
+        lineStarted_ = lineStarted_ || key.kind != KeyKind::None || decoder_.Pending();
+        break;
+      case ByteReadResult::Timeout:
+        key = decoder_.Wait(timeout);
+        break;
+      case ByteReadResult::Redraw:
+        Redraw();
+        if (finished_) {
+          return {};
+        }
+        continue;
+      case ByteReadResult::End:
+        key = decoder_.Wait(KeyDecoder::kLoneEscapeMs);
+        if (key.kind == KeyKind::None) {
+          return key;  // no key will come
+        }
+        break;
+      case ByteReadResult::Error:
+        Fail("cannot read the input", terminal_ != nullptr ? terminal_->Error() : input_.Error());
+        return {};
     }
-    key = got == ByteReadResult::Byte ? decoder_.Feed(byte) : decoder_.Wait(timeout);
     if (key.kind != KeyKind::None) {
       return key;
     }
   }
 }
 
-bool Console::TypeLineAtTerminal() {
-  cursor_.SetWidth(terminal_->Width());
-  LineEditor editor(cursor_);
-  for (;;) {
+bool Console::TypeLine() {
+  const bool atTerminal = terminal_ != nullptr;
+  if (atTerminal) {
+    cursor_.SetWidth(terminal_->Width());
+  }
+  // The stream's typing is echoed only when the line is done, so it moves no cursor before.
+  ScreenCursor unseen;
+  LineEditor editor(atTerminal ? cursor_ : unseen);
+  typing_ = &editor;
+  lineStarted_ = false;
+  bool ended = false;
+  while (!ended) {
     const Key key = ReadKey();
     if (key.kind == KeyKind::None) {
-      return false;
+      // In a stream, a last line without a line end is still a line.
+      if (atTerminal || finished_ || !lineStarted_) {
+        typing_ = nullptr;
+        return false;
+      }
+      break;
     }
     std::string echo;
-    const bool ended = editor.Apply(key, echo);
-    output_ << echo;
-    Flush();
-    if (ended) {
-      buffer_.Replace(editor.Text());
-      return true;
+    ended = editor.Apply(key, echo);
+    if (atTerminal) {
+      output_.Write(echo);
+      Flush();
+      if (finished_) {
+        typing_ = nullptr;
+        return false;
+      }
     }
   }
+  typing_ = nullptr;
+  ++linesRead_;
+  if (atTerminal) {
+    shown_.append(editor.Text());
+    shown_.push_back('\n');
+  } else {
+    if (editor.Overflowed() && notes_ != nullptr) {
+      *notes_ << "rmcodes: input line " << linesRead_ << " holds more than "
+              << LineBuffer::kMaxTyped << " characters; the rest of it was dropped\n";
+      notes_->flush();
+    }
+    Emit(editor.Text());
+    Emit("\n");
+  }
+  buffer_.Replace(editor.Text());
+  return true;
 }
 
 bool Console::Ready() {
@@ -135,8 +189,11 @@ bool Console::Ready() {
     return true;
   }
   Flush();
-  const bool typed = terminal_ != nullptr ? TypeLineAtTerminal() : TypeLineFromStream();
-  if (!typed) {
+  if (finished_) {
+    return false;
+  }
+  const bool typed = TypeLine();
+  if (!typed && !finished_) {
     EndOfInput();
   }
   return typed;
@@ -193,10 +250,10 @@ void Console::ReadKeyPress() {
     return;
   }
   Flush();
-  if (terminal_ == nullptr) {
+  if (terminal_ == nullptr || finished_) {
     return;  // a stream has no keys to press; the pause reads nothing
   }
-  if (ReadKey().kind == KeyKind::None) {
+  if (ReadKey().kind == KeyKind::None && !finished_) {
     EndOfInput();
   }
 }

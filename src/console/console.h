@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/byte_io.h"
 #include "console/key_decoder.h"
 #include "console/line_buffer.h"
+#include "console/line_editor.h"
 #include "console/screen_cursor.h"
 
 namespace rmcodes {
@@ -19,17 +21,20 @@ struct IntegerRead {
 };
 
 // The one way any screen reads or writes. Two ports, chosen when it is made: a terminal,
-// whose lines the console types itself in raw mode, and a stream, whose input lines are
-// taken as typed lines and echoed. When a read needs a line and input has ended, or when the
-// user chose to leave, Finished() turns true; every read then returns at once with a neutral
-// value, and every screen returns as soon as it sees Finished().
+// whose lines the console types itself in raw mode, and a stream, whose bytes are typed by
+// the same rules and echoed a line at a time. Both read keys through one key decoder and one
+// line editor. When a read needs a line and input has ended, when a read or a write fails, or
+// when the user chose to leave, Finished() turns true; every read then returns at once with a
+// neutral value, and every screen returns as soon as it sees Finished().
 class Console {
  public:
   // Stream port. clearWithFormFeed: ClearScreen writes a form feed instead of the
-  // terminal's clearing sequence (for output that is not a terminal).
-  Console(std::istream& input, std::ostream& output, bool clearWithFormFeed);
+  // terminal's clearing sequence (for output that is not a terminal). notes, when given,
+  // hears of input lines cut at the cap.
+  Console(ByteInput input, ByteOutput output, bool clearWithFormFeed,
+          std::ostream* notes = nullptr);
   // Terminal port.
-  Console(Terminal& terminal, std::ostream& output);
+  Console(Terminal& terminal, ByteOutput output);
 
   void ClearScreen();
   void WriteText(std::string_view text);
@@ -48,28 +53,42 @@ class Console {
   bool Finished() const { return finished_; }
   bool InputEnded() const { return inputEnded_; }
   int ExitStatus() const { return exitStatus_; }
+  // Why the run failed (a read or a write), or empty.
+  const std::string& Failure() const { return failure_; }
   bool AtLineStart() const { return cursor_.AtLineStart(); }
+  // Ends the output line when the cursor stands inside one, so that what follows on another
+  // stream starts on a line of its own.
+  void EndOutputLine();
 
  private:
   // Makes the buffer hold unread characters, waiting for a typed line when it is used up.
   bool Ready();
-  bool TypeLineFromStream();
-  bool TypeLineAtTerminal();
+  bool TypeLine();
   Key ReadKey();
+  void Redraw();
   void EndOfInput();
+  void Fail(std::string_view what, int error);
   void Emit(std::string_view bytes);
   void Flush();
 
-  std::istream* input_ = nullptr;
+  ByteInput input_;
   Terminal* terminal_ = nullptr;
-  std::ostream& output_;
+  ByteOutput output_;
   bool clearWithFormFeed_ = false;
+  std::ostream* notes_ = nullptr;
   LineBuffer buffer_;
   ScreenCursor cursor_;
   KeyDecoder decoder_;
+  // What the terminal shows since it was last cleared, and the line being typed, if any:
+  // drawn again after a resize or a resumption.
+  std::string shown_;
+  const LineEditor* typing_ = nullptr;
+  bool lineStarted_ = false;  // a byte of the line being typed has been read
+  int linesRead_ = 0;
   bool finished_ = false;
   bool inputEnded_ = false;
   int exitStatus_ = 0;
+  std::string failure_;
 };
 
 }  // namespace rmcodes

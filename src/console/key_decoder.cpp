@@ -9,6 +9,20 @@ Key KeyDecoder::Finish(KeyKind kind) {
   return Key{kind, 0};
 }
 
+Key KeyDecoder::CutShort(KeyKind kind, std::uint8_t byte) {
+  hasResumed_ = true;
+  resumed_ = byte;
+  return Finish(kind);
+}
+
+Key KeyDecoder::Resume() {
+  if (!hasResumed_) {
+    return {};
+  }
+  hasResumed_ = false;
+  return Feed(resumed_);
+}
+
 Key KeyDecoder::FeedGround(std::uint8_t byte) {
   if (byte == 0x1B) {
     state_ = State::Escape;
@@ -40,6 +54,15 @@ Key KeyDecoder::FeedGround(std::uint8_t byte) {
 }
 
 Key KeyDecoder::Feed(std::uint8_t byte) {
+  // CR LF is one line end, whichever port the pair comes through.
+  const bool lineFeedAfterReturn = afterCarriageReturn_ && byte == '\n';
+  afterCarriageReturn_ = state_ == State::Ground && byte == '\r';
+  if (lineFeedAfterReturn && state_ == State::Ground) {
+    return {};
+  }
+  // A control byte never belongs to a key begun before it: it ends that key and is read
+  // again as its own, so that a line end or a Backspace is never swallowed.
+  const bool control = byte < 0x20 && byte != 0x1B;
   switch (state_) {
     case State::Ground:
       return FeedGround(byte);
@@ -59,8 +82,19 @@ Key KeyDecoder::Feed(std::uint8_t byte) {
         length_ = 1;
         return Key{KeyKind::Escape, 0};
       }
+      if (control) {
+        return CutShort(KeyKind::Escape, byte);
+      }
       return Finish(KeyKind::Ignored);  // Alt with a key
     case State::ControlSequence:
+      if (control) {
+        return CutShort(KeyKind::Ignored, byte);
+      }
+      if (byte == '[' && length_ == 2) {
+        // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
+        state_ = State::LinuxFunctionKey;
+        return {};
+      }
       // Parameters and intermediates run up to a final byte in 0x40..0x7E, so that keys like
       // F5 (ESC [ 1 5 ~) or Ctrl+Right (ESC [ 1 ; 5 C) leave nothing behind.
       if (byte >= 0x40 && byte <= 0x7E) {
@@ -70,10 +104,16 @@ Key KeyDecoder::Feed(std::uint8_t byte) {
         return Finish(KeyKind::Ignored);
       }
       return {};
+    case State::LinuxFunctionKey:
     case State::SingleShift:
-      return Finish(KeyKind::Ignored);
+      return control ? CutShort(KeyKind::Ignored, byte) : Finish(KeyKind::Ignored);
     case State::Utf8:
-      if (byte < 0x80 || byte > 0xBF || --remaining_ == 0) {
+      if (byte < 0x80 || byte > 0xBF) {
+        // Not a continuation: the character is dropped and this byte begins the next key.
+        Finish(KeyKind::Ignored);
+        return Feed(byte);
+      }
+      if (--remaining_ == 0) {
         return Finish(KeyKind::Ignored);
       }
       return {};

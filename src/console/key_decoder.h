@@ -13,7 +13,8 @@ struct Key {
 
 // Turns the bytes a terminal sends into keys. It owns no file descriptor and never sleeps:
 // the caller reports how long it waited without a byte, so a lone Esc is told from the start
-// of an escape sequence by time, as terminal libraries do.
+// of an escape sequence by time, as terminal libraries do. The same decoder reads a stream,
+// where no time passes between bytes and the end of the input settles a lone Esc.
 class KeyDecoder {
  public:
   static constexpr int kLoneEscapeMs = 50;
@@ -21,20 +22,28 @@ class KeyDecoder {
 
   // One byte arrived. Returns the key it completes, or a key of kind None.
   Key Feed(std::uint8_t byte);
+  // A byte that cut a key short is a key of its own: after each Feed, the key it makes, if
+  // any (kind None otherwise).
+  Key Resume();
   // No byte arrived for elapsedMs since the last one.
   Key Wait(int elapsedMs);
   // True while a key is begun but not complete, so the caller should wait with a timeout.
   bool Pending() const { return state_ != State::Ground; }
 
  private:
-  enum class State { Ground, Escape, ControlSequence, SingleShift, Utf8 };
+  enum class State { Ground, Escape, ControlSequence, LinuxFunctionKey, SingleShift, Utf8 };
 
   Key FeedGround(std::uint8_t byte);
   Key Finish(KeyKind kind);
+  // Ends the key begun with `kind` and keeps the byte to be read again as a key of its own.
+  Key CutShort(KeyKind kind, std::uint8_t byte);
 
   State state_ = State::Ground;
   int length_ = 0;     // bytes of the current escape sequence
   int remaining_ = 0;  // continuation bytes still due for a UTF-8 character
+  bool afterCarriageReturn_ = false;
+  bool hasResumed_ = false;
+  std::uint8_t resumed_ = 0;
 };
 
 }  // namespace rmcodes

@@ -14,6 +14,8 @@ bool LineEditor::Apply(Key key, std::string& echo) {
         text_.push_back(key.character);
         echo.push_back(key.character);
         cursor_.Put();
+      } else {
+        overflowed_ = true;
       }
       return false;
     case KeyKind::Backspace:

@@ -20,13 +20,15 @@ class LineEditor {
   // Returns true when the key ended the line.
   bool Apply(Key key, std::string& echo);
   std::string_view Text() const { return text_; }
-  void Clear() { text_.clear(); }
+  // True when a printable key was refused because the line was full.
+  bool Overflowed() const { return overflowed_; }
 
  private:
   void EraseOne(std::string& echo);
 
   ScreenCursor& cursor_;
   std::string text_;
+  bool overflowed_ = false;
 };
 
 }  // namespace rmcodes

@@ -23,6 +23,25 @@ void ScreenCursor::Home() {
   LineEnd();
 }
 
+void ScreenCursor::Follow(std::string_view text) {
+  for (char c : text) {
+    if (c == '\n') {
+      LineEnd();
+    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+      Put();
+    }
+  }
+}
+
+std::string RedrawScreen(std::string_view shown, ScreenCursor& cursor, int width) {
+  cursor.SetWidth(width);
+  cursor.Home();
+  cursor.Follow(shown);
+  std::string bytes = "\x1b[H\x1b[2J";
+  bytes.append(shown);
+  return bytes;
+}
+
 std::string ScreenCursor::EraseLast() {
   // Cursor Horizontal Absolute also ends a pending wrap, which a plain backspace does not do
   // the same way on every terminal.

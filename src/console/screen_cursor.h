@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace rmcodes {
 
@@ -16,14 +17,22 @@ class ScreenCursor {
   void Put();
   void LineEnd();
   void Home();
+  // Follows text written at the cursor: printable characters and line ends.
+  void Follow(std::string_view text);
   // The bytes that erase the character just before the cursor and leave the cursor on it.
   std::string EraseLast();
   bool AtLineStart() const { return column_ == 0 && !wrapPending_; }
+  int Column() const { return column_; }
+  bool WrapPending() const { return wrapPending_; }
 
  private:
   int width_ = kDefaultWidth;
   int column_ = 0;
   bool wrapPending_ = false;
 };
+
+// The bytes that clear the screen and write `shown` again from the top-left corner, at a
+// width that may have changed; the cursor is set to follow them.
+std::string RedrawScreen(std::string_view shown, ScreenCursor& cursor, int width);
 
 }  // namespace rmcodes

@@ -1,5 +1,6 @@
 #include "console/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -9,14 +10,51 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
+#include <vector>
 
 namespace rmcodes {
+
+bool WriteBytes(int fd, std::string_view bytes, int& error) {
+  while (!bytes.empty()) {
+    const ssize_t put = write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      error = errno;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+ByteReadResult ReadBytes(int fd, std::uint8_t* into, int size, int& got, int& error) {
+  for (;;) {
+    const ssize_t read_ = read(fd, into, static_cast<std::size_t>(size));
+    if (read_ > 0) {
+      got = static_cast<int>(read_);
+      return ByteReadResult::Byte;
+    }
+    if (read_ == 0) {
+      return ByteReadResult::End;
+    }
+    if (errno != EINTR) {
+      error = errno;
+      return ByteReadResult::Error;
+    }
+  }
+}
 
 namespace {
 
 termios savedMode;
 termios rawMode;
 std::atomic<bool> modeChanged{false};
+std::atomic<bool> active{false};
+// A resize or a resumption writes a byte here; the key loop sees it beside the keyboard.
+int redrawPipe[2] = {-1, -1};
 
 // Only async-signal-safe calls below: they run from signal handlers too.
 void RestoreMode() {
@@ -29,6 +67,13 @@ void EnterRawMode() {
   if (tcsetattr(STDIN_FILENO, TCSANOW, &rawMode) == 0) {
     modeChanged.store(true);
   }
+}
+
+void AskForRedraw() {
+  const int savedErrno = errno;
+  const char mark = 1;
+  [[maybe_unused]] const ssize_t ignored = write(redrawPipe[1], &mark, 1);
+  errno = savedErrno;
 }
 
 void OnEndingSignal(int signalNumber) {
@@ -47,13 +92,23 @@ void OnSuspend(int) {
   sigaddset(&stopSet, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stopSet, nullptr);
   raise(SIGTSTP);
-  // Here the process has been continued.
+  // Here the process has been continued; SIGCONT has taken the terminal back.
   struct sigaction again {};
   again.sa_handler = OnSuspend;
   sigemptyset(&again.sa_mask);
   sigaction(SIGTSTP, &again, nullptr);
-  EnterRawMode();
   errno = savedErrno;
+}
+
+void OnResume(int) {
+  if (active.load()) {
+    EnterRawMode();
+    AskForRedraw();
+  }
+}
+
+void OnResize(int) {
+  AskForRedraw();
 }
 
 void Install(int signalNumber, void (*handler)(int)) {
@@ -61,6 +116,42 @@ void Install(int signalNumber, void (*handler)(int)) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   sigaction(signalNumber, &action, nullptr);
+}
+
+// Every signal whose default action ends the process and that a handler can catch.
+std::vector<int> EndingSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                              SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                              SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPOLL
+  signals.push_back(SIGPOLL);
+#endif
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGRTMIN
+  for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime) {
+    signals.push_back(realTime);
+  }
+#endif
+  return signals;
+}
+
+// The signals this terminal took over, to be given back at the end.
+std::vector<int> taken;
+
+// A signal that is ignored (as nohup does) or already handled (as a sanitizer does) is left
+// as it is.
+void TakeOver(int signalNumber, void (*handler)(int)) {
+  struct sigaction current {};
+  if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) {
+    return;
+  }
+  Install(signalNumber, handler);
+  taken.push_back(signalNumber);
 }
 
 }  // namespace
@@ -79,41 +170,63 @@ Terminal::Terminal() {
     std::atexit(RestoreMode);  // for an exit that skips destructors
     backstopInstalled = true;
   }
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    Install(signalNumber, OnEndingSignal);
+  if (pipe(redrawPipe) == 0) {
+    for (int end : redrawPipe) {
+      fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+      fcntl(end, F_SETFD, FD_CLOEXEC);
+    }
   }
-  Install(SIGTSTP, OnSuspend);
+  for (int signalNumber : EndingSignals()) {
+    TakeOver(signalNumber, OnEndingSignal);
+  }
+  TakeOver(SIGTSTP, OnSuspend);
+  TakeOver(SIGCONT, OnResume);
+  TakeOver(SIGWINCH, OnResize);
+  active.store(true);
   EnterRawMode();
 }
 
 Terminal::~Terminal() {
+  active.store(false);
   RestoreMode();
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+  for (int signalNumber : taken) {
     signal(signalNumber, SIG_DFL);
+  }
+  taken.clear();
+  for (int& end : redrawPipe) {
+    if (end >= 0) {
+      close(end);
+      end = -1;
+    }
   }
 }
 
 ByteReadResult Terminal::ReadByte(int timeoutMs, std::uint8_t& byte) {
   for (;;) {
-    pollfd watched{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&watched, 1, timeoutMs);
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {redrawPipe[0], POLLIN, 0}};
+    const int ready = poll(watched, 2, timeoutMs);
     if (ready < 0) {
       if (errno == EINTR) {
-        continue;  // a suspension or a resize; the wait starts over
+        continue;  // a signal; a resize or a resumption is seen on the pipe
       }
-      return ByteReadResult::End;
+      error_ = errno;
+      return ByteReadResult::Error;
     }
     if (ready == 0) {
       return ByteReadResult::Timeout;
     }
-    const ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got == 1) {
-      return ByteReadResult::Byte;
+    if ((watched[1].revents & POLLIN) != 0) {
+      char marks[64];
+      while (read(redrawPipe[0], marks, sizeof marks) > 0) {
+      }
+      return ByteReadResult::Redraw;
     }
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+    int got = 0;
+    const ByteReadResult result = ReadBytes(STDIN_FILENO, &byte, 1, got, error_);
+    if (result == ByteReadResult::Error && (error_ == EAGAIN || error_ == EWOULDBLOCK)) {
       continue;
     }
-    return ByteReadResult::End;
+    return result;
   }
 }
 

@@ -1,14 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace rmcodes {
 
-enum class ByteReadResult { Byte, Timeout, End };
+enum class ByteReadResult {
+  Byte,
+  Timeout,
+  End,
+  Error,   // the read failed; its cause is kept
+  Redraw,  // the terminal was resized, or the program resumed: the screen must be drawn again
+};
+
+// The operating system's side of the console. Each platform has its own file for it: the
+// reads and writes of file descriptors, and the terminal.
+
+// Writes all of bytes; false, with errno in error, when a write fails.
+bool WriteBytes(int fd, std::string_view bytes, int& error);
+// Reads at least one byte and at most size into `into`: Byte (got set), End or Error.
+ByteReadResult ReadBytes(int fd, std::uint8_t* into, int size, int& got, int& error);
 
 // The keyboard side of a real terminal, thin: raw mode is entered on construction and the
-// terminal's own mode restored on every way out (destruction, exit, the ending signals, and
-// around a suspension by Ctrl+Z). Signals stay enabled, so Ctrl+C ends the run as SIGINT does.
+// terminal's own mode restored on every way out (destruction, exit, every signal that ends
+// the process, and around a suspension by Ctrl+Z). Signals stay enabled, so Ctrl+C ends the
+// run as SIGINT does. A resize and a resumption are reported by ReadByte, never acted on in
+// a signal handler.
 class Terminal {
  public:
   // Takes over standard input, which must be a terminal. Only one may exist at a time.
@@ -17,10 +34,15 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Waits for one byte, at most timeoutMs (negative: without limit).
+  // Waits for one byte, at most timeoutMs (negative: without limit), or for a resize or a
+  // resumption, which come back as Redraw.
   ByteReadResult ReadByte(int timeoutMs, std::uint8_t& byte);
+  int Error() const { return error_; }
   // The screen's width in columns, or 0 when it cannot be told.
   int Width() const;
+
+ private:
+  int error_ = 0;
 };
 
 }  // namespace rmcodes

@@ -32,6 +32,8 @@ typed_screen() {
   wait_for "$expect_last" >/dev/null
   # -J joins wrapped lines and keeps the blanks that were written.
   T capture-pane -p -J -t main | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
+  # This runs in a command substitution, whose socket the exit trap does not know.
+  T kill-server 2>/dev/null
 }
 
 check() {
@@ -60,6 +62,7 @@ check "reed over lines" $'3\n7\n2\n'"$word128"$'\n'"$word128"$'\n' "Natisnete kl
 check "second type" $'4\n4\n0011011100111100\n' "Natisnete klavish..."
 check "second type undecodable" $'4\n2\n0110\n' "Natisnete klavish..."
 check "bad choices" $'abc\n12x\n' "Nevalidno chislo! Opitaite otnovo."
+check "typing rules" $'1\n2\n01\t10\x7f\x7f11x\x1b0110\n' "Natisnete klavish..."
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures dialogue(s) differ"

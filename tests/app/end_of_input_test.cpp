@@ -27,7 +27,7 @@ TEST(EndOfInputTest, EndsTheRunAtEveryRead) {
       {"number of variables after a refusal", "1\n1\n10\n",
        "mejdu 0 i 9.\nVavedete broia na promenlivite (mejdu 0 i 9): "},
       {"polynomial", "1\n1\n3\n", "v1, v2, v3\n? "},
-      {"polynomial after a bad term", "1\n1\n3\nv0\n", "Nevaliden chlen: v0\n? "},
+      {"polynomial after a bad term", "1\n1\n3\nv0\n", "Nevaliden chlen: \"v0\"\n? "},
       {"submenu after the pause", "1\n1\n3\nv1\n", "Vashiat izbor: "},
       {"vector", "1\n2\n", "Vavedete vektor na polinom: "},
       {"vector after an empty line", "1\n2\n\n",

@@ -27,7 +27,7 @@ TEST(RefusalsTest, EveryRefusalLetsTheNextGoodAnswerWork) {
        "(mejdu 0 i 9): 10\nStoinostta triabva da e mejdu 0 i 9.\n"
        "Vavedete broia na promenlivite (mejdu 0 i 9): 2\n"},
       {"polynomial term", "1\n1\n2\n1 \nv1\n3\n5\n",
-       "? 1 \nNevaliden chlen: 1 \n? v1\nVektorut na polinoma e: 0011\n"},
+       "? 1 \nNevaliden chlen: \"1 \"\n? v1\nVektorut na polinoma e: 0011\n"},
       {"empty vector", "1\n2\n\n01\n3\n5\n",
        "polinom: \nVektorut e prazen!\nVavedete vektor na polinom: 01\nPolinomut e: v1\n"},
       {"listing m", "2\n1\n31\n0\n3\n5\n",

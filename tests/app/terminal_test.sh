@@ -143,18 +143,75 @@ for signal_and_status in "TERM 143" "HUP 129"; do
   expect_cooked_mode
 done
 
-# --- Ctrl+Z suspends with the terminal restored; fg resumes in raw mode ---------------------
+# --- SIGUSR1 and SIGPIPE too: the real cause as status, the terminal restored ---------------
 run_tool
+shell_pid=$(T display -p -t main '#{pane_pid}')
+kill -USR1 "$(pgrep -P "$shell_pid" -f rmcodes)"
+expect_status 138
+expect_cooked_mode
+
+# head takes the first 300 bytes and leaves: the next write meets SIGPIPE.
+keys "clear; $tool | head -c 300; echo pipe=\${PIPESTATUS[0]}" Enter
+wait_for "5 -- Izhod"  # head holds the prompt, which ends no line
+for choice in 2 1; do
+  keys -l "$choice"; keys Enter
+  sleep 0.2
+done
+wait_for "pipe=141"
+expect_cooked_mode
+
+# --- Ctrl+Z suspends with the terminal restored; fg resumes in raw mode and redraws ---------
+run_tool
+keys -l "12"
 keys C-z
 wait_for "Stopped"
 expect_status 148
 expect_cooked_mode
+keys "clear" Enter
+sleep 0.2
 keys "fg" Enter
-sleep 0.3
+wait_for "Vashiat izbor: 12"
+expect_line 1 "                  Kodove na Rid-Maler"
+expect_line 9 "Vashiat izbor: 12"
 expect_raw_mode
+keys BSpace BSpace
 keys -l "5"; keys Enter
 expect_status 0
 expect_cooked_mode
+
+# --- A resize in the middle of a wrapped line: drawn again at the new width, and Backspace
+# and Esc go on as before ---------------------------------------------------------------------
+run_tool
+keys -l "$(printf 'a%.0s' $(seq 1 66))"
+wait_for "$(printf 'a%.0s' $(seq 1 65))"
+T resize-window -t main -x 60 -y 30
+sleep 0.3
+expect_line 9 "Vashiat izbor: $(printf 'a%.0s' $(seq 1 45))"
+expect_line 10 "$(printf 'a%.0s' $(seq 1 21))"
+keys BSpace BSpace BSpace
+sleep 0.2
+expect_line 9 "Vashiat izbor: $(printf 'a%.0s' $(seq 1 45))"
+expect_line 10 "$(printf 'a%.0s' $(seq 1 18))"
+T resize-window -t main -x 100 -y 30
+sleep 0.3
+expect_line 9 "Vashiat izbor: $(printf 'a%.0s' $(seq 1 63))"
+expect_line 10 ""
+keys BSpace
+sleep 0.2
+expect_line 9 "Vashiat izbor: $(printf 'a%.0s' $(seq 1 62))"
+T resize-window -t main -x 44 -y 30
+sleep 0.3
+expect_line 9 "Vashiat izbor: $(printf 'a%.0s' $(seq 1 29))"
+expect_line 10 "$(printf 'a%.0s' $(seq 1 33))"
+keys Escape
+sleep 0.2
+expect_line 9 "Vashiat izbor:"
+expect_line 10 ""
+expect_line 3 "      1 -- Bulevi polinomi"
+keys -l "5"; keys Enter
+expect_status 0
+expect_cooked_mode
+T resize-window -t main -x 80 -y 30
 
 # --- Ctrl+D is an ordinary control key at a prompt: ignored ---------------------------------
 run_tool

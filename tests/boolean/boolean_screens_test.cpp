@@ -60,8 +60,8 @@ TEST(BooleanScreensTest, PolynomialScreenRefusesBadCountsAndTerms) {
                             "-1\nStoinostta triabva da e mejdu 0 i 9.\n" + prompt +
                             "x\nNevalidno chislo! Opitaite otnovo.\n" + prompt +
                             "3\nVavedete bulev polinom na promenlivite v1, v2, v3\n"
-                            "? v1 + v2\nNevaliden chlen:  v2\n"
-                            "? v0\nNevaliden chlen: v0\n"
+                            "? v1 + v2\nNevaliden chlen: \" v2\"\n"
+                            "? v0\nNevaliden chlen: \"v0\"\n"
                             "? v1+v2\nVektorut na polinoma e: 00111100\nNatisnete klavish...");
 }
 

@@ -126,6 +126,72 @@ TEST(ConsoleTest, StreamLinesAreCutDroppedOfTheirCRAndEchoed) {
   }
 }
 
+// The stream's bytes are typed by the terminal's rules, and what is echoed is the line as
+// stored: what the terminal would show once the line is done.
+TEST(ConsoleTest, StreamBytesAreTypedAsKeys) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"a tab is ignored", "01\t10\n", {"0110"}},
+      {"backspace removes the last character",
+       "0110\x7f\x7f"
+       "11\n",
+       {"0111"}},
+      {"ctrl+h is a backspace too", "ab\x08\n", {"a"}},
+      {"backspace on an empty line",
+       "\x7f"
+       "a\n",
+       {"a"}},
+      {"escape clears the line, and escape with a letter is alt with it",
+       "ab\x1b\x1b"
+       "cd\n",
+       {"d"}},
+      {"escape at a line end", "abc\x1b\ndef\n", {"", "def"}},
+      {"escape at the end of the input", "abc\x1b", {""}},
+      {"CR, LF and CR LF each end a line", "a\rb\nc\r\nd\n", {"a", "b", "c", "d"}},
+      {"CR-only line ends", "ab\rcd\r", {"ab", "cd"}},
+      {"empty lines", "\n\r\n\r", {"", "", ""}},
+      {"escape sequences are ignored whole", "a\x1b[A\x1b[15~\x1bOP\x1b[[Eb\n", {"ab"}},
+      {"non-ASCII characters are ignored whole", "\xc3\xa9x\xe2\x82\xacy\n", {"xy"}},
+      {"a lead byte cut short",
+       "\xe9"
+       "12\n",
+       {"12"}},
+      {"other control characters", std::string("a\x01\x04\0b\n", 6), {"ab"}},
+  };
+  for (const auto& c : cases) {
+    StreamConsole s(c.input);
+    std::string echoed;
+    for (const std::string& line : c.lines) {
+      EXPECT_EQ(s.console.ReadText(255), line) << c.name;
+      s.console.SkipLine();
+      echoed += line + "\n";
+    }
+    EXPECT_EQ(s.out.str(), echoed) << c.name;
+    s.console.ReadChar();
+    EXPECT_TRUE(s.console.InputEnded()) << c.name << ": no line more";
+  }
+}
+
+TEST(ConsoleTest, AStreamLineCutAtTheCapIsNamedOnTheNotes) {
+  std::istringstream in("short\n" + std::string(130, 'x') + "\n" + std::string(126, 'y') + "\n" +
+                        std::string(127, 'z'));
+  std::ostringstream out;
+  std::ostringstream notes;
+  Console console(in, out, true, &notes);
+  for (const std::string& expected : {std::string("short"), std::string(126, 'x'),
+                                      std::string(126, 'y'), std::string(126, 'z')}) {
+    EXPECT_EQ(console.ReadText(255), expected);
+    console.SkipLine();
+  }
+  EXPECT_EQ(notes.str(),
+            "rmcodes: input line 2 holds more than 126 characters; the rest of it was dropped\n"
+            "rmcodes: input line 4 holds more than 126 characters; the rest of it was dropped\n");
+}
+
 TEST(ConsoleTest, EmptyInputEndsTheFirstRead) {
   StreamConsole s("");
   EXPECT_TRUE(s.console.AtLineEnd());

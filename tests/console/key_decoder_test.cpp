@@ -35,6 +35,7 @@ std::string Decode(const std::string& bytes, std::size_t chunk) {
   for (std::size_t start = 0; start < bytes.size(); start += chunk) {
     for (std::size_t i = start; i < std::min(bytes.size(), start + chunk); ++i) {
       keys += Describe(decoder.Feed(static_cast<std::uint8_t>(bytes[i])));
+      keys += Describe(decoder.Resume());
     }
     keys += Describe(decoder.Wait(0));
   }
@@ -52,7 +53,8 @@ struct DecodeCase {
 TEST(KeyDecoderTest, TurnsBytesIntoKeysWholeAndSplit) {
   const std::vector<DecodeCase> cases = {
       {"letters", "a1 ", "PaP1P "},
-      {"enter as CR and as LF", "\r\n", "EE"},
+      {"enter as CR, as LF, and as CR LF", "\r.\n.\r\n", "EP.EP.E"},
+      {"LF CR and CR CR are two line ends", "\n\r\r\r", "EEEE"},
       {"backspace as DEL and as BS", "\x7f\x08", "BB"},
       {"lone escape", "\x1b", "X"},
       {"cursor up",
@@ -90,6 +92,21 @@ TEST(KeyDecoderTest, TurnsBytesIntoKeysWholeAndSplit) {
        "IPh"},
       {"control character", "\x01\x04\t", "III"},
       {"stray continuation byte", "\x80", "I"},
+      {"Linux console F1 and F5",
+       "\x1b[[A"
+       "a\x1b[[E"
+       "b",
+       "IPaIPb"},
+      {"character cut short by ASCII",
+       "\xe9"
+       "12",
+       "P1P2"},
+      {"character cut short by a line end", "\xc3\n", "E"},
+      {"escape then enter", "\x1b\r", "XE"},
+      {"escape then ctrl+h", "\x1b\x08", "XB"},
+      {"alt+backspace", "\x1b\x7f", "I"},
+      {"sequence cut short by a line end", "\x1b[1\n", "IE"},
+      {"single shift cut short by a line end", "\x1bO\r", "IE"},
   };
   for (const auto& c : cases) {
     for (std::size_t chunk : {c.bytes.size(), std::size_t{1}}) {

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Failed reads and writes end the run with status 1 and one line naming the cause; a long
+# input line is named on standard error. Usage: io_errors_test.sh path/to/rmcodes
+set -u
+tool=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+expect() {
+  local name=$1 status=$2 errors=$3 got_status=$4
+  local got_errors
+  got_errors=$(cat "$work/err")
+  if [ "$got_status" != "$status" ] || [ "$got_errors" != "$errors" ]; then
+    echo "FAIL: $name: status $got_status, errors '$got_errors'; expected $status, '$errors'"
+    failures=$((failures + 1))
+  fi
+}
+
+printf '1\n1\n3\nv1\n3\n5\n' | "$tool" >/dev/full 2>"$work/err"
+expect "a full output" 1 "rmcodes: cannot write the output: No space left on device" $?
+
+printf '5\n' | "$tool" >&- 2>"$work/err"
+expect "a closed output" 1 "rmcodes: cannot write the output: Bad file descriptor" $?
+
+"$tool" </tmp >/dev/null 2>"$work/err"
+expect "a directory as input" 1 "rmcodes: cannot read the input: Is a directory" $?
+
+# With SIGPIPE ignored, a reader that has gone gives EPIPE: the run ends, it does not spin.
+{ sleep 0.5; printf '2\n1\n4\n'; sleep 0.5; printf '5\n'; } |
+  (trap '' PIPE; exec "$tool" 2>"$work/err") | true
+expect "a reader that has gone" 1 "rmcodes: cannot write the output: Broken pipe" "${PIPESTATUS[1]}"
+
+{ printf '%0200d\n' 0; printf '5\n'; } | "$tool" >/dev/null 2>"$work/err"
+expect "a long line" 0 \
+  "rmcodes: input line 1 holds more than 126 characters; the rest of it was dropped" $?
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all input and output checks passed"
