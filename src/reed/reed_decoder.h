@@ -6,9 +6,14 @@
 namespace rmcodes {
 
 // Reed's majority-logic decoding of RM(r,m), m <= 10: the monomials of degree r, r - 1, ...,
-// 1 are each decided by a vote over check sums, and a monomial decided to be 1 is subtracted
-// from the working copy at once; the constant term is decided by the count of zeros and ones
-// left. Every majority is strict: a tie leaves the word undecodable.
+// 1 are each decided by a vote over check sums, and the monomials decided to be 1 are
+// subtracted from the working copy; the constant term is decided by the count of zeros and
+// ones left. Every majority is strict: a tie leaves the word undecodable.
+//
+// The word is held as bits, 64 positions to a machine word. The check sums of a monomial are
+// the parities of its classes, found by folding the residual along the monomial's variables:
+// a fold along variable v adds the half of the array where v is 1 to the half where it is 0,
+// so after the last fold one bit per class is left, and a popcount counts the odd classes.
 class ReedDecoder {
  public:
   static constexpr int kMaxVariables = 10;
@@ -16,24 +21,25 @@ class ReedDecoder {
 
   // received holds 2^m entries, 0 or 1. Returns false when a vote tied.
   bool Decode(int m, int r, const std::uint8_t* received);
-  // The received word with the error pattern the votes found removed.
-  const std::uint8_t* Decoded() const { return received_.data(); }
+  // After a decoding that succeeded: the received word with the error pattern the votes
+  // found removed.
+  const std::uint8_t* Decoded() const { return decoded_.data(); }
 
  private:
-  void VoteMonomials(int k);
-  void VoteOnMonomial();
+  static constexpr int kWords = kPositions / 64;
+  using Packed = std::array<std::uint64_t, kWords>;
+
+  // Votes on every monomial of degree_, on the residual as it stands; sets decided_, and
+  // returns false when a vote tied.
+  bool VoteDegree();
+  void SubtractDecided();
 
   int m_ = 0;
-  int positions_ = 0;
   int degree_ = 0;
-  bool undecodable_ = false;
-  unsigned complementMask_ = 0;
-  std::array<std::uint8_t, kPositions> received_{};
-  std::array<std::uint8_t, kPositions> residual_{};
-  std::array<std::array<std::uint8_t, kPositions>, kMaxVariables> variables_{};
-  std::array<int, kMaxVariables + 1> monomialIndices_{};  // slot 0 is a fixed 0
-  std::array<std::uint8_t, kPositions> checkSums_{};
-  std::array<std::uint8_t, kPositions> monomialVector_{};
+  Packed residual_{};
+  // Bit p is set when the monomial whose variables are the set bits of p is decided to be 1.
+  Packed decided_{};
+  std::array<std::uint8_t, kPositions> decoded_{};
 };
 
 }  // namespace rmcodes
