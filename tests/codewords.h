@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -48,6 +50,33 @@ inline bool ForEachErrorPattern(int positions, int most,
     return true;
   };
   return extend(0);
+}
+
+// Flips count distinct positions of the word, chosen at random.
+inline void FlipRandomPositions(std::vector<std::uint8_t>& word, int count, std::mt19937& random) {
+  std::vector<int> order(word.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), random);
+  for (int e = 0; e < count; ++e) {
+    word[order[e]] ^= 1;
+  }
+}
+
+// Flips half of the positions where the monomial (a mask of position bits) is 1, chosen at
+// random: the monomial's truth vector is 1 on a subcube, and after this half of its classes
+// are odd.
+inline void FlipHalfOfSubcube(std::vector<std::uint8_t>& word, unsigned monomial,
+                              std::mt19937& random) {
+  std::vector<int> subcube;
+  for (int p = 0; p < static_cast<int>(word.size()); ++p) {
+    if ((static_cast<unsigned>(p) & monomial) == monomial) {
+      subcube.push_back(p);
+    }
+  }
+  std::shuffle(subcube.begin(), subcube.end(), random);
+  for (std::size_t k = 0; k < subcube.size() / 2; ++k) {
+    word[subcube[k]] ^= 1;
+  }
 }
 
 }  // namespace rmcodes::testing

@@ -5,6 +5,7 @@
 
 #include "codewords.h"
 #include "flats/flat_decoder.h"
+#include "flats/popcount_flat_decoder.h"
 #include "flats/reference_flat_levels.h"
 
 namespace {
@@ -29,13 +30,15 @@ std::vector<std::uint8_t> NoisyWord(int m, int kind) {
   return word;
 }
 
-void Fast(benchmark::State& state) {
+// One word decoded position by position, as the screen does, by Decoder.
+template <typename Decoder>
+void DecodeWord(benchmark::State& state) {
   const int m = static_cast<int>(state.range(0));
   const auto word = NoisyWord(m, static_cast<int>(state.range(1)));
   for (auto _ : state) {
     rmcodes::PairDecisionTable table;
     table.Create(1 << m);
-    rmcodes::FlatDecoder decoder(m, word.data(), table);
+    Decoder decoder(m, word.data(), table);
     int errors = 0;
     for (int x = 0; x < (1 << m); ++x) {
       errors += decoder.DecidePosition(static_cast<std::int16_t>(x));
@@ -62,7 +65,14 @@ void Words(benchmark::internal::Benchmark* b, int lowestM, int highestM) {
   }
 }
 
-BENCHMARK(Fast)->Apply([](auto* b) { Words(b, 4, 9); }) -> Unit(benchmark::kMillisecond);
+// The decoder of the tool, with the votes of a direction by transforms; the one before it,
+// with the votes counted by popcounts; and the levels as first written.
+BENCHMARK(DecodeWord<rmcodes::FlatDecoder>)
+    ->Name("Transforms")
+    ->Apply([](auto* b) { Words(b, 4, 9); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeWord<rmcodes::testing::PopcountFlatDecoder>)
+    ->Name("Popcounts")
+    ->Apply([](auto* b) { Words(b, 4, 9); }) -> Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->Apply([](auto* b) { Words(b, 4, 7); }) -> Unit(benchmark::kMillisecond);
 // At m = 8 and 9 one word takes up to seconds: once is enough to read the ratio.
 BENCHMARK(Reference)->Apply([](auto* b) { Words(b, 8, 9); }) -> Unit(benchmark::kMillisecond)

@@ -1,6 +1,8 @@
 #include "flats/flat_decoder.h"
 
 #include <bit>
+#include <cstdlib>
+#include <cstring>
 
 namespace rmcodes {
 
@@ -16,6 +18,30 @@ constexpr std::array<std::uint64_t, 6> kLowHalves = {
 std::uint64_t SwapBit(std::uint64_t word, int j) {
   const int shift = 1 << j;
   return ((word & kLowHalves[j]) << shift) | ((word >> shift) & kLowHalves[j]);
+}
+
+// A larger m would index beyond the word, the table and the working arrays.
+int CheckedVariables(int m) {
+  if (m < 0 || m > FlatDecoder::kMaxVariables) {
+    std::abort();
+  }
+  return m;
+}
+
+// How many of the first n entries of a table row (n a multiple of 8) are 1; the row's own
+// entry, 2, counts nothing. Eight entries at a time: each byte of the sum counts at most 64.
+int CountOnes(const std::uint8_t* row, int n) {
+  constexpr std::uint64_t kByteOnes = 0x0101010101010101;
+  std::uint64_t sums = 0;
+  for (int y = 0; y < n; y += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, row + y, sizeof eight);
+    sums += eight & kByteOnes;
+  }
+  // The eight byte counts, added in pairs into 16-bit lanes and then across them.
+  constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FF;
+  const std::uint64_t pairs = (sums & kLowBytes) + ((sums >> 8) & kLowBytes);
+  return static_cast<int>((pairs * 0x0001000100010001) >> 48);
 }
 
 enum class PlaneVote { One, Parity, NotParity };
@@ -34,11 +60,12 @@ PlaneVote ClassifyPlane(int oddCosets, int cosets) {
 }  // namespace
 
 FlatDecoder::FlatDecoder(int m, const std::uint8_t* received, PairDecisionTable& table)
-    : m_(m),
+    : m_(CheckedVariables(m)),
       positions_(1 << m),
       words_(m >= 6 ? (1 << m) / 64 : 1),
       received_(received),
-      table_(table) {
+      table_(table),
+      directions_(m_, received) {
   for (int p = 0; p < positions_; ++p) {
     packed_[p >> 6] |= std::uint64_t{received_[p] & 1u} << (p & 63);
   }
@@ -94,79 +121,6 @@ std::int32_t FlatDecoder::DecideTwoFlat(std::int32_t p1, std::int32_t p2, std::i
   return kUndecided;
 }
 
-// The votes are counted with popcounts; on x86-64 a copy built for the POPCNT instruction is
-// chosen at run time where the processor has it.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("popcnt", "default")))
-#endif
-void FlatDecoder::DecideDirection(int d) {
-  // pairParity bit q: the parity on {q, q ^ d}. The planes through d are {0, d, e, e ^ d};
-  // the coset of such a plane through p has the parity u(p) ^ u(p ^ e), u = pairParity.
-  Packed pairParity{};
-  AddTranslate(packed_, d, pairParity);
-  // pairParity translated by every offset below 64; a higher offset only permutes words.
-  std::array<Packed, 64> lowTranslates{};
-  const int lowOffsets = positions_ < 64 ? positions_ : 64;
-  lowTranslates[0] = pairParity;
-  for (int offset = 1; offset < lowOffsets; ++offset) {
-    const int lowestBit = std::countr_zero(static_cast<unsigned>(offset));
-    const Packed& from = lowTranslates[offset & (offset - 1)];
-    for (int i = 0; i < words_; ++i) {
-      lowTranslates[offset][i] = SwapBit(from[i], lowestBit);
-    }
-  }
-
-  // How each plane through d votes, marked at bit e of its representative e < e ^ d: planes
-  // that always vote 1 are only counted; the others vote with the coset's parity, flipped
-  // where the plane has more odd cosets than even.
-  const int cosets = positions_ / 4;
-  int alwaysOne = 0;
-  Packed following{};
-  Packed flipped{};
-  for (int e = 1; e < positions_; ++e) {
-    if (e == d || e > (e ^ d)) {
-      continue;
-    }
-    int oddPoints = 0;
-    for (int i = 0; i < words_; ++i) {
-      oddPoints += std::popcount(pairParity[i] ^ lowTranslates[e & 63][i ^ (e >> 6)]);
-    }
-    const PlaneVote vote = ClassifyPlane(oddPoints / 4, cosets);
-    if (vote == PlaneVote::One) {
-      ++alwaysOne;
-      continue;
-    }
-    following[e >> 6] |= std::uint64_t{1} << (e & 63);
-    if (vote == PlaneVote::NotParity) {
-      flipped[e >> 6] |= std::uint64_t{1} << (e & 63);
-    }
-  }
-  int followingCount = 0;
-  for (int i = 0; i < words_; ++i) {
-    followingCount += std::popcount(following[i]);
-  }
-
-  // The pair {p, p ^ d}: bit e of pairParity translated by p is u(p ^ e), so one masked
-  // popcount counts the votes of all its planes.
-  const int voters = positions_ / 2 - 1;
-  for (int p = 0; p < positions_; ++p) {
-    const int partner = p ^ d;
-    if (p > partner) {
-      continue;
-    }
-    int votes = 0;
-    for (int i = 0; i < words_; ++i) {
-      votes += std::popcount((lowTranslates[p & 63][i ^ (p >> 6)] & following[i]) ^ flipped[i]);
-    }
-    if ((pairParity[p >> 6] >> (p & 63)) & 1) {
-      votes = followingCount - votes;
-    }
-    const auto decision = static_cast<std::uint8_t>(2 * (alwaysOne + votes) > voters ? 1 : 0);
-    table_.Set(p, partner, decision);
-    table_.Set(partner, p, decision);
-  }
-}
-
 std::int32_t FlatDecoder::DecidePair(std::int32_t x, std::int32_t y) {
   const std::uint8_t known = table_.Get(x, y);
   if (known != PairDecisionTable::kUndecided) {
@@ -175,7 +129,7 @@ std::int32_t FlatDecoder::DecidePair(std::int32_t x, std::int32_t y) {
   if (m_ < 3) {
     return kUndecided;  // no 2-flat through the pair can be decided
   }
-  DecideDirection(x ^ y);
+  directions_.Decide((x ^ y) / DirectionVotes::kLanes, table_);
   return table_.Get(x, y);
 }
 
@@ -184,6 +138,36 @@ std::int16_t FlatDecoder::DecidePosition(std::int16_t x) {
   const std::int32_t threshold = positions_ / 2;
   std::int32_t ones = 0;
   std::int32_t zeros = 0;
+  constexpr int kBlock = DirectionVotes::kLanes;
+  if (positions_ >= kBlock) {
+    // The pairs of x with a block of sixteen are the sixteen directions of one group: once
+    // one of them is decided, all are, and the block is counted whole. Finishing a block
+    // after the majority is clear decides nothing new, so the answer and the table are those
+    // of the pair-by-pair loop.
+    const std::uint8_t* row = table_.Row(x);
+    if (directions_.AllDecided()) {
+      // Nothing is left to decide, so where the loop would stop no longer matters: the
+      // majority of all 2^m - 1 pairs is its answer.
+      return 2 * CountOnes(row, positions_) > positions_ - 1 ? 1 : 0;
+    }
+    for (int block = 0; block < positions_; block += kBlock) {
+      const int probe = block + (block == (x & -kBlock) && (x & (kBlock - 1)) == 0 ? 1 : 0);
+      if (row[probe] == PairDecisionTable::kUndecided && DecidePair(x, probe) == kUndecided) {
+        return kUndecided;
+      }
+      int blockOnes = 0;
+      for (int k = 0; k < kBlock; ++k) {
+        blockOnes += row[block + k] & 1;  // x's own entry stays 2 and adds 0
+      }
+      const int blockPairs = block == (x & -kBlock) ? kBlock - 1 : kBlock;
+      ones += blockOnes;
+      zeros += blockPairs - blockOnes;
+      if (ones > threshold || zeros > threshold) {
+        break;
+      }
+    }
+    return ones > zeros ? 1 : 0;
+  }
   for (std::int32_t y = 0; y < positions_; ++y) {
     if (y == x) {
       continue;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "flats/direction_votes.h"
 #include "flats/pair_decision_table.h"
 
 namespace rmcodes {
@@ -18,9 +19,9 @@ namespace rmcodes {
 // - the 3-flats through a 2-flat F are F joined with each other coset C of F's plane, with
 //   parity par(F) + par(C); so F's vote follows from par(F) and how many cosets of the plane
 //   have odd parity, counted once for the whole plane;
-// - the 2-flats through a pair {x, x+d} are x + V for the planes V that hold d, and the
-//   pairs of one direction d are decided together on a bit-packed copy of the word, where
-//   the parities of every coset of a plane are one exclusive or of the word's translates.
+// - the 2-flats through a pair {x, x+d} are x + V for the planes V that hold d. The pairs of
+//   one direction d are decided together, by Walsh-Hadamard transforms over the classes of
+//   positions modulo d, sixteen directions at a time (DirectionVotes).
 // For m <= 2 the innermost level reached has no flat to count, and every answer is 2.
 class FlatDecoder {
  public:
@@ -29,6 +30,7 @@ class FlatDecoder {
   static constexpr std::int32_t kUndecided = 2;
 
   // received holds 2^m entries, 0 or 1; table has rows and columns 0..2^m-1 undecided.
+  // m must lie in 0..9: the storage holds no more.
   FlatDecoder(int m, const std::uint8_t* received, PairDecisionTable& table);
 
   // The parity of the errors on the 2-flat {p1, p2, p3, p4 = p1 ^ p2 ^ p3}.
@@ -47,7 +49,6 @@ class FlatDecoder {
   void AddTranslate(const Packed& from, int offset, Packed& sum) const;
   // The coset parities of the plane {0, a, b, a ^ b}: bit p is the parity on p's coset.
   void CosetParities(int a, int b, Packed& parities) const;
-  void DecideDirection(int d);
 
   int m_;
   int positions_;
@@ -55,6 +56,7 @@ class FlatDecoder {
   const std::uint8_t* received_;
   PairDecisionTable& table_;
   Packed packed_{};
+  DirectionVotes directions_;
 };
 
 }  // namespace rmcodes

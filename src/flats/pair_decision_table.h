@@ -20,6 +20,8 @@ class PairDecisionTable {
   void Release();
 
   std::uint8_t Get(int x, int y) const { return rows_[x][y]; }
+  const std::uint8_t* Row(int x) const { return rows_[x].get(); }
+  std::uint8_t* Row(int x) { return rows_[x].get(); }
   void Set(int x, int y, std::uint8_t decision) { rows_[x][y] = decision; }
 
  private:

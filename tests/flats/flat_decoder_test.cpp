@@ -8,25 +8,31 @@
 #include <vector>
 
 #include "codewords.h"
+#include "flats/popcount_flat_decoder.h"
 #include "flats/reference_flat_levels.h"
 
 namespace rmcodes {
 namespace {
 
+using ::rmcodes::testing::FlipHalfOfSubcube;
+using ::rmcodes::testing::FlipRandomPositions;
 using ::rmcodes::testing::ForEachErrorPattern;
+using ::rmcodes::testing::PopcountFlatDecoder;
 using ::rmcodes::testing::RandomCodeword;
 using ::rmcodes::testing::ReferenceDecode;
 using ::rmcodes::testing::ReferenceFlatLevels;
 using ::rmcodes::testing::ReferenceResult;
 
+// Decides every position in turn with Decoder, and inverts those in error.
+template <typename Decoder = FlatDecoder>
 ReferenceResult FastDecode(int m, const std::vector<std::uint8_t>& received) {
   PairDecisionTable table;
   EXPECT_TRUE(table.Create(1 << m));
-  FlatDecoder decoder(m, received.data(), table);
+  Decoder decoder(m, received.data(), table);
   ReferenceResult result{true, received};
   for (int x = 0; x < (1 << m); ++x) {
     const std::int16_t r = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (r == FlatDecoder::kUndecided) {
+    if (r == Decoder::kUndecided) {
       return ReferenceResult{false, {}};
     }
     result.word[x] ^= static_cast<std::uint8_t>(r);
@@ -53,17 +59,21 @@ TEST(FlatLevelsTest, SingleErrorOnTheZeroWord) {
   EXPECT_EQ(fast.DecideTwoFlat(5, 0, 1, 4), 1);
   EXPECT_EQ(reference.DecideTwoFlat(0, 1, 4, 5), 1);
   EXPECT_EQ(reference.DecideTwoFlat(0, 1, 2, 3), 0);
-  for (auto* level : {&reference}) {
-    EXPECT_EQ(level->DecidePair(0, 5), 1);
-    EXPECT_EQ(level->DecidePair(0, 1), 0);
-    EXPECT_EQ(level->TableEntry(0, 5), 1);
-    EXPECT_EQ(level->TableEntry(5, 0), 1);
-    const long calls = level->twoFlatCalls;
-    EXPECT_EQ(level->DecidePair(5, 0), 1);
-    EXPECT_EQ(level->twoFlatCalls, calls) << "answered from the table";
-  }
+  EXPECT_EQ(reference.DecidePair(0, 5), 1);
+  EXPECT_EQ(reference.DecidePair(0, 1), 0);
+  EXPECT_EQ(reference.TableEntry(0, 5), 1);
+  EXPECT_EQ(reference.TableEntry(5, 0), 1);
+  const long calls = reference.twoFlatCalls;
+  EXPECT_EQ(reference.DecidePair(5, 0), 1);
+  EXPECT_EQ(reference.twoFlatCalls, calls) << "answered from the table";
+  // The fast decoder's table: undecided until asked, then both entries of the pair.
+  EXPECT_EQ(table.Get(0, 5), PairDecisionTable::kUndecided);
   EXPECT_EQ(fast.DecidePair(0, 5), 1);
+  EXPECT_EQ(table.Get(0, 5), 1);
+  EXPECT_EQ(table.Get(5, 0), 1);
   EXPECT_EQ(fast.DecidePair(0, 1), 0);
+  EXPECT_EQ(table.Get(0, 1), 0);
+  EXPECT_EQ(table.Get(1, 0), 0);
   EXPECT_EQ(fast.DecidePair(5, 0), 1);
   EXPECT_EQ(fast.DecidePosition(5), 1);
   EXPECT_EQ(fast.DecidePosition(0), 0);
@@ -136,9 +146,11 @@ TEST(FlatDecoderTest, AgreesWithTheReferenceOnEveryWordUpToFourVariables) {
         word[p] = (bits >> p) & 1;
       }
       const ReferenceResult expected = ReferenceDecode(m, word);
-      const ReferenceResult got = FastDecode(m, word);
-      ASSERT_EQ(got.decoded, expected.decoded) << "m " << m << " word " << bits;
-      ASSERT_EQ(got.word, expected.word) << "m " << m << " word " << bits;
+      for (const ReferenceResult& got :
+           {FastDecode(m, word), FastDecode<PopcountFlatDecoder>(m, word)}) {
+        ASSERT_EQ(got.decoded, expected.decoded) << "m " << m << " word " << bits;
+        ASSERT_EQ(got.word, expected.word) << "m " << m << " word " << bits;
+      }
     }
   }
 }
@@ -206,6 +218,101 @@ TEST(FlatDecoderTest, CorrectsRandomPatternsWithinTheRadiusUpToNineVariables) {
       ASSERT_EQ(got.word, codeword) << "m " << m << " errors " << errors;
     }
   }
+}
+
+// The ways a word is made for the random trials.
+enum class Kind { WithinRadius, BeyondRadius, Uniform, HalfWeight, HalfMinimumWeightWord };
+
+std::vector<std::uint8_t> MakeWord(Kind kind, int m, std::mt19937& random) {
+  const int positions = 1 << m;
+  const int radius = (1 << (m - 3)) - 1;
+  auto word = RandomCodeword(m, 2, random);
+  switch (kind) {
+    case Kind::WithinRadius:
+      FlipRandomPositions(word, static_cast<int>(random() % (radius + 1)), random);
+      break;
+    case Kind::BeyondRadius:
+      FlipRandomPositions(word, radius + 1 + static_cast<int>(random() % (3 * radius + 1)), random);
+      break;
+    case Kind::Uniform:
+      for (auto& bit : word) {
+        bit = random() & 1;
+      }
+      break;
+    case Kind::HalfWeight:
+      std::fill(word.begin(), word.end(), 0);
+      FlipRandomPositions(word, positions / 2, random);
+      break;
+    case Kind::HalfMinimumWeightWord: {
+      // v_i v_j is 1 on a quarter of the positions, the least weight of a nonzero codeword.
+      const int a = 1 << (random() % m);
+      int b = 1 << (random() % m);
+      while (b == a) {
+        b = 1 << (random() % m);
+      }
+      FlipHalfOfSubcube(word, static_cast<unsigned>(a | b), random);
+      break;
+    }
+  }
+  return word;
+}
+
+// Against the decoder it replaced (held to the levels as first written on every word above),
+// up to the largest m, where the levels as first written take seconds a word.
+TEST(FlatDecoderTest, AgreesWithThePopcountDecoderOnWordsOfEveryKind) {
+  std::mt19937 random(2027);
+  const Kind kinds[] = {Kind::WithinRadius, Kind::BeyondRadius, Kind::Uniform, Kind::HalfWeight,
+                        Kind::HalfMinimumWeightWord};
+  for (int m = 3; m <= FlatDecoder::kMaxVariables; ++m) {
+    for (Kind kind : kinds) {
+      for (int trial = 0; trial < (m <= 7 ? 12 : 8); ++trial) {
+        const auto word = MakeWord(kind, m, random);
+        const ReferenceResult expected = FastDecode<PopcountFlatDecoder>(m, word);
+        const ReferenceResult got = FastDecode(m, word);
+        ASSERT_EQ(got.decoded, expected.decoded);
+        ASSERT_EQ(got.word, expected.word) << "m " << m << " kind " << static_cast<int>(kind);
+      }
+    }
+  }
+}
+
+// Whatever the decoder has put in the table is symmetric and is what the levels as first
+// written decide for that pair.
+TEST(FlatDecoderTest, EveryEntryOfTheTableIsThePairsDecision) {
+  std::mt19937 random(8);
+  for (int m : {4, 5, 6}) {
+    const int positions = 1 << m;
+    for (Kind kind : {Kind::WithinRadius, Kind::Uniform}) {
+      const auto word = MakeWord(kind, m, random);
+      PairDecisionTable table;
+      ASSERT_TRUE(table.Create(positions));
+      FlatDecoder fast(m, word.data(), table);
+      for (int x = 0; x < positions; ++x) {
+        fast.DecidePosition(static_cast<std::int16_t>(x));
+      }
+      ReferenceFlatLevels reference(m, word.data());
+      long decided = 0;
+      for (int x = 0; x < positions; ++x) {
+        for (int y = 0; y < positions; ++y) {
+          ASSERT_EQ(table.Get(x, y), table.Get(y, x)) << "m " << m << " " << x << " " << y;
+          if (x != y && table.Get(x, y) != PairDecisionTable::kUndecided) {
+            ++decided;
+            ASSERT_EQ(table.Get(x, y), reference.DecidePair(x, y))
+                << "m " << m << " pair " << x << " " << y;
+          }
+        }
+      }
+      EXPECT_GT(decided, positions * (positions - 1) / 2) << "m " << m;
+    }
+  }
+}
+
+TEST(FlatDecoderDeathTest, RefusesMoreVariablesThanItsStorageHolds) {
+  std::vector<std::uint8_t> word(1024, 0);
+  PairDecisionTable table;
+  ASSERT_TRUE(table.Create(512));
+  EXPECT_DEATH(FlatDecoder(10, word.data(), table), "");
+  EXPECT_DEATH(FlatDecoder(-1, word.data(), table), "");
 }
 
 }  // namespace
