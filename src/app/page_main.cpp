@@ -1,0 +1,13 @@
+// The entry of the page: the page calls rmcodes_run for each run of the dialogue; it returns
+// the exit status, 0 after choice 5.
+#include <emscripten.h>
+
+#include "app/main_menu.h"
+#include "console/console.h"
+#include "console/terminal.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE int rmcodes_run() {
+  rmcodes::Terminal terminal;
+  rmcodes::Console console(terminal, rmcodes::ByteOutput(1));
+  return rmcodes::RunMainLoop(console);
+}

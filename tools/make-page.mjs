@@ -1,0 +1,34 @@
+// Puts the page together: web/page.html with the terminal's script and style, the program
+// (its wasm inside) and the page's script inlined, into one HTML file that needs nothing else.
+// Usage: node tools/make-page.mjs path/to/rmcodes_page.js path/to/rmcodes.html
+import {readFileSync, writeFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const [programPath, outputPath] = process.argv.slice(2);
+const root = join(dirname(fileURLToPath(import.meta.url)), '..');
+const modules = join(root, 'web', 'node_modules');
+const read = (path) => readFileSync(path, 'utf8');
+
+// A script inlined in HTML must not close its own element early, and its source map comment
+// would make a browser ask for a file that is not there.
+const asScript = (text) =>
+  text.replaceAll('</script', '<\\/script').replace(/^\/\/# sourceMappingURL=.*$/gm, '');
+
+const pieces = {
+  'xterm.css': read(join(modules, '@xterm/xterm/css/xterm.css')),
+  'xterm.js': asScript(read(join(modules, '@xterm/xterm/lib/xterm.js'))),
+  'addon-fit.js': asScript(read(join(modules, '@xterm/addon-fit/lib/addon-fit.js'))),
+  'rmcodes.js': asScript(read(programPath)),
+  'page.js': asScript(read(join(root, 'web', 'page.js'))),
+};
+let page = read(join(root, 'web', 'page.html'));
+for (const [name, text] of Object.entries(pieces)) {
+  const mark = `/*INLINE ${name}*/`;
+  if (!page.includes(mark)) {
+    throw new Error(`web/page.html has no place for ${name}`);
+  }
+  page = page.replace(mark, () => text);
+}
+writeFileSync(outputPath, page);
+console.log(`${outputPath}: ${page.length} bytes`);
