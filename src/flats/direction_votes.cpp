@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "flats/lane_blocks.h"
+#include "flats/lane_clones.h"
 
 // The pairs of a direction d, by transforms over the N = 2^(m-1) classes q of positions modulo
 // d. Let g(q) = (-1)^(parity on the pair q) and R(e) = sum over q of g(q) g(q+e). The plane
@@ -140,7 +141,7 @@ void StorePermutations(const LaneRow& row, std::uint8_t* to, int stride,
   const auto store = [&](auto permute, int c) {
     LaneRow permuted = row;
     permute(permuted);
-    std::memcpy(to + c * stride, permuted.data(), sizeof permuted);
+    std::memcpy(to + c * stride, &permuted, sizeof permuted);
   };
   (store(PermuteLanes<C>, C), ...);
 }
@@ -172,7 +173,7 @@ template <int kDirection, std::size_t K>
                                                 DirectionVotes::Lanes::value_type* classes) {
   constexpr int kBelow = (1 << (std::bit_width(static_cast<unsigned>(kDirection)) - 1)) - 1;
   constexpr int kPosition = ((static_cast<int>(K) & ~kBelow) << 1) | (static_cast<int>(K) & kBelow);
-  const auto parity = static_cast<unsigned>(parities[kPosition / 8] >> (8 * (kPosition % 8))) & 1u;
+  const unsigned parity = parities[kPosition] & 1u;
   classes[K][kDirection] = static_cast<std::uint16_t>(1 - 2 * parity);
 }
 
@@ -184,7 +185,7 @@ template <std::size_t D, std::size_t... K>
   constexpr int kDirection = static_cast<int>(D) + 1;
   LaneRow partners = word;
   PermuteLanes<kDirection>(partners);
-  const LaneRow parities = {word[0] ^ partners[0], word[1] ^ partners[1]};
+  const LaneRow parities = word ^ partners;
   (SetClassSign<kDirection, K>(parities, classes), ...);
 }
 
@@ -196,14 +197,6 @@ void SetBlockSigns(const LaneRow& word, DirectionVotes::Lanes::value_type* class
 
 }  // namespace
 
-// The loops over the sixteen lanes fill one AVX2 register: on x86-64 copies built for AVX2
-// are chosen at run time where the processor has it.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define RMCODES_LANE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define RMCODES_LANE_CLONES
-#endif
-
 DirectionVotes::DirectionVotes(int m, const std::uint8_t* received)
     : positions_(1 << m),
       classes_(positions_ / 2),
@@ -212,8 +205,8 @@ DirectionVotes::DirectionVotes(int m, const std::uint8_t* received)
   // Only the groups above the first read the translates, and a word of fewer than 32
   // positions has no such group.
   for (int p = 0; p + kLanes <= positions_; p += kLanes) {
-    LaneRow row{};
-    std::memcpy(row.data(), received_ + p, sizeof row);
+    LaneRow row;
+    std::memcpy(&row, received_ + p, sizeof row);
     StorePermutations(row, &translates_[0][p], kPositions, std::make_index_sequence<kLanes>());
   }
 }
@@ -263,8 +256,8 @@ void DirectionVotes::SetFirstGroupSigns(std::array<int, kLanes>& tops) {
   // are the classes 8b ... 8b + 7: the parities of all its pairs in a block are the block's
   // bytes plus the same bytes permuted by the direction.
   for (int block = 0; block < positions_; block += kLanes) {
-    LaneRow word{};
-    std::memcpy(word.data(), received_ + block, sizeof word);
+    LaneRow word;
+    std::memcpy(&word, received_ + block, sizeof word);
     for (int k = 0; k < kLanes / 2; ++k) {
       signs_[block / 2 + k][0] = 1;
     }
@@ -323,20 +316,21 @@ void DirectionVotes::CountVotes() {
 // p0 + c at column b0 + (c ^ lane), that is M with the lanes of row c permuted by c; and to
 // row b0 + (c ^ lane) at column p0 + c, the transpose of that, which is M with each lane
 // shifted across the rows by its number and then permuted likewise.
+RMCODES_LANE_CLONES
 void DirectionVotes::FillTable(int group, int top, PairDecisionTable& table) const {
   const int first = group * kLanes;
   for (int block = 0; block < classes_; block += kLanes) {
     const int p0 = ClassPosition(block, top);
     const int b0 = p0 ^ first;
-    LaneBlock rows{};
+    LaneBlock rows;
     std::memcpy(rows.data(), &decisions_[block], sizeof rows);
     LaneBlock columns = rows;
     PermuteLanesByRow(rows);
     ShiftRowsByLane(columns);
     PermuteLanesByRow(columns);
     for (int c = 0; c < kLanes; ++c) {
-      std::memcpy(table.Row(p0 + c) + b0, rows[c].data(), kLanes);
-      std::memcpy(table.Row(b0 + c) + p0, columns[c].data(), kLanes);
+      std::memcpy(table.Row(p0 + c) + b0, &rows[c], kLanes);
+      std::memcpy(table.Row(b0 + c) + p0, &columns[c], kLanes);
     }
   }
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "flats/lane_clones.h"
+
 namespace rmcodes {
 
 namespace {
@@ -28,20 +30,22 @@ int CheckedVariables(int m) {
   return m;
 }
 
-// How many of the first n entries of a table row (n a multiple of 8) are 1; the row's own
-// entry, 2, counts nothing. Eight entries at a time: each byte of the sum counts at most 64.
+// How many of the first n entries of a table row (n a multiple of 16, at most 512) are 1; the
+// row's own entry, 2, counts nothing. Counted in sixteen byte lanes, none of which passes 32.
+RMCODES_LANE_CLONES
 int CountOnes(const std::uint8_t* row, int n) {
-  constexpr std::uint64_t kByteOnes = 0x0101010101010101;
-  std::uint64_t sums = 0;
-  for (int y = 0; y < n; y += 8) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, row + y, sizeof eight);
-    sums += eight & kByteOnes;
+  constexpr int kLanes = 16;
+  std::array<std::uint8_t, kLanes> lanes{};
+  for (int y = 0; y < n; y += kLanes) {
+    for (int k = 0; k < kLanes; ++k) {
+      lanes[k] = static_cast<std::uint8_t>(lanes[k] + (row[y + k] & 1));
+    }
   }
-  // The eight byte counts, added in pairs into 16-bit lanes and then across them.
-  constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FF;
-  const std::uint64_t pairs = (sums & kLowBytes) + ((sums >> 8) & kLowBytes);
-  return static_cast<int>((pairs * 0x0001000100010001) >> 48);
+  int ones = 0;
+  for (const std::uint8_t count : lanes) {
+    ones += count;
+  }
+  return ones;
 }
 
 enum class PlaneVote { One, Parity, NotParity };
