@@ -224,10 +224,14 @@ void DirectionVotes::SetSigns(int group, std::array<int, kLanes>& tops) {
       const std::uint8_t own = received_[p] & 1u;
       std::array<std::uint8_t, kLanes> partners;
       std::memcpy(partners.data(), &translates_[p % kLanes][(p ^ first) & -kLanes], kLanes);
+      // Made once and stored twice: copied from signs_, the row was read back in pieces
+      // before its store had landed.
+      std::array<std::uint16_t, kLanes> signs;
       for (int lane = 0; lane < kLanes; ++lane) {
-        signs_[q][lane] = static_cast<std::uint16_t>(1 - 2 * (own ^ partners[lane]));
+        signs[lane] = static_cast<std::uint16_t>(1 - 2 * (own ^ partners[lane]));
       }
-      spectrum_[q] = signs_[q];
+      signs_[q] = signs;
+      spectrum_[q] = signs;
     }
     return;
   }

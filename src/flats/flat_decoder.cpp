@@ -48,6 +48,18 @@ int CountOnes(const std::uint8_t* row, int n) {
   return ones;
 }
 
+// How many of sixteen table entries are 1: the low bits of the bytes, added into the top byte
+// of a product (the sum, at most 16, carries into nothing).
+int OnesInSixteen(const std::uint8_t* entries) {
+  constexpr std::uint64_t kByteOnes = 0x0101010101010101;
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  std::memcpy(&low, entries, sizeof low);
+  std::memcpy(&high, entries + sizeof low, sizeof high);
+  const std::uint64_t bits = (low & kByteOnes) + (high & kByteOnes);
+  return static_cast<int>((bits * kByteOnes) >> 56);
+}
+
 enum class PlaneVote { One, Parity, NotParity };
 
 // How the 2-flats of a plane vote, given how many of its cosets have odd parity. A 2-flat F
@@ -159,10 +171,7 @@ std::int16_t FlatDecoder::DecidePosition(std::int16_t x) {
       if (row[probe] == PairDecisionTable::kUndecided && DecidePair(x, probe) == kUndecided) {
         return kUndecided;
       }
-      int blockOnes = 0;
-      for (int k = 0; k < kBlock; ++k) {
-        blockOnes += row[block + k] & 1;  // x's own entry stays 2 and adds 0
-      }
+      const int blockOnes = OnesInSixteen(row + block);  // x's own entry, 2, adds 0
       const int blockPairs = block == (x & -kBlock) ? kBlock - 1 : kBlock;
       ones += blockOnes;
       zeros += blockPairs - blockOnes;
