@@ -12,7 +12,7 @@ namespace {
 int Run(rmcodes::Console& console, bool outputIsTerminal) {
   const int status = rmcodes::RunMainLoop(console);
   const bool inputEnded = console.InputEnded();
-  const std::string failure = console.Failure();
+  const std::string& failure = console.Failure();
   if (!inputEnded && failure.empty()) {
     return status;
   }

@@ -39,7 +39,7 @@ void Console::Fail(std::string_view what, int error) {
 }
 
 void Console::ClearScreen() {
-  output_.Write(clearWithFormFeed_ ? "\f" : "\x1b[H\x1b[2J");
+  output_.Write(clearWithFormFeed_ ? "\f" : kClearScreen);
   cursor_.Home();
   shown_.clear();
 }
@@ -131,6 +131,30 @@ Key Console::ReadKey() {
   }
 }
 
+bool Console::EditLine(LineEditor& editor) {
+  const bool atTerminal = terminal_ != nullptr;
+  lineStarted_ = false;
+  for (;;) {
+    const Key key = ReadKey();
+    if (key.kind == KeyKind::None) {
+      // In a stream, a last line without a line end is still a line.
+      return !atTerminal && !finished_ && lineStarted_;
+    }
+    std::string echo;
+    const bool ended = editor.Apply(key, echo);
+    if (atTerminal) {
+      output_.Write(echo);
+      Flush();
+      if (finished_) {
+        return false;
+      }
+    }
+    if (ended) {
+      return true;
+    }
+  }
+}
+
 bool Console::TypeLine() {
   const bool atTerminal = terminal_ != nullptr;
   if (atTerminal) {
@@ -139,31 +163,12 @@ bool Console::TypeLine() {
   // The stream's typing is echoed only when the line is done, so it moves no cursor before.
   ScreenCursor unseen;
   LineEditor editor(atTerminal ? cursor_ : unseen);
-  typing_ = &editor;
-  lineStarted_ = false;
-  bool ended = false;
-  while (!ended) {
-    const Key key = ReadKey();
-    if (key.kind == KeyKind::None) {
-      // In a stream, a last line without a line end is still a line.
-      if (atTerminal || finished_ || !lineStarted_) {
-        typing_ = nullptr;
-        return false;
-      }
-      break;
-    }
-    std::string echo;
-    ended = editor.Apply(key, echo);
-    if (atTerminal) {
-      output_.Write(echo);
-      Flush();
-      if (finished_) {
-        typing_ = nullptr;
-        return false;
-      }
-    }
-  }
+  typing_ = &editor;  // a redraw shows the line as typed so far
+  const bool typed = EditLine(editor);
   typing_ = nullptr;
+  if (!typed) {
+    return false;
+  }
   ++linesRead_;
   if (atTerminal) {
     shown_.append(editor.Text());

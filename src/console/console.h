@@ -64,6 +64,8 @@ class Console {
   // Makes the buffer hold unread characters, waiting for a typed line when it is used up.
   bool Ready();
   bool TypeLine();
+  // Applies keys to the editor until the line ends; false when no line came.
+  bool EditLine(LineEditor& editor);
   Key ReadKey();
   void Redraw();
   void EndOfInput();

@@ -37,7 +37,7 @@ std::string RedrawScreen(std::string_view shown, ScreenCursor& cursor, int width
   cursor.SetWidth(width);
   cursor.Home();
   cursor.Follow(shown);
-  std::string bytes = "\x1b[H\x1b[2J";
+  std::string bytes(kClearScreen);
   bytes.append(shown);
   return bytes;
 }

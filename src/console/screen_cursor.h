@@ -5,6 +5,9 @@
 
 namespace rmcodes {
 
+// Moves the cursor to the top-left corner and clears the whole screen.
+inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+
 // Where the terminal's cursor stands, followed through every byte the console writes. A
 // terminal that writes into its last column keeps the cursor there with a wrap pending; the
 // next printable character goes to the start of the next line. Erasing the last character of
