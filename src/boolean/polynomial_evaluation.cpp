@@ -1,5 +1,7 @@
 #include "boolean/polynomial_evaluation.h"
 
+#include "codes/contract.h"
+
 namespace rmcodes {
 
 bool PolynomialEvaluator::AddTerm(std::string_view term) {
@@ -27,6 +29,7 @@ bool PolynomialEvaluator::AddTerm(std::string_view term) {
 }
 
 bool PolynomialEvaluator::Evaluate(int m, std::string_view line) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
   positions_ = 1 << m;
   badTerm_.clear();
   for (auto& row : variables_) {

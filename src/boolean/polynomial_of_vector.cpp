@@ -1,8 +1,11 @@
 #include "boolean/polynomial_of_vector.h"
 
+#include "codes/contract.h"
+
 namespace rmcodes {
 
 std::string PolynomialOfVector::Compute(const std::uint8_t* vector, int m) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && vector != nullptr);
   m_ = m;
   for (int p = 0; p < (1 << m); ++p) {
     vector_[p] = vector[p];

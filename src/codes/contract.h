@@ -8,11 +8,11 @@
 // place to standard error and aborts. A wrong call is a fault of the caller's program, not
 // data to be reported, so it never returns with a partial result. The checks are always on:
 // each is one comparison at the start of a call that does far more work.
-#define RMCODES_EXPECTS(condition)                                                        \
-  do {                                                                                    \
-    if (!(condition)) {                                                                   \
-      ::rmcodes::contract::Violated(#condition, __FILE__, __LINE__);                      \
-    }                                                                                     \
+#define RMCODES_EXPECTS(condition)                                   \
+  do {                                                               \
+    if (!(condition)) {                                              \
+      ::rmcodes::contract::Violated(#condition, __FILE__, __LINE__); \
+    }                                                                \
   } while (false)
 
 namespace rmcodes {

@@ -3,6 +3,8 @@
 #include <istream>
 #include <ostream>
 
+#include "console/descriptor_io.h"
+
 namespace rmcodes {
 
 ByteReadResult ByteInput::Read(std::uint8_t& byte) {
@@ -50,7 +52,11 @@ bool ByteOutput::Flush() {
     stream_->flush();
     failed_ = !stream_->good();
   } else if (!held_.empty()) {
-    failed_ = !WriteBytes(fd_, held_, error_);
+    if (sink_ != nullptr) {
+      sink_(held_);
+    } else {
+      failed_ = !WriteBytes(fd_, held_, error_);
+    }
     held_.clear();
   }
   return !failed_;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal.h"
+#include "console/byte_read_result.h"
 
 namespace rmcodes {
 
@@ -32,12 +32,14 @@ class ByteInput {
   int error_ = 0;
 };
 
-// Where the console writes: a C++ stream (tests, fuzzing) or a file descriptor, whose writes
-// are held until Flush, which the console calls before every wait for a key.
+// Where the console writes: a C++ stream (tests, fuzzing), a file descriptor, or a sink
+// function (the page's terminal); the writes to the last two are held until Flush, which the
+// console calls before every wait for a key.
 class ByteOutput {
  public:
   ByteOutput(std::ostream& stream) : stream_(&stream) {}
   explicit ByteOutput(int fd) : fd_(fd) {}
+  explicit ByteOutput(void (*sink)(std::string_view)) : sink_(sink) {}
 
   void Write(std::string_view bytes);
   // False when a write failed, now or before; nothing is written after a failure.
@@ -47,6 +49,7 @@ class ByteOutput {
  private:
   std::ostream* stream_ = nullptr;
   int fd_ = -1;
+  void (*sink_)(std::string_view) = nullptr;
   std::string held_;
   bool failed_ = false;
   int error_ = 0;

@@ -5,11 +5,14 @@
 
 namespace rmcodes {
 
+// The most characters a typed line holds, at the terminal and through a pipe alike.
+inline constexpr int kMaxLineCharacters = 126;
+
 // The line typed last: at most 126 characters followed by CR and LF, with a read position.
 // Characters one screen leaves unread are where the next read starts.
 class LineBuffer {
  public:
-  static constexpr int kMaxTyped = 126;
+  static constexpr int kMaxTyped = kMaxLineCharacters;
   static constexpr char kCR = '\r';
   static constexpr char kLF = '\n';
 

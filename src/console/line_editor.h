@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/key_decoder.h"
+#include "console/line_buffer.h"
 #include "console/screen_cursor.h"
 
 namespace rmcodes {
@@ -13,7 +14,7 @@ namespace rmcodes {
 // echoed is appended to an output string, and the cursor is moved along with it.
 class LineEditor {
  public:
-  static constexpr int kMaxTyped = 126;
+  static constexpr int kMaxTyped = kMaxLineCharacters;
 
   explicit LineEditor(ScreenCursor& cursor) : cursor_(cursor) {}
 

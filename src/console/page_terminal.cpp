@@ -4,6 +4,7 @@
 // sink to the module as the functions named below.
 #include <emscripten.h>
 
+#include "console/page_terminal.h"
 #include "console/terminal.h"
 
 // A byte the page has queued, without waiting: the byte, -1 when none, -2 after a resize.
@@ -29,13 +30,8 @@ constexpr int kResized = -2;
 
 }  // namespace
 
-bool WriteBytes(int, std::string_view bytes, int&) {
+void WriteToPage(std::string_view bytes) {
   PageWrite(bytes.data(), static_cast<int>(bytes.size()));
-  return true;
-}
-
-ByteReadResult ReadBytes(int, std::uint8_t*, int, int&, int&) {
-  return ByteReadResult::End;  // the page has no stream of its own
 }
 
 Terminal::Terminal() = default;

@@ -1,27 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "console/byte_read_result.h"
 
 namespace rmcodes {
 
-enum class ByteReadResult {
-  Byte,
-  Timeout,
-  End,
-  Error,   // the read failed; its cause is kept
-  Redraw,  // the terminal was resized, or the program resumed: the screen must be drawn again
-};
-
-// The operating system's side of the console. Each platform has its own file for it: the
-// reads and writes of file descriptors, and the terminal.
-
-// Writes all of bytes; false, with errno in error, when a write fails.
-bool WriteBytes(int fd, std::string_view bytes, int& error);
-// Reads at least one byte and at most size into `into`: Byte (got set), End or Error.
-ByteReadResult ReadBytes(int fd, std::uint8_t* into, int size, int& got, int& error);
-
-// The keyboard side of a real terminal, thin: raw mode is entered on construction and the
+// The keyboard side of a real terminal, thin, in the platform's own file (a POSIX terminal,
+// or the page's terminal in the web page): raw mode is entered on construction and the
 // terminal's own mode restored on every way out (destruction, exit, every signal that ends
 // the process, and around a suspension by Ctrl+Z). Signals stay enabled, so Ctrl+C ends the
 // run as SIGINT does. A resize and a resumption are reported by ReadByte, never acted on in

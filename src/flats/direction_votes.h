@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "flats/pair_decision_table.h"
+#include "../codes/export.h"
+#include "pair_decision_table.h"
 
 namespace rmcodes {
 
@@ -12,7 +13,7 @@ namespace rmcodes {
 // by majority over the 2-flats through it, each of those decided by majority over the
 // 3-flats through it, all on the word as received. The decisions go into the pair table,
 // at [p][p ^ d] and at [p ^ d][p].
-class DirectionVotes {
+class RMCODES_API DirectionVotes {
  public:
   static constexpr int kMaxVariables = 9;
   static constexpr int kPositions = 1 << kMaxVariables;

@@ -1,5 +1,7 @@
 #include "flats/flat_decoder.h"
 
+#include "codes/contract.h"
+
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -24,9 +26,7 @@ std::uint64_t SwapBit(std::uint64_t word, int j) {
 
 // A larger m would index beyond the word, the table and the working arrays.
 int CheckedVariables(int m) {
-  if (m < 0 || m > FlatDecoder::kMaxVariables) {
-    std::abort();
-  }
+  RMCODES_EXPECTS(m >= 0 && m <= FlatDecoder::kMaxVariables);
   return m;
 }
 
@@ -116,6 +116,9 @@ void FlatDecoder::CosetParities(int a, int b, Packed& parities) const {
 
 std::int32_t FlatDecoder::DecideTwoFlat(std::int32_t p1, std::int32_t p2, std::int32_t p3,
                                         std::int32_t p4) {
+  const auto inWord = [this](std::int32_t p) { return p >= 0 && p < positions_; };
+  RMCODES_EXPECTS(inWord(p1) && inWord(p2) && inWord(p3) && p4 == (p1 ^ p2 ^ p3));
+  RMCODES_EXPECTS(p1 != p2 && p1 != p3 && p2 != p3);
   if (m_ < 3) {
     return kUndecided;  // the whole space is at most a 2-flat: no 3-flat holds it
   }
@@ -138,6 +141,7 @@ std::int32_t FlatDecoder::DecideTwoFlat(std::int32_t p1, std::int32_t p2, std::i
 }
 
 std::int32_t FlatDecoder::DecidePair(std::int32_t x, std::int32_t y) {
+  RMCODES_EXPECTS(x >= 0 && x < positions_ && y >= 0 && y < positions_);
   const std::uint8_t known = table_.Get(x, y);
   if (known != PairDecisionTable::kUndecided) {
     return known;
@@ -150,6 +154,7 @@ std::int32_t FlatDecoder::DecidePair(std::int32_t x, std::int32_t y) {
 }
 
 std::int16_t FlatDecoder::DecidePosition(std::int16_t x) {
+  RMCODES_EXPECTS(x >= 0 && x < positions_);
   // Stops once a majority of the 2^m - 1 pairs through x is beyond doubt.
   const std::int32_t threshold = positions_ / 2;
   std::int32_t ones = 0;

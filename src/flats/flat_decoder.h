@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "flats/direction_votes.h"
-#include "flats/pair_decision_table.h"
+#include "../codes/export.h"
+#include "direction_votes.h"
+#include "pair_decision_table.h"
 
 namespace rmcodes {
 
@@ -23,21 +24,23 @@ namespace rmcodes {
 //   one direction d are decided together, by Walsh-Hadamard transforms over the classes of
 //   positions modulo d, sixteen directions at a time (DirectionVotes).
 // For m <= 2 the innermost level reached has no flat to count, and every answer is 2.
-class FlatDecoder {
+class RMCODES_API FlatDecoder {
  public:
   static constexpr int kMaxVariables = 9;
   static constexpr int kPositions = 1 << kMaxVariables;
-  static constexpr std::int32_t kUndecided = 2;
+  static constexpr std::int32_t kUndecided = rmcodes::kUndecided;
 
-  // received holds 2^m entries, 0 or 1; table has rows and columns 0..2^m-1 undecided.
-  // m must lie in 0..9: the storage holds no more.
+  // Expects m in 0..9 (the storage holds no more), received with 2^m entries of 0 or 1 that
+  // outlive the decoder, and table created for 2^m positions, all undecided.
   FlatDecoder(int m, const std::uint8_t* received, PairDecisionTable& table);
 
-  // The parity of the errors on the 2-flat {p1, p2, p3, p4 = p1 ^ p2 ^ p3}.
+  // The parity of the errors on the 2-flat {p1, p2, p3, p4 = p1 ^ p2 ^ p3}. Expects four
+  // distinct positions below 2^m with p4 = p1 ^ p2 ^ p3.
   std::int32_t DecideTwoFlat(std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4);
-  // The parity of the errors on the pair {x, y}; the table holds it once decided.
+  // The parity of the errors on the pair {x, y}; the table holds it once decided. Expects
+  // x, y below 2^m.
   std::int32_t DecidePair(std::int32_t x, std::int32_t y);
-  // 1 when position x is in error, 0 when it is right.
+  // 1 when position x is in error, 0 when it is right. Expects x below 2^m.
   std::int16_t DecidePosition(std::int16_t x);
 
  private:

@@ -6,6 +6,7 @@
 namespace rmcodes {
 
 bool PairDecisionTable::Create(int positions) {
+  RMCODES_EXPECTS(positions >= 0 && positions <= kRows);
   Release();
   for (int row = 0; row < positions; ++row) {
     rows_[row].reset(new (std::nothrow) std::uint8_t[kRows]);

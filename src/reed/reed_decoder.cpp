@@ -1,5 +1,7 @@
 #include "reed/reed_decoder.h"
 
+#include "codes/contract.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -241,6 +243,7 @@ bool ReedDecoder::VoteDegree() {
 }
 
 bool ReedDecoder::Decode(int m, int r, const std::uint8_t* received) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
   m_ = m;
   const int positions = 1 << m;
   const int words = WordCount(m);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "../codes/export.h"
+
 namespace rmcodes {
 
 // Reed's majority-logic decoding of RM(r,m), m <= 10: the monomials of degree r, r - 1, ...,
@@ -14,12 +16,13 @@ namespace rmcodes {
 // the parities of its classes, found by folding the residual along the monomial's variables:
 // a fold along variable v adds the half of the array where v is 1 to the half where it is 0,
 // so after the last fold one bit per class is left, and a popcount counts the odd classes.
-class ReedDecoder {
+class RMCODES_API ReedDecoder {
  public:
   static constexpr int kMaxVariables = 10;
   static constexpr int kPositions = 1 << kMaxVariables;
 
-  // received holds 2^m entries, 0 or 1. Returns false when a vote tied.
+  // Expects m in 0..10 and received with 2^m entries, 0 or 1; any r (a degree above m counts
+  // as m, one below 0 decides only the constant term). Returns false when a vote tied.
   bool Decode(int m, int r, const std::uint8_t* received);
   // After a decoding that succeeded: the received word with the error pattern the votes
   // found removed.
