@@ -4,7 +4,6 @@
 set(CPACK_PACKAGE_NAME rmcodes)
 set(CPACK_PACKAGE_VENDOR "The rmcodes developers")
 set(CPACK_PACKAGE_CONTACT "The rmcodes developers <rmcodes@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive tool for Reed-Muller codes")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -18,21 +17,21 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME rmcodes)
-set(CPACK_COMPONENT_TOOL_DESCRIPTION "interactive tool for Reed-Muller codes
- rmcodes works with Reed-Muller codes RM(r,m) and the Boolean functions
- behind them, through menus whose screens speak Bulgarian in Latin letters.
- It turns Boolean polynomials into truth vectors and back, lists the
- parameters of RM codes and finds codes that correct t errors, and decodes
- received words by Reed's majority logic and, for RM(2,m), by a multi-step
- majority vote over flats.")
+set(CPACK_DEBIAN_TOOL_DESCRIPTION "interactive tool for Reed-Muller codes
+rmcodes works with Reed-Muller codes RM(r,m) and the Boolean functions
+behind them, through menus whose screens speak Bulgarian in Latin letters.
+It turns Boolean polynomials into truth vectors and back, lists the
+parameters of RM codes and finds codes that correct t errors, and decodes
+received words by Reed's majority logic and, for RM(2,m), by a multi-step
+majority vote over flats.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME rmcodes-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(CPACK_COMPONENT_DEV_DESCRIPTION "Reed-Muller codes library for C++ (development files)
- The computing cores of rmcodes as a C++20 library: truth vectors of Boolean
- polynomials and their algebraic normal forms, the parameters of RM(r,m),
- Reed's majority-logic decoder and the flat-vote decoder of RM(2,m), which
- report a tied vote instead of deciding it silently.
- .
- This package holds the static library, its headers, a CMake package
- (find_package(rmcodes), target rmcodes::codes) and a pkg-config file.")
+set(CPACK_DEBIAN_DEV_DESCRIPTION "Reed-Muller codes library for C++ (development files)
+The computing cores of rmcodes as a C++20 library: truth vectors of Boolean
+polynomials and their algebraic normal forms, the parameters of RM(r,m),
+Reed's majority-logic decoder and the flat-vote decoder of RM(2,m), which
+report a tied vote instead of deciding it silently.
+.
+This package holds the static library, its headers, a CMake package
+(find_package(rmcodes), target rmcodes::codes) and a pkg-config file.")
 include(CPack)

@@ -131,7 +131,7 @@ int ClassPosition(int q, int top) {
 }
 
 int HighestBit(int d) {
-  return std::bit_width(static_cast<unsigned>(d)) - 1;
+  return static_cast<int>(std::bit_width(static_cast<unsigned>(d))) - 1;
 }
 
 // A row of sixteen lanes, permuted by each C in turn, written C rows of `stride` apart.
@@ -156,7 +156,7 @@ struct FirstGroup {
 constexpr FirstGroup kFirstGroup = [] {
   FirstGroup first;
   for (int d = 1; d < DirectionVotes::kLanes; ++d) {
-    const int top = std::bit_width(static_cast<unsigned>(d)) - 1;
+    const int top = static_cast<int>(std::bit_width(static_cast<unsigned>(d))) - 1;
     const int below = (1 << top) - 1;
     for (int c = 0; c < DirectionVotes::kLanes; ++c) {
       const int representative = ((c >> top) & 1) != 0 ? c ^ d : c;
