@@ -1,0 +1,33 @@
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "sim/simulation_csv.h"
+
+namespace rmcodes {
+
+struct ShardInput {
+  std::string name;  // for messages: the file's name
+  std::istream* stream = nullptr;
+};
+
+struct MergeError {
+  std::string file;
+  int line = 0;    // 0 when the error is about the inputs as a whole
+  int column = 0;  // 1-based, 0 when not about one field
+  std::string message;
+};
+
+// Sums the rows of the shards 1/N .. N/N of one run into the rows of the whole run (shard
+// 1/1), in the order the rows first appear. Rows belong together when r, m, decoder,
+// channel, param and seed are equal; every such row must come from each of the N shards
+// exactly once, with one N for all. The counts are summed, the rates and the interval worked
+// out again from the sums, and the time per word is the mean over all the words. Each input
+// starts with the header line; blank lines are skipped. Returns false and fills error at the
+// first fault.
+bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRow>& rows,
+                 MergeError& error);
+
+}  // namespace rmcodes

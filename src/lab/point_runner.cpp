@@ -1,0 +1,187 @@
+#include "lab/point_runner.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include "codes/contract.h"
+
+namespace rmcodes {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using BlockCounts = std::array<DecoderCounts, kMaxDecoders>;
+
+constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+constexpr auto kCancelPoll = std::chrono::milliseconds(20);
+
+struct PointOutcome {
+  std::vector<DecoderCounts> counts;
+  bool cancelled = false;
+};
+
+bool TargetReached(const std::vector<DecoderCounts>& counts, std::uint64_t target) {
+  return std::all_of(counts.begin(), counts.end(),
+                     [target](const DecoderCounts& c) { return c.wordErrors >= target; });
+}
+
+PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) {
+  SimulationSetup setup;
+  setup.r = options.r;
+  setup.m = options.m;
+  setup.channel = options.channel;
+  setup.parameter = options.parameters[point];
+  setup.decoderCount = static_cast<int>(options.decoders.size());
+  std::copy(options.decoders.begin(), options.decoders.end(), setup.decoders.begin());
+
+  const std::uint64_t shardBlocks =
+      options.maxWords > 0
+          ? ShardBlockCount(options.maxWords, options.shardIndex, options.shardCount)
+          : kNoLimit;
+  const std::uint64_t target =
+      options.targetErrors == 0
+          ? 0
+          : (options.targetErrors + options.shardCount - 1) / options.shardCount;
+  const auto globalBlock = [&](std::uint64_t i) {
+    return static_cast<std::uint64_t>(options.shardIndex - 1) + i * options.shardCount;
+  };
+
+  // Workers run ahead of the commit by at most `window` blocks: the slots of the ring.
+  const std::uint64_t window = 4 * static_cast<std::uint64_t>(threads);
+  struct Slot {
+    bool ready = false;
+    BlockCounts counts{};
+  };
+  std::vector<Slot> slots(window);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::uint64_t next = 0;
+  std::uint64_t committed = 0;
+  bool stop = false;
+
+  const auto work = [&] {
+    BlockRunner runner(setup);
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return stop || next >= shardBlocks || next < committed + window; });
+      if (stop || next >= shardBlocks) {
+        return;
+      }
+      const std::uint64_t i = next++;
+      lock.unlock();
+      BlockCounts counts{};
+      const std::uint64_t block = globalBlock(i);
+      runner.Run(options.seed, static_cast<std::uint64_t>(point), block,
+                 WordsInBlock(options.maxWords, block), counts.data());
+      lock.lock();
+      slots[i % window] = {true, counts};
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back(work);
+  }
+
+  PointOutcome outcome;
+  outcome.counts.resize(options.decoders.size());
+  auto lastProgress = Clock::now();
+  while (committed < shardBlocks) {
+    std::unique_lock lock(mutex);
+    const bool ready =
+        changed.wait_for(lock, kCancelPoll, [&] { return slots[committed % window].ready; });
+    if (options.cancel != nullptr && options.cancel->load()) {
+      outcome.cancelled = true;
+      break;
+    }
+    if (!ready) {
+      continue;
+    }
+    Slot& slot = slots[committed % window];
+    slot.ready = false;
+    ++committed;
+    changed.notify_all();
+    lock.unlock();
+    for (std::size_t d = 0; d < outcome.counts.size(); ++d) {
+      outcome.counts[d].Add(slot.counts[d]);
+    }
+    if (target > 0 && TargetReached(outcome.counts, target)) {
+      break;
+    }
+    if (options.progress && Clock::now() - lastProgress >= kProgressInterval) {
+      lastProgress = Clock::now();
+      options.progress({point, setup.parameter, &outcome.counts});
+    }
+  }
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+  }
+  changed.notify_all();
+  for (auto& worker : workers) {
+    worker.join();
+  }
+  return outcome;
+}
+
+}  // namespace
+
+std::uint64_t ShardBlockCount(std::uint64_t maxWords, int shardIndex, int shardCount) {
+  const std::uint64_t blocks = (maxWords + kBlockWords - 1) / kBlockWords;
+  const auto first = static_cast<std::uint64_t>(shardIndex - 1);
+  return blocks > first ? (blocks - first + shardCount - 1) / shardCount : 0;
+}
+
+int WordsInBlock(std::uint64_t maxWords, std::uint64_t block) {
+  if (maxWords == 0) {
+    return kBlockWords;
+  }
+  const std::uint64_t start = block * kBlockWords;
+  return start >= maxWords
+             ? 0
+             : static_cast<int>(std::min<std::uint64_t>(kBlockWords, maxWords - start));
+}
+
+bool RunSimulation(const SimulationOptions& options,
+                   const std::function<void(const SimulationRow&)>& emit) {
+  RMCODES_EXPECTS(!options.decoders.empty() &&
+                  options.decoders.size() <= static_cast<std::size_t>(kMaxDecoders));
+  RMCODES_EXPECTS(options.maxWords > 0 || options.targetErrors > 0);
+  RMCODES_EXPECTS(options.shardCount >= 1 && options.shardIndex >= 1 &&
+                  options.shardIndex <= options.shardCount);
+  int threads = options.threads;
+  if (threads <= 0) {
+    threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  }
+  for (int point = 0; point < static_cast<int>(options.parameters.size()); ++point) {
+    const PointOutcome outcome = RunPoint(options, point, threads);
+    for (std::size_t d = 0; d < options.decoders.size(); ++d) {
+      if (outcome.cancelled && outcome.counts[d].words == 0) {
+        continue;
+      }
+      SimulationRow row;
+      row.r = options.r;
+      row.m = options.m;
+      row.decoder = options.decoders[d];
+      row.channel = options.channel;
+      row.parameter = options.parameters[point];
+      row.seed = options.seed;
+      row.shardIndex = options.shardIndex;
+      row.shardCount = options.shardCount;
+      row.counts = outcome.counts[d];
+      emit(row);
+    }
+    if (outcome.cancelled) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace rmcodes

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "../flats/pair_decision_table.h"
+#include "../reed/reed_decoder.h"
+#include "channel.h"
+#include "rm_encoder.h"
+
+namespace rmcodes {
+
+enum class DecoderKind { Reed, SecondType, Hadamard };
+
+// "reed", "second-type", "hadamard": the names of the command line and of the CSV.
+std::string_view DecoderName(DecoderKind decoder);
+// False when the name is none of the three.
+bool DecoderFromName(std::string_view name, DecoderKind& decoder);
+
+// What one decoder did on a run of words. A word error is a word decoded to anything but the
+// codeword sent: a detected failure (undecodable) or an undetected error (decoded to another
+// word). Bit errors are the positions where the result differs from the codeword sent; the
+// result of an undecodable word is the received word (its hard decisions), what a receiver
+// holds when the decoder gives up.
+struct DecoderCounts {
+  std::uint64_t words = 0;
+  std::uint64_t bitErrors = 0;
+  std::uint64_t wordErrors = 0;
+  std::uint64_t detectedFailures = 0;
+  std::uint64_t undetectedErrors = 0;
+  double seconds = 0;  // the decoder's own time, decoding and comparing
+
+  void Add(const DecoderCounts& other);
+};
+
+// The words of a point are drawn in blocks of this many (the last block of a run that ends at
+// a word count may be shorter); block b of point j draws from its own generator, seeded by
+// BlockSeed(seed, j, b).
+inline constexpr int kBlockWords = 256;
+inline constexpr int kMaxDecoders = 3;
+
+struct SimulationSetup {
+  int r = 0;
+  int m = 0;
+  ChannelKind channel = ChannelKind::Bsc;
+  double parameter = 0;  // p, or Eb/N0 in dB
+  std::array<DecoderKind, kMaxDecoders> decoders{};
+  int decoderCount = 0;
+};
+
+// Runs blocks of one point: every word is a random codeword of RM(r,m) sent over the channel,
+// and every chosen decoder decodes the same received words. All memory is taken when the
+// runner is made; a word takes none. Hard decisions go to reed and second-type, the reals to
+// a soft decoder on the AWGN channel. No thread, clock aside no system call: the page's worker
+// runs the same code and draws the same words.
+class BlockRunner {
+ public:
+  // 1 <= decoderCount <= 3; r, m within RmEncoder's range; second-type needs r = 2 and m <= 9;
+  // the channel's parameter within Channel's range.
+  explicit BlockRunner(const SimulationSetup& setup);
+
+  // Draws the first `words` words (1..kBlockWords) of block `block` of point `point` and adds
+  // decoder i's counts to counts[i].
+  void Run(std::uint64_t seed, std::uint64_t point, std::uint64_t block, int words,
+           DecoderCounts* counts);
+
+ private:
+  // Decodes the word at `word` of the block; on success *decoded points at the result.
+  bool Decode(DecoderKind decoder, int word, const std::uint8_t** decoded);
+  bool DecodeSecondType(const std::uint8_t* received);
+
+  SimulationSetup setup_;
+  int positions_;
+  RmEncoder encoder_;
+  Channel channel_;
+  std::vector<std::uint8_t> sent_;      // kBlockWords words
+  std::vector<std::uint8_t> received_;  // their hard decisions
+  std::vector<double> soft_;            // their reals, when a soft decoder needs them
+  ReedDecoder reed_;
+  PairDecisionTable pairTable_;
+  std::vector<std::uint8_t> secondTypeResult_;
+};
+
+}  // namespace rmcodes

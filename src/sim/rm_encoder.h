@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "random.h"
+
+namespace rmcodes {
+
+// Random codewords of RM(r,m), m <= 10: a random message (a random coefficient for every
+// monomial of degree <= r, the others 0), taken to its truth vector by the Moebius transform
+// over GF(2), codeword[j] = sum of the coefficients of the monomials p with p's bits within
+// j's. Position j gives vi the value of bit (m - i) of j, and monomial p has the variables of
+// p's set bits, as everywhere in the library.
+//
+// The coefficients are drawn 64 at a time, one output of the generator per 64 positions with
+// the monomials above degree r masked out, and transformed packed, 64 positions to a word.
+class RmEncoder {
+ public:
+  static constexpr int kMaxVariables = 10;
+  static constexpr int kPositions = 1 << kMaxVariables;
+
+  // 0 <= r <= m <= 10.
+  RmEncoder(int r, int m);
+
+  // Draws ceil(2^m / 64) outputs of random; writes the 2^m bits of the codeword, 0 or 1.
+  void Encode(Xoshiro256StarStar& random, std::uint8_t* codeword);
+  // The coefficients of the last message, 2^m bits by monomial position.
+  void Message(std::uint8_t* coefficients) const;
+
+ private:
+  static constexpr int kWords = kPositions / 64;
+
+  int m_;
+  int words_;
+  std::array<std::uint64_t, kWords> degreeMask_{};
+  std::array<std::uint64_t, kWords> message_{};
+};
+
+// The Moebius transform of 2^m bits in place, m <= 10, one position at a time: the
+// straightforward form that the packed one is tested against.
+void MoebiusTransform(int m, std::uint8_t* bits);
+
+}  // namespace rmcodes

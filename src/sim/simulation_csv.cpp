@@ -1,0 +1,137 @@
+#include "sim/simulation_csv.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "codes/contract.h"
+
+namespace rmcodes {
+
+namespace {
+
+void AppendShortest(std::string& text, double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  text.append(buffer, result.ptr);
+}
+
+void AppendGeneral(std::string& text, double value, int precision) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+  text.append(buffer, result.ptr);
+}
+
+void AppendFixed(std::string& text, double value, int decimals) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  text.append(buffer, result.ptr);
+}
+
+template <typename Integer>
+void AppendInteger(std::string& text, Integer value) {
+  text += std::to_string(value);
+}
+
+double Ratio(std::uint64_t part, double whole) {
+  return whole > 0 ? static_cast<double>(part) / whole : 0.0;
+}
+
+}  // namespace
+
+Interval WilsonInterval(std::uint64_t successes, std::uint64_t trials) {
+  RMCODES_EXPECTS(successes <= trials);
+  if (trials == 0) {
+    return {};
+  }
+  constexpr double z = 1.959963984540054;
+  const double n = static_cast<double>(trials);
+  const double phat = static_cast<double>(successes) / n;
+  const double denominator = 1.0 + z * z / n;
+  const double centre = (phat + z * z / (2.0 * n)) / denominator;
+  const double half = z * std::sqrt(phat * (1.0 - phat) / n + z * z / (4.0 * n * n)) / denominator;
+  Interval interval{centre - half, centre + half};
+  // At 0 and at all the bounds are exactly 0 and 1 in exact arithmetic.
+  if (successes == 0 || interval.low < 0) {
+    interval.low = 0;
+  }
+  if (successes == trials || interval.high > 1) {
+    interval.high = 1;
+  }
+  return interval;
+}
+
+CodeShape ShapeOf(int r, int m) {
+  RMCODES_EXPECTS(0 <= r && r <= m && m <= 30);
+  CodeShape shape;
+  shape.n = std::int64_t{1} << m;
+  std::int64_t binomial = 1;
+  for (int i = 0; i <= r; ++i) {
+    shape.k += binomial;
+    binomial = binomial * (m - i) / (i + 1);
+  }
+  shape.d = std::int64_t{1} << (m - r);
+  shape.t = (shape.d - 1) / 2;
+  return shape;
+}
+
+std::string_view ChannelName(ChannelKind channel) {
+  return channel == ChannelKind::Bsc ? "bsc" : "awgn";
+}
+
+bool ChannelFromName(std::string_view name, ChannelKind& channel) {
+  if (name == "bsc") {
+    channel = ChannelKind::Bsc;
+    return true;
+  }
+  if (name == "awgn") {
+    channel = ChannelKind::Awgn;
+    return true;
+  }
+  return false;
+}
+
+std::string_view SimulationCsvHeader() {
+  return "r,m,n,k,d,t,decoder,channel,param,seed,shard,words,bit_errors,word_errors,"
+         "detected_failures,undetected_errors,ber,wer,wer_low,wer_high,us_per_word";
+}
+
+std::string SimulationCsvRow(const SimulationRow& row) {
+  const CodeShape shape = ShapeOf(row.r, row.m);
+  const DecoderCounts& c = row.counts;
+  std::string text;
+  for (const std::int64_t value :
+       {std::int64_t{row.r}, std::int64_t{row.m}, shape.n, shape.k, shape.d, shape.t}) {
+    AppendInteger(text, value);
+    text += ',';
+  }
+  text += DecoderName(row.decoder);
+  text += ',';
+  text += ChannelName(row.channel);
+  text += ',';
+  AppendShortest(text, row.parameter);
+  text += ',';
+  AppendInteger(text, row.seed);
+  text += ',';
+  AppendInteger(text, row.shardIndex);
+  text += '/';
+  AppendInteger(text, row.shardCount);
+  for (const std::uint64_t value :
+       {c.words, c.bitErrors, c.wordErrors, c.detectedFailures, c.undetectedErrors}) {
+    text += ',';
+    AppendInteger(text, value);
+  }
+  const double words = static_cast<double>(c.words);
+  const Interval interval = WilsonInterval(c.wordErrors, c.words);
+  for (const double rate : {Ratio(c.bitErrors, words * static_cast<double>(shape.n)),
+                            Ratio(c.wordErrors, words), interval.low, interval.high}) {
+    text += ',';
+    AppendGeneral(text, rate, 6);
+  }
+  text += ',';
+  AppendFixed(text, c.words > 0 ? c.seconds * 1e6 / words : 0.0, 3);
+  return text;
+}
+
+}  // namespace rmcodes

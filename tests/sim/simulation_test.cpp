@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "reed/reed_decoder.h"
+#include "sim/block_runner.h"
+#include "sim/channel.h"
+#include "sim/random.h"
+#include "sim/rm_encoder.h"
+#include "sim/simulation_csv.h"
+
+namespace rmcodes {
+namespace {
+
+SimulationSetup MakeSetup(int r, int m, ChannelKind channel, double parameter,
+                          std::vector<DecoderKind> decoders) {
+  SimulationSetup setup;
+  setup.r = r;
+  setup.m = m;
+  setup.channel = channel;
+  setup.parameter = parameter;
+  setup.decoderCount = static_cast<int>(decoders.size());
+  for (std::size_t i = 0; i < decoders.size(); ++i) {
+    setup.decoders[i] = decoders[i];
+  }
+  return setup;
+}
+
+std::vector<DecoderCounts> RunBlock(const SimulationSetup& setup, std::uint64_t seed,
+                                    std::uint64_t point, std::uint64_t block, int words) {
+  BlockRunner runner(setup);
+  std::vector<DecoderCounts> counts(setup.decoderCount);
+  runner.Run(seed, point, block, words, counts.data());
+  return counts;
+}
+
+TEST(GeneratorTest, SplitMixFromZeroGivesItsPublishedFirstOutput) {
+  SplitMix64 generator(0);
+  EXPECT_EQ(generator.Next(), 0xe220a8397b1dcdafULL);
+}
+
+TEST(GeneratorTest, BlockSeedsDifferInEachOfTheirThreeNumbers) {
+  const std::uint64_t base = BlockSeed(1, 0, 0);
+  EXPECT_NE(BlockSeed(2, 0, 0), base);
+  EXPECT_NE(BlockSeed(1, 1, 0), base);
+  EXPECT_NE(BlockSeed(1, 0, 1), base);
+  // The point and the block are not interchangeable.
+  EXPECT_NE(BlockSeed(1, 1, 2), BlockSeed(1, 2, 1));
+}
+
+// The definition: codeword[j] is the sum of the coefficients of the monomials within j.
+std::vector<std::uint8_t> EvaluateByDefinition(int m, const std::vector<std::uint8_t>& c) {
+  std::vector<std::uint8_t> word(1 << m, 0);
+  for (int j = 0; j < (1 << m); ++j) {
+    for (int p = 0; p < (1 << m); ++p) {
+      if ((p & j) == p) {
+        word[j] ^= c[p];
+      }
+    }
+  }
+  return word;
+}
+
+TEST(EncoderTest, TransformIsTheDefinitionOnEveryCoefficientVectorUpToFourVariables) {
+  for (int m = 0; m <= 4; ++m) {
+    for (std::uint32_t bits = 0; bits < (std::uint32_t{1} << (1 << m)); ++bits) {
+      std::vector<std::uint8_t> c(1 << m);
+      for (int p = 0; p < (1 << m); ++p) {
+        c[p] = (bits >> p) & 1;
+      }
+      auto word = c;
+      MoebiusTransform(m, word.data());
+      ASSERT_EQ(word, EvaluateByDefinition(m, c)) << "m " << m << " bits " << bits;
+    }
+  }
+}
+
+TEST(EncoderTest, PackedCodewordsAreTheTransformOfMessagesOfDegreeAtMostR) {
+  Xoshiro256StarStar random(7);
+  for (int m = 0; m <= RmEncoder::kMaxVariables; ++m) {
+    for (int r = 0; r <= m; ++r) {
+      RmEncoder encoder(r, m);
+      const int positions = 1 << m;
+      std::vector<std::uint8_t> codeword(positions);
+      std::vector<std::uint8_t> message(positions);
+      for (int trial = 0; trial < 20; ++trial) {
+        encoder.Encode(random, codeword.data());
+        encoder.Message(message.data());
+        for (int p = 0; p < positions; ++p) {
+          if (std::popcount(static_cast<unsigned>(p)) > r) {
+            ASSERT_EQ(message[p], 0) << "r " << r << " m " << m << " monomial " << p;
+          }
+        }
+        auto expected = message;
+        MoebiusTransform(m, expected.data());
+        ASSERT_EQ(codeword, expected) << "r " << r << " m " << m;
+      }
+    }
+  }
+}
+
+TEST(EncoderTest, EveryMonomialOfDegreeAtMostRIsDrawn) {
+  // Over many messages each allowed coefficient is 1 sometimes, 0 sometimes.
+  Xoshiro256StarStar random(8);
+  RmEncoder encoder(3, 10);
+  std::vector<std::uint8_t> codeword(1024), message(1024);
+  std::vector<int> ones(1024, 0);
+  for (int trial = 0; trial < 64; ++trial) {
+    encoder.Encode(random, codeword.data());
+    encoder.Message(message.data());
+    for (int p = 0; p < 1024; ++p) {
+      ones[p] += message[p];
+    }
+  }
+  for (int p = 0; p < 1024; ++p) {
+    if (std::popcount(static_cast<unsigned>(p)) <= 3) {
+      EXPECT_GT(ones[p], 0) << p;
+      EXPECT_LT(ones[p], 64) << p;
+    }
+  }
+}
+
+TEST(ChannelTest, BscAtTheEndsOfItsRangeFlipsNothingOrEverything) {
+  Xoshiro256StarStar random(1);
+  std::vector<std::uint8_t> sent(1024), hard(1024);
+  for (int j = 0; j < 1024; ++j) {
+    sent[j] = static_cast<std::uint8_t>((j * 7) % 3 == 0);
+  }
+  for (const int positions : {1, 2, 1023, 1024}) {
+    Channel clean(ChannelKind::Bsc, 0.0, 1.0);
+    clean.Transmit(random, positions, sent.data(), hard.data(), nullptr);
+    for (int j = 0; j < positions; ++j) {
+      ASSERT_EQ(hard[j], sent[j]) << positions;
+    }
+    Channel flipping(ChannelKind::Bsc, 1.0, 1.0);
+    std::vector<double> soft(positions);
+    flipping.Transmit(random, positions, sent.data(), hard.data(), soft.data());
+    for (int j = 0; j < positions; ++j) {
+      ASSERT_EQ(hard[j], sent[j] ^ 1) << positions;
+      ASSERT_EQ(soft[j], hard[j] ? -1.0 : 1.0);
+    }
+  }
+}
+
+// The observed rate of hard-decision errors lies within the 99.99 % normal band of the
+// expected one: p for the BSC, Q(1 / sigma) for BPSK over the AWGN.
+TEST(ChannelTest, ErrorRatesMatchTheChannelModel) {
+  struct Case {
+    ChannelKind kind;
+    double parameter;
+    double rate;
+  };
+  const Case cases[] = {{ChannelKind::Bsc, 0.01, 1},
+                        {ChannelKind::Bsc, 0.3, 1},
+                        {ChannelKind::Awgn, 0.0, 0.5},
+                        {ChannelKind::Awgn, 4.0, 26.0 / 64}};
+  for (const Case& c : cases) {
+    Channel channel(c.kind, c.parameter, c.rate);
+    double expected = c.parameter;
+    if (c.kind == ChannelKind::Awgn) {
+      const double sigma = std::sqrt(1.0 / (2.0 * c.rate * std::pow(10.0, c.parameter / 10.0)));
+      EXPECT_DOUBLE_EQ(channel.Sigma(), sigma);
+      expected = 0.5 * std::erfc(1.0 / (sigma * std::sqrt(2.0)));
+    }
+    Xoshiro256StarStar random(99);
+    std::vector<std::uint8_t> sent(1000), hard(1000);
+    std::vector<double> soft(1000);
+    std::int64_t errors = 0;
+    double softSum = 0;
+    const int rounds = 400;
+    for (int round = 0; round < rounds; ++round) {
+      for (int j = 0; j < 1000; ++j) {
+        sent[j] = static_cast<std::uint8_t>((round + j) & 1);
+      }
+      channel.Transmit(random, 1000, sent.data(), hard.data(), soft.data());
+      for (int j = 0; j < 1000; ++j) {
+        errors += hard[j] != sent[j];
+        ASSERT_EQ(hard[j], soft[j] < 0 ? 1 : 0);
+        softSum += sent[j] ? -soft[j] : soft[j];  // mean 1 when the noise has mean 0
+      }
+    }
+    const double trials = 1000.0 * rounds;
+    const double band = 4.0 * std::sqrt(expected * (1 - expected) / trials);
+    EXPECT_NEAR(static_cast<double>(errors) / trials, expected, band) << c.parameter;
+    if (c.kind == ChannelKind::Awgn) {
+      EXPECT_NEAR(softSum / trials, 1.0, 4.0 * channel.Sigma() / std::sqrt(trials));
+    }
+  }
+}
+
+TEST(IntervalTest, WilsonBoundsOfPublishedCases) {
+  struct Case {
+    std::uint64_t successes;
+    std::uint64_t trials;
+    double low;
+    double high;
+  };
+  const Case cases[] = {{0, 10, 0.0, 0.27753},
+                        {5, 10, 0.23659, 0.76341},
+                        {10, 10, 0.72247, 1.0},
+                        {1, 100, 0.0017674, 0.054495},
+                        {0, 0, 0.0, 1.0}};
+  for (const Case& c : cases) {
+    const Interval interval = WilsonInterval(c.successes, c.trials);
+    EXPECT_NEAR(interval.low, c.low, 5e-5) << c.successes << "/" << c.trials;
+    EXPECT_NEAR(interval.high, c.high, 5e-5) << c.successes << "/" << c.trials;
+  }
+}
+
+TEST(CsvTest, HeaderAndRowInTheirColumns) {
+  EXPECT_EQ(SimulationCsvHeader(),
+            "r,m,n,k,d,t,decoder,channel,param,seed,shard,words,bit_errors,word_errors,"
+            "detected_failures,undetected_errors,ber,wer,wer_low,wer_high,us_per_word");
+  SimulationRow row;
+  row.r = 2;
+  row.m = 5;
+  row.decoder = DecoderKind::SecondType;
+  row.channel = ChannelKind::Bsc;
+  row.parameter = 0.015;
+  row.seed = 18446744073709551615ULL;
+  row.shardIndex = 3;
+  row.shardCount = 4;
+  row.counts = {1000, 64, 10, 7, 3, 0.0025};
+  EXPECT_EQ(SimulationCsvRow(row),
+            "2,5,32,16,8,3,second-type,bsc,0.015,18446744073709551615,3/4,1000,64,10,7,3,"
+            "0.002,0.01,0.00544075,0.0183095,2.500");
+  row.channel = ChannelKind::Awgn;
+  row.parameter = -1.5;
+  row.counts = {};
+  EXPECT_EQ(SimulationCsvRow(row),
+            "2,5,32,16,8,3,second-type,awgn,-1.5,18446744073709551615,3/4,0,0,0,0,0,0,0,0,1,"
+            "0.000");
+}
+
+TEST(BlockRunnerTest, CleanChannelGivesNoError) {
+  const SimulationSetup setups[] = {
+      MakeSetup(2, 6, ChannelKind::Bsc, 0.0, {DecoderKind::Reed, DecoderKind::SecondType}),
+      MakeSetup(4, 10, ChannelKind::Bsc, 0.0, {DecoderKind::Reed}),
+      MakeSetup(0, 3, ChannelKind::Bsc, 0.0, {DecoderKind::Reed}),
+      MakeSetup(2, 9, ChannelKind::Awgn, 60.0, {DecoderKind::SecondType, DecoderKind::Reed})};
+  for (const SimulationSetup& setup : setups) {
+    const auto counts = RunBlock(setup, 5, 0, 3, 40);
+    for (const DecoderCounts& c : counts) {
+      EXPECT_EQ(c.words, 40u);
+      EXPECT_EQ(c.wordErrors, 0u);
+      EXPECT_EQ(c.bitErrors, 0u);
+      EXPECT_EQ(c.detectedFailures + c.undetectedErrors, 0u);
+    }
+  }
+}
+
+// Noisy enough that words beyond the radius come in numbers. Reed's votes tie on some; the
+// flat votes of m >= 3 have an odd number of voters at every level and never tie.
+TEST(BlockRunnerTest, WordErrorsAreFailuresPlusUndetected) {
+  const SimulationSetup setups[] = {
+      MakeSetup(2, 5, ChannelKind::Bsc, 0.12, {DecoderKind::Reed, DecoderKind::SecondType}),
+      MakeSetup(1, 4, ChannelKind::Bsc, 0.2, {DecoderKind::Reed}),
+      MakeSetup(2, 6, ChannelKind::Awgn, 1.0, {DecoderKind::SecondType, DecoderKind::Reed})};
+  for (const SimulationSetup& setup : setups) {
+    const auto counts = RunBlock(setup, 11, 2, 0, kBlockWords);
+    for (int i = 0; i < setup.decoderCount; ++i) {
+      const DecoderCounts& c = counts[i];
+      EXPECT_EQ(c.words, static_cast<std::uint64_t>(kBlockWords));
+      EXPECT_EQ(c.wordErrors, c.detectedFailures + c.undetectedErrors);
+      if (setup.decoders[i] == DecoderKind::Reed) {
+        EXPECT_GT(c.detectedFailures, 0u);
+      } else {
+        EXPECT_EQ(c.detectedFailures, 0u);
+      }
+      EXPECT_GT(c.undetectedErrors, 0u);
+      EXPECT_GE(c.bitErrors, c.wordErrors);
+    }
+  }
+}
+
+// Each one-word block drawn again outside the runner, from its block seed: the runner's
+// counts are those of the decoders run on that word by hand, and a word with at most t
+// errors is always decoded to the codeword sent.
+TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
+  struct Case {
+    int r;
+    int m;
+    double p;
+    DecoderKind decoder;
+  };
+  const Case cases[] = {{1, 5, 0.2, DecoderKind::Reed},       {2, 5, 0.1, DecoderKind::Reed},
+                        {3, 7, 0.05, DecoderKind::Reed},      {2, 10, 0.125, DecoderKind::Reed},
+                        {2, 5, 0.1, DecoderKind::SecondType}, {2, 7, 0.11, DecoderKind::SecondType},
+                        {2, 9, 0.12, DecoderKind::SecondType}};
+  for (const Case& c : cases) {
+    const SimulationSetup setup = MakeSetup(c.r, c.m, ChannelKind::Bsc, c.p, {c.decoder});
+    BlockRunner runner(setup);
+    const int positions = 1 << c.m;
+    const CodeShape shape = ShapeOf(c.r, c.m);
+    RmEncoder encoder(c.r, c.m);
+    Channel channel(ChannelKind::Bsc, c.p, 1.0);
+    ReedDecoder reed;
+    int withinRadius = 0;
+    int beyondRadius = 0;
+    const int blocks = c.m == 9 ? 40 : 200;
+    for (int block = 0; block < blocks; ++block) {
+      DecoderCounts got;
+      runner.Run(3, 1, block, 1, &got);
+      Xoshiro256StarStar random(BlockSeed(3, 1, block));
+      std::vector<std::uint8_t> sent(positions), received(positions);
+      encoder.Encode(random, sent.data());
+      channel.Transmit(random, positions, sent.data(), received.data(), nullptr);
+      int errors = 0;
+      for (int j = 0; j < positions; ++j) {
+        errors += sent[j] != received[j];
+      }
+      (errors <= shape.t ? withinRadius : beyondRadius) += 1;
+      ASSERT_EQ(got.words, 1u);
+      if (errors <= shape.t) {
+        ASSERT_EQ(got.wordErrors, 0u) << "r " << c.r << " m " << c.m << " block " << block;
+        continue;
+      }
+      if (c.decoder != DecoderKind::Reed) {
+        continue;
+      }
+      DecoderCounts expected;
+      expected.words = 1;
+      if (!reed.Decode(c.m, c.r, received.data())) {
+        expected = {1, static_cast<std::uint64_t>(errors), 1, 1, 0, 0};
+      } else {
+        int wrong = 0;
+        for (int j = 0; j < positions; ++j) {
+          wrong += reed.Decoded()[j] != sent[j];
+        }
+        expected = {
+            1, static_cast<std::uint64_t>(wrong), wrong > 0 ? 1u : 0u, 0, wrong > 0 ? 1u : 0u, 0};
+      }
+      ASSERT_EQ(got.bitErrors, expected.bitErrors) << "block " << block;
+      ASSERT_EQ(got.wordErrors, expected.wordErrors) << "block " << block;
+      ASSERT_EQ(got.detectedFailures, expected.detectedFailures) << "block " << block;
+      ASSERT_EQ(got.undetectedErrors, expected.undetectedErrors) << "block " << block;
+    }
+    // The channel's setting puts words on both sides of the radius.
+    EXPECT_GT(withinRadius, blocks / 10) << "r " << c.r << " m " << c.m;
+    EXPECT_GT(beyondRadius, blocks / 10) << "r " << c.r << " m " << c.m;
+  }
+}
+
+TEST(BlockRunnerTest, AWordDependsOnlyOnItsBlockAndDecodersShareIt) {
+  // A block run alone, or by a runner that ran others before, or next to another decoder,
+  // gives the same counts.
+  const auto alone =
+      RunBlock(MakeSetup(2, 6, ChannelKind::Bsc, 0.08, {DecoderKind::Reed}), 9, 4, 17, kBlockWords);
+  BlockRunner busy(
+      MakeSetup(2, 6, ChannelKind::Bsc, 0.08, {DecoderKind::SecondType, DecoderKind::Reed}));
+  DecoderCounts scratch[2];
+  busy.Run(9, 4, 16, kBlockWords, scratch);
+  DecoderCounts both[2];
+  busy.Run(9, 4, 17, kBlockWords, both);
+  EXPECT_EQ(both[1].bitErrors, alone[0].bitErrors);
+  EXPECT_EQ(both[1].detectedFailures, alone[0].detectedFailures);
+  EXPECT_EQ(both[1].undetectedErrors, alone[0].undetectedErrors);
+  // A prefix of a block is the start of the block.
+  const auto prefix = RunBlock(MakeSetup(2, 6, ChannelKind::Bsc, 0.08, {DecoderKind::Reed}), 9, 4,
+                               17, kBlockWords / 2);
+  EXPECT_LE(prefix[0].wordErrors, alone[0].wordErrors);
+}
+
+// The numbers a seed draws are part of the tool's results: the page's worker must give the
+// same rows. A change to the generator, the encoder or the channel shows here.
+TEST(BlockRunnerTest, SeedOneDrawsTheRecordedCounts) {
+  const auto bsc =
+      RunBlock(MakeSetup(2, 6, ChannelKind::Bsc, 0.1, {DecoderKind::Reed, DecoderKind::SecondType}),
+               1, 0, 0, kBlockWords);
+  const auto awgn =
+      RunBlock(MakeSetup(2, 6, ChannelKind::Awgn, 2.0, {DecoderKind::Reed}), 1, 1, 5, kBlockWords);
+  const auto row = [](const DecoderCounts& c) {
+    return std::to_string(c.words) + "," + std::to_string(c.bitErrors) + "," +
+           std::to_string(c.detectedFailures) + "," + std::to_string(c.undetectedErrors);
+  };
+  EXPECT_EQ(row(bsc[0]), "256,846,52,19");
+  EXPECT_EQ(row(bsc[1]), "256,1575,0,56");
+  EXPECT_EQ(row(awgn[0]), "256,2520,92,74");
+}
+
+}  // namespace
+}  // namespace rmcodes
