@@ -1,0 +1,103 @@
+#include "codes/word_decoder.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "codes/contract.h"
+#include "flats/flat_decoder.h"
+
+namespace rmcodes {
+
+std::string_view DecoderName(DecoderKind decoder) {
+  switch (decoder) {
+    case DecoderKind::Reed:
+      return "reed";
+    case DecoderKind::SecondType:
+      return "second-type";
+    case DecoderKind::Hadamard:
+      return "hadamard";
+  }
+  return "";
+}
+
+bool DecoderFromName(std::string_view name, DecoderKind& decoder) {
+  for (const DecoderKind kind :
+       {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard}) {
+    if (name == DecoderName(kind)) {
+      decoder = kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m) {
+  switch (decoder) {
+    case DecoderKind::Reed:
+      if (m < 0 || m > ReedDecoder::kMaxVariables || r < 0 || r > m) {
+        return "reed decodes RM(r,m), 0 <= r <= m <= 10";
+      }
+      return "";
+    case DecoderKind::SecondType:
+      if (r != 2 || m < 2 || m > FlatDecoder::kMaxVariables) {
+        return "second-type decodes RM(2,m), 2 <= m <= 9";
+      }
+      return "";
+    case DecoderKind::Hadamard:
+      if (r != 1 || m < 1 || m > ReedDecoder::kMaxVariables) {
+        return "hadamard decodes RM(1,m), 1 <= m <= 10";
+      }
+      return "";
+  }
+  return "no such decoder";
+}
+
+WordDecoder::WordDecoder(DecoderKind decoder, int r, int m)
+    : decoder_(decoder), r_(r), m_(m), positions_(1 << (m >= 0 && m < 16 ? m : 0)) {
+  RMCODES_EXPECTS(DecoderRangeFault(decoder, r, m).empty());
+  if (decoder == DecoderKind::SecondType) {
+    // Taken once; a word only marks its pairs undecided again. Memory for it running out ends
+    // the program as a broken precondition would: there is no result to give without it.
+    RMCODES_EXPECTS(pairTable_.Create(positions_));
+    secondTypeResult_.resize(static_cast<std::size_t>(positions_));
+  }
+}
+
+bool WordDecoder::DecodeSecondType(const std::uint8_t* received) {
+  for (int x = 0; x < positions_; ++x) {
+    std::memset(pairTable_.Row(x), PairDecisionTable::kUndecided, positions_);
+  }
+  std::memcpy(secondTypeResult_.data(), received, positions_);
+  // As the screen runs it: every vote on the word as received, the corrections to a copy.
+  FlatDecoder decoder(m_, received, pairTable_);
+  for (int x = 0; x < positions_; ++x) {
+    const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
+    if (error == FlatDecoder::kUndecided) {
+      return false;
+    }
+    secondTypeResult_[x] ^= static_cast<std::uint8_t>(error);
+  }
+  decoded_ = secondTypeResult_.data();
+  return true;
+}
+
+bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
+  RMCODES_EXPECTS(received != nullptr);
+  decoded_ = nullptr;
+  switch (decoder_) {
+    case DecoderKind::Reed:
+      if (!reed_.Decode(m_, r_, received)) {
+        return false;
+      }
+      decoded_ = reed_.Decoded();
+      return true;
+    case DecoderKind::SecondType:
+      return DecodeSecondType(received);
+    case DecoderKind::Hadamard:
+      (void)soft;
+      return false;  // joined by the Hadamard decoder
+  }
+  return false;
+}
+
+}  // namespace rmcodes

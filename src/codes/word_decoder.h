@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "../flats/pair_decision_table.h"
+#include "../reed/reed_decoder.h"
+#include "export.h"
+
+namespace rmcodes {
+
+// The decoders a program picks by name: Reed's majority logic for RM(r,m), m <= 10; the
+// flat-vote decoder of the second type for RM(2,m), m <= 9; maximum likelihood for RM(1,m),
+// m <= 10, by the Hadamard transform.
+enum class DecoderKind { Reed, SecondType, Hadamard };
+
+// "reed", "second-type", "hadamard": the names of the command line and of the CSV.
+RMCODES_API std::string_view DecoderName(DecoderKind decoder);
+// False when the name is none of the three.
+RMCODES_API bool DecoderFromName(std::string_view name, DecoderKind& decoder);
+// Empty when the decoder decodes RM(r,m); else why not, in a sentence without its period
+// ("second-type decodes RM(2,m), 2 <= m <= 9").
+RMCODES_API std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m);
+
+// One decoder of one code, with all its storage taken when it is made: decoding a word takes
+// no memory. Several may work at once in several threads, one object each.
+class RMCODES_API WordDecoder {
+ public:
+  // Expects DecoderRangeFault(decoder, r, m) to be empty.
+  WordDecoder(DecoderKind decoder, int r, int m);
+
+  // Expects 2^m entries of 0 or 1 in received; soft, when given, the received reals (bit 0
+  // sent as +1) for a decoder that uses them. False when the word is undecodable (a tie).
+  bool Decode(const std::uint8_t* received, const double* soft = nullptr);
+  // After a decoding that succeeded: the decoded word, 2^m entries.
+  const std::uint8_t* Decoded() const { return decoded_; }
+  int Positions() const { return positions_; }
+
+ private:
+  bool DecodeSecondType(const std::uint8_t* received);
+
+  DecoderKind decoder_;
+  int r_;
+  int m_;
+  int positions_;
+  const std::uint8_t* decoded_ = nullptr;
+  ReedDecoder reed_;
+  PairDecisionTable pairTable_;
+  std::vector<std::uint8_t> secondTypeResult_;
+};
+
+}  // namespace rmcodes

@@ -1,0 +1,218 @@
+#include "lab/lab_options.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace rmcodes {
+
+namespace {
+
+// The longest list a run takes: more points than this is surely a mistyped step.
+constexpr std::size_t kMaxPoints = 100000;
+
+bool ParseNumber(const std::string& text, double& value) {
+  if (text.empty()) {
+    return false;
+  }
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+std::string Trimmed(const std::string& text) {
+  const auto begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) {
+    return "";
+  }
+  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream stream(text);
+  while (std::getline(stream, part, separator)) {
+    parts.push_back(Trimmed(part));
+  }
+  if (!text.empty() && text.back() == separator) {
+    parts.emplace_back();
+  }
+  return parts;
+}
+
+// A value of a start:step:stop list, rounded to 12 significant digits, so that 0.005 * 3
+// is written 0.015, as typed.
+double Rounded(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12g", value);
+  return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+void AddCodeOptions(CLI::App& command, CodeArguments& arguments) {
+  CLI::Option* code = command.add_option("--code", arguments.code, "The code, as 'RM(r,m)'");
+  CLI::Option* r = command.add_option("--r", arguments.r, "The order r of RM(r,m)");
+  CLI::Option* m = command.add_option("--m", arguments.m, "The variables m of RM(r,m)");
+  code->excludes(r)->excludes(m);
+  r->needs(m);
+  m->needs(r);
+}
+
+bool ParseCodeName(const std::string& text, int& r, int& m) {
+  int used = 0;
+  char close = 0;
+  if (std::sscanf(text.c_str(), " RM ( %d , %d %c%n", &r, &m, &close, &used) != 3 ||
+      close != ')') {
+    return false;
+  }
+  return Trimmed(text.substr(static_cast<std::size_t>(used))).empty();
+}
+
+bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName, int& r, int& m,
+                 DecoderKind& decoder, std::string& fault) {
+  if (!arguments.code.empty()) {
+    if (!ParseCodeName(arguments.code, r, m)) {
+      fault = "--code: '" + arguments.code + "' is not a code RM(r,m)";
+      return false;
+    }
+  } else if (arguments.r >= 0 || arguments.m >= 0) {
+    r = arguments.r;
+    m = arguments.m;
+  } else {
+    fault = "a code is needed: --code 'RM(r,m)', or --r R --m M";
+    return false;
+  }
+  if (!DecoderFromName(decoderName, decoder)) {
+    fault = "--decoder: '" + decoderName + "' is none of reed, second-type, hadamard";
+    return false;
+  }
+  const std::string_view range = DecoderRangeFault(decoder, r, m);
+  if (!range.empty()) {
+    fault = "RM(" + std::to_string(r) + "," + std::to_string(m) + "): " + std::string(range);
+    return false;
+  }
+  return true;
+}
+
+bool ParseValueList(const std::string& text, std::vector<double>& values, std::string& fault) {
+  values.clear();
+  if (text.find(':') != std::string::npos) {
+    const std::vector<std::string> parts = Split(text, ':');
+    double start = 0;
+    double step = 0;
+    double stop = 0;
+    if (parts.size() != 3 || !ParseNumber(parts[0], start) || !ParseNumber(parts[1], step) ||
+        !ParseNumber(parts[2], stop)) {
+      fault = "'" + text + "' is not start:step:stop";
+      return false;
+    }
+    if (step <= 0 || stop < start) {
+      fault = "'" + text + "': the step must be above 0 and the stop not below the start";
+      return false;
+    }
+    // Both ends included: a stop within a millionth of a step of a point is that point.
+    const double count = std::floor((stop - start) / step + 1e-6) + 1;
+    if (count > static_cast<double>(kMaxPoints)) {
+      fault = "'" + text + "' makes more than " + std::to_string(kMaxPoints) + " points";
+      return false;
+    }
+    for (int i = 0; i < static_cast<int>(count); ++i) {
+      values.push_back(Rounded(start + i * step));
+    }
+    return true;
+  }
+  for (const std::string& part : Split(text, ',')) {
+    double value = 0;
+    if (!ParseNumber(part, value)) {
+      fault = "'" + part + "' in '" + text + "' is not a number";
+      return false;
+    }
+    values.push_back(value);
+  }
+  if (values.empty() || values.size() > kMaxPoints) {
+    fault = "'" + text + "' is not a list of values";
+    return false;
+  }
+  return true;
+}
+
+bool ResolveSimulation(const CodeArguments& code, const std::string& decoders,
+                       const std::string& channel, const std::string& p, const std::string& ebn0,
+                       const std::string& shard, SimulationOptions& options, std::string& fault) {
+  options.decoders.clear();
+  for (const std::string& name : Split(decoders, ',')) {
+    DecoderKind decoder = DecoderKind::Reed;
+    if (!ResolveCode(code, name, options.r, options.m, decoder, fault)) {
+      return false;
+    }
+    for (const DecoderKind chosen : options.decoders) {
+      if (chosen == decoder) {
+        fault = "--decoder: " + name + " is named twice";
+        return false;
+      }
+    }
+    options.decoders.push_back(decoder);
+  }
+  if (options.decoders.empty()) {
+    fault = "--decoder: no decoder named";
+    return false;
+  }
+  const bool bsc = channel == "bsc";
+  options.channel = bsc ? ChannelKind::Bsc : ChannelKind::Awgn;
+  const std::string& list = bsc ? p : ebn0;
+  const std::string option = bsc ? "--p" : "--ebn0";
+  if (list.empty() || !(bsc ? ebn0 : p).empty()) {
+    fault = "--channel " + channel + " takes " + option + " and only it";
+    return false;
+  }
+  if (!ParseValueList(list, options.parameters, fault)) {
+    fault = option + ": " + fault;
+    return false;
+  }
+  if (bsc) {
+    for (const double value : options.parameters) {
+      if (value < 0 || value > 1) {
+        fault = "--p: " + std::to_string(value) + " is not a probability";
+        return false;
+      }
+    }
+  }
+  int index = 0;
+  int count = 0;
+  char slash = 0;
+  int used = 0;
+  if (std::sscanf(shard.c_str(), "%d %c %d%n", &index, &slash, &count, &used) != 3 ||
+      slash != '/' || used != static_cast<int>(shard.size()) || count < 1 || index < 1 ||
+      index > count) {
+    fault = "--shard: '" + shard + "' is not K/N with 1 <= K <= N";
+    return false;
+  }
+  options.shardIndex = index;
+  options.shardCount = count;
+  return true;
+}
+
+std::string ProgressLine(const SimulationOptions& options, const SimulationProgress& progress) {
+  std::ostringstream line;
+  line << "point " << progress.point + 1 << "/" << options.parameters.size() << " "
+       << (options.channel == ChannelKind::Bsc ? "p=" : "Eb/N0=") << progress.parameter << ":";
+  if (progress.counts != nullptr && !progress.counts->empty()) {
+    line << " " << (*progress.counts)[0].words << " words;";
+    for (std::size_t i = 0; i < progress.counts->size() && i < options.decoders.size(); ++i) {
+      const DecoderCounts& counts = (*progress.counts)[i];
+      char rate[32];
+      std::snprintf(rate, sizeof rate, "%.2e",
+                    counts.words == 0 ? 0.0
+                                      : static_cast<double>(counts.wordErrors) /
+                                            static_cast<double>(counts.words));
+      line << " " << DecoderName(options.decoders[i]) << " " << counts.wordErrors
+           << " word errors (" << rate << ")";
+    }
+  }
+  return line.str();
+}
+
+}  // namespace rmcodes

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "codes/word_decoder.h"
+#include "lab/point_runner.h"
+
+namespace rmcodes {
+
+// A code as the command line names it: --code 'RM(r,m)', or --r R --m M.
+struct CodeArguments {
+  std::string code;
+  int r = -1;
+  int m = -1;
+};
+void AddCodeOptions(CLI::App& command, CodeArguments& arguments);
+
+// Reads "RM(r,m)" (blanks allowed around the numbers); false when it is not one.
+bool ParseCodeName(const std::string& text, int& r, int& m);
+
+// The code and the decoder, checked against each other; false with a message (a usage
+// fault) when either is missing or the decoder does not decode the code.
+bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName, int& r, int& m,
+                 DecoderKind& decoder, std::string& fault);
+
+// A list of values, "0.001,0.01,0.1", or "start:step:stop" with both ends included; false
+// with a message when it is neither.
+bool ParseValueList(const std::string& text, std::vector<double>& values, std::string& fault);
+
+// Everything simulate takes but the seed and the stop rules, checked.
+bool ResolveSimulation(const CodeArguments& code, const std::string& decoders,
+                       const std::string& channel, const std::string& p, const std::string& ebn0,
+                       const std::string& shard, SimulationOptions& options, std::string& fault);
+
+// "point 2/10 p=0.01: 65536 words; reed 12 word errors (1.8e-04)", for standard error.
+std::string ProgressLine(const SimulationOptions& options, const SimulationProgress& progress);
+
+}  // namespace rmcodes

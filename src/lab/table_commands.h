@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+
+#include "lab/input_text.h"
+
+namespace rmcodes {
+
+enum class TableFormat { Text, Csv, Json };
+
+// The codes RM(0,m) .. RM(m,m), 0 <= m <= 30, with n, k, d and t, as the parameter listing
+// of the tool computes them.
+void WriteParameterListing(int m, TableFormat format, std::ostream& out);
+// The first ten codes with m <= 30 that correct at least t errors, as the tool's search
+// orders them.
+void WriteCodeSearch(std::int32_t t, TableFormat format, std::ostream& out);
+// The truth vector of a polynomial in v1..vm, 0 <= m <= 9; false, with fault's column and
+// message set, when the text is not a polynomial of v1..vm.
+bool WriteVectorOfPolynomial(int m, std::string_view polynomial, TableFormat format,
+                             std::ostream& out, InputFault& fault);
+// The polynomial of a truth vector of 2^m bits, m <= 9.
+bool WritePolynomialOfVector(std::string_view vector, TableFormat format, std::ostream& out,
+                             InputFault& fault);
+
+}  // namespace rmcodes
