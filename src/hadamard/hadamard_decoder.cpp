@@ -10,11 +10,34 @@ namespace rmcodes {
 
 namespace {
 
-double Magnitude(std::int32_t value) {
+std::int32_t Magnitude(std::int16_t value) {
   return std::abs(value);
 }
 double Magnitude(double value) {
   return std::fabs(value);
+}
+
+// The largest magnitude of the spectrum, skipping one place (-1 skips none); below every
+// magnitude when nothing is left. Compared whole first and placed after, so that the loop
+// has no branch.
+template <typename Value>
+auto LargestMagnitude(const Value* spectrum, int positions, int skipped) {
+  decltype(Magnitude(Value{})) largest = -1;
+  for (int u = 0; u < positions; ++u) {
+    const auto magnitude = u == skipped ? -1 : Magnitude(spectrum[u]);
+    largest = magnitude > largest ? magnitude : largest;
+  }
+  return largest;
+}
+
+template <typename Value, typename Magnitudes>
+int FirstPlaceOf(const Value* spectrum, int positions, Magnitudes magnitude, int skipped) {
+  for (int u = 0; u < positions; ++u) {
+    if (u != skipped && Magnitude(spectrum[u]) == magnitude) {
+      return u;
+    }
+  }
+  return -1;
 }
 
 }  // namespace
@@ -22,23 +45,14 @@ double Magnitude(double value) {
 template <typename Value>
 bool HadamardDecoder::Decide(const Value* spectrum) {
   const int positions = 1 << m_;
-  // Strict comparisons keep the first place of each magnitude.
-  int largest = 0;
-  int second = -1;
-  for (int u = 1; u < positions; ++u) {
-    const auto magnitude = Magnitude(spectrum[u]);
-    if (magnitude > Magnitude(spectrum[largest])) {
-      second = largest;
-      largest = u;
-    } else if (second < 0 || magnitude > Magnitude(spectrum[second])) {
-      second = u;
-    }
-  }
+  const auto top = LargestMagnitude(spectrum, positions, -1);
+  const int largest = FirstPlaceOf(spectrum, positions, top, -1);
+  const auto next = LargestMagnitude(spectrum, positions, largest);
+  const int second = positions > 1 ? FirstPlaceOf(spectrum, positions, next, largest) : -1;
   peaks_.largest = {static_cast<double>(spectrum[largest]), largest};
   peaks_.second =
       second < 0 ? HadamardPeak{} : HadamardPeak{static_cast<double>(spectrum[second]), second};
-  const double top = Magnitude(spectrum[largest]);
-  peaks_.tied = top == 0 || (second >= 0 && Magnitude(spectrum[second]) == top);
+  peaks_.tied = top == 0 || next == top;
   if (peaks_.tied) {
     return false;
   }
@@ -62,7 +76,7 @@ bool HadamardDecoder::DecodeHard(int m, const std::uint8_t* received) {
   m_ = m;
   const int positions = 1 << m;
   for (int j = 0; j < positions; ++j) {
-    hard_[j] = 1 - 2 * static_cast<std::int32_t>(received[j] & 1u);
+    hard_[j] = static_cast<std::int16_t>(1 - 2 * (received[j] & 1));
   }
   WalshHadamardTransform(m, hard_.data());
   return Decide(hard_.data());

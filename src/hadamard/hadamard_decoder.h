@@ -50,7 +50,8 @@ class HadamardDecoder {
   bool Decide(const Value* spectrum);
 
   int m_ = 0;
-  std::array<std::int32_t, kPositions> hard_{};
+  // Every hard transform value lies within +-2^m.
+  std::array<std::int16_t, kPositions> hard_{};
   std::array<double, kPositions> soft_{};
   std::array<std::uint8_t, kPositions> decoded_{};
   AffineFunction function_;

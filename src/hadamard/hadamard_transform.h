@@ -9,7 +9,24 @@ namespace rmcodes {
 template <typename Value>
 void WalshHadamardTransform(int m, Value* values) {
   const int positions = 1 << m;
-  for (int half = 1; half < positions; half *= 2) {
+  int half = 1;
+  if (m >= 2) {
+    // The first two steps together, four values at a time: steps this short leave a loop
+    // nothing to run in parallel.
+    for (int block = 0; block < positions; block += 4) {
+      Value* v = values + block;
+      const Value a = v[0] + v[1];
+      const Value b = v[0] - v[1];
+      const Value c = v[2] + v[3];
+      const Value d = v[2] - v[3];
+      v[0] = a + c;
+      v[1] = b + d;
+      v[2] = a - c;
+      v[3] = b - d;
+    }
+    half = 4;
+  }
+  for (; half < positions; half *= 2) {
     for (int block = 0; block < positions; block += 2 * half) {
       Value* low = values + block;
       Value* high = low + half;

@@ -60,20 +60,23 @@ ReedTrace TraceReed(int m, int r, const std::uint8_t* received) {
   for (auto& bit : residual) {
     bit &= 1;
   }
+  std::vector<std::uint8_t> classParities(positions);
   bool tied = false;
   for (int degree = std::min(r, m); degree >= 1 && !tied; --degree) {
     ReedDegreeStep& step = trace.degrees.emplace_back();
     step.degree = degree;
     for (const unsigned monomial : MonomialsOfDegree(m, degree)) {
-      int ones = 0;
-      int zeros = 0;
-      for (const auto& sum : CheckSumPositions(m, monomial)) {
-        int parity = 0;
-        for (const int j : sum) {
-          parity ^= residual[j];
-        }
-        (parity != 0 ? ones : zeros) += 1;
+      // The check sum of a class is the parity of its positions: each position adds its bit
+      // to its class, named by the position with the monomial's variables cleared.
+      std::fill(classParities.begin(), classParities.end(), 0);
+      for (int j = 0; j < positions; ++j) {
+        classParities[j & ~monomial] ^= residual[j];
       }
+      int ones = 0;
+      for (int c = 0; c < positions; ++c) {
+        ones += (c & monomial) == 0 ? classParities[c] : 0;
+      }
+      const int zeros = (1 << (m - degree)) - ones;
       step.votes.push_back(Vote(monomial, ones, zeros));
       tied |= step.votes.back().decision == kUndecided;
     }

@@ -43,6 +43,7 @@ int Binomial(int n, int k) {
   Word codeword(positions, 0);
   bool tied = false;
   int expectedDegree = std::min(r, m);
+  const Word* before = &received;  // the residual each degree votes on
   for (const ReedDegreeStep& step : trace.degrees) {
     if (tied || step.degree != expectedDegree--) {
       return failure() << "a step after a tie, or out of order, at degree " << step.degree;
@@ -59,6 +60,21 @@ int Binomial(int n, int k) {
       if (vote.ones + vote.zeros != 1 << (m - step.degree)) {
         return failure() << "counts " << vote.ones << "+" << vote.zeros;
       }
+      // The counts are those of the listed check sums (slow: small m only).
+      if (m <= 6) {
+        int ones = 0;
+        for (const auto& sum : CheckSumPositions(m, vote.monomial)) {
+          int parity = 0;
+          for (const int j : sum) {
+            parity ^= (*before)[j];
+          }
+          ones += parity;
+        }
+        if (ones != vote.ones) {
+          return failure() << "monomial " << vote.monomial << ": " << vote.ones
+                           << " check sums 1, listed ones " << ones;
+        }
+      }
       tied |= vote.decision == kUndecided;
       for (int j = 0; vote.decision == 1 && j < positions; ++j) {
         codeword[j] ^= (static_cast<unsigned>(j) & vote.monomial) == vote.monomial ? 1 : 0;
@@ -67,6 +83,7 @@ int Binomial(int n, int k) {
     if (step.wordAfter.empty() != tied) {
       return failure() << "a word after the degree exactly when it did not tie";
     }
+    before = &step.wordAfter;
   }
   if (!tied && expectedDegree != 0) {
     return failure() << "degrees missing";
