@@ -40,8 +40,8 @@ void AddTranslate(const Packed& from, int offset, int words, Packed& sum) {
 // A coset F is voted on by the 3-flats F + C for the other cosets C, of parity par(F) +
 // par(C); so the plane's count of odd cosets decides all of them: with half odd every F is 1,
 // with more odd each is the opposite of its parity, with fewer its parity.
-LevelCounts CountTwoFlats(int m, const std::uint8_t* received) {
-  LevelCounts counts;
+SecondTypeTrace::LevelCounts CountTwoFlats(int m, const std::uint8_t* received) {
+  SecondTypeTrace::LevelCounts counts;
   const int positions = 1 << m;
   const int cosets = positions / 4;
   if (m < 3) {
@@ -81,7 +81,7 @@ LevelCounts CountTwoFlats(int m, const std::uint8_t* received) {
   return counts;
 }
 
-void Count(int decision, LevelCounts& counts) {
+void Count(int decision, SecondTypeTrace::LevelCounts& counts) {
   (decision == 0 ? counts.zero : decision == 1 ? counts.one : counts.undecided) += 1;
 }
 
@@ -124,7 +124,7 @@ std::optional<SecondTypeTrace> TraceSecondType(int m, const std::uint8_t* receiv
       if (decoded[x] == (received[x] & 1)) {
         continue;
       }
-      PairVotes& votes = trace.corrected.emplace_back();
+      SecondTypeTrace::PairVotes& votes = trace.corrected.emplace_back();
       votes.position = x;
       for (int y = 0; y < positions; ++y) {
         if (y != x) {

@@ -6,26 +6,26 @@
 
 namespace rmcodes {
 
-// How many of a level's flats were decided each way.
-struct LevelCounts {
-  long zero = 0;
-  long one = 0;
-  long undecided = 0;
-};
-
-// The pairs {x, y} through one position x, by their decision.
-struct PairVotes {
-  int position = 0;
-  int ones = 0;
-  int zeros = 0;
-  int undecided = 0;
-};
-
 // The second-type decoding of RM(2,m) of one word, level by level: every 2-flat decided by
 // the 3-flats through it, every pair by the 2-flats through it, every position by the pairs
 // through it, all on the word as received. decoded and word are those of the screen's loop of
 // FlatDecoder and the pair table.
 struct SecondTypeTrace {
+  // How many of a level's flats were decided each way.
+  struct LevelCounts {
+    long zero = 0;
+    long one = 0;
+    long undecided = 0;
+  };
+
+  // The pairs {x, y} through one position x, by their decision.
+  struct PairVotes {
+    int position = 0;
+    int ones = 0;
+    int zeros = 0;
+    int undecided = 0;
+  };
+
   int m = 0;
   LevelCounts twoFlats;
   LevelCounts pairs;

@@ -42,6 +42,11 @@ int FirstPlaceOf(const Value* spectrum, int positions, Magnitudes magnitude, int
 
 }  // namespace
 
+AffineFunction PeakFunction(const HadamardPeak& peak) {
+  RMCODES_EXPECTS(peak.place >= 0);
+  return {static_cast<std::uint8_t>(peak.value < 0 ? 1 : 0), static_cast<unsigned>(peak.place)};
+}
+
 template <typename Value>
 bool HadamardDecoder::Decide(const Value* spectrum) {
   const int positions = 1 << m_;
@@ -56,8 +61,7 @@ bool HadamardDecoder::Decide(const Value* spectrum) {
   if (peaks_.tied) {
     return false;
   }
-  function_.constant = spectrum[largest] < 0 ? 1 : 0;
-  function_.linear = static_cast<unsigned>(largest);
+  function_ = PeakFunction(peaks_.largest);
   // The truth vector doubled bit by bit: the upper half of each step is the lower half plus
   // the coefficient of that bit's variable.
   decoded_[0] = function_.constant;

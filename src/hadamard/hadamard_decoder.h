@@ -21,6 +21,11 @@ struct HadamardPeaks {
   bool tied = false;
 };
 
+// The affine function at a peak: its linear part is the place, and its constant 1 where the
+// value is negative (that function agrees with the word by the value's magnitude).
+// peak.place must be a place (not -1).
+AffineFunction PeakFunction(const HadamardPeak& peak);
+
 // Maximum-likelihood decoding of RM(1,m), m <= 10, by the fast Walsh-Hadamard transform. The
 // codeword of linear part u and constant a0 agrees with the received signs (+1 for bit 0, -1
 // for bit 1, or the received reals) by (-1)^a0 times the transform at u; so the nearest

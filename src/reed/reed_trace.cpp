@@ -20,8 +20,8 @@ std::vector<unsigned> MonomialsOfDegree(int m, int degree) {
   return monomials;
 }
 
-MonomialVote Vote(unsigned monomial, int ones, int zeros) {
-  MonomialVote vote{monomial, ones, zeros, kUndecided};
+ReedTrace::MonomialVote Vote(unsigned monomial, int ones, int zeros) {
+  ReedTrace::MonomialVote vote{monomial, ones, zeros, kUndecided};
   if (ones != zeros) {
     vote.decision = ones > zeros ? 1 : 0;
   }
@@ -63,7 +63,7 @@ ReedTrace TraceReed(int m, int r, const std::uint8_t* received) {
   std::vector<std::uint8_t> classParities(positions);
   bool tied = false;
   for (int degree = std::min(r, m); degree >= 1 && !tied; --degree) {
-    ReedDegreeStep& step = trace.degrees.emplace_back();
+    ReedTrace::DegreeStep& step = trace.degrees.emplace_back();
     step.degree = degree;
     for (const unsigned monomial : MonomialsOfDegree(m, degree)) {
       // The check sum of a class is the parity of its positions: each position adds its bit
@@ -84,7 +84,7 @@ ReedTrace TraceReed(int m, int r, const std::uint8_t* received) {
     if (tied) {
       break;
     }
-    for (const MonomialVote& vote : step.votes) {
+    for (const ReedTrace::MonomialVote& vote : step.votes) {
       for (int j = 0; vote.decision == 1 && j < positions; ++j) {
         residual[j] ^= (static_cast<unsigned>(j) & vote.monomial) == vote.monomial ? 1 : 0;
       }

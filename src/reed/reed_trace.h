@@ -7,30 +7,30 @@
 
 namespace rmcodes {
 
-// The vote on one monomial, named by a position: bit m - i set for each vi in it.
-struct MonomialVote {
-  unsigned monomial = 0;
-  int ones = 0;                        // its check sums that are 1
-  int zeros = 0;                       // and that are 0
-  std::uint8_t decision = kUndecided;  // 0, 1, or kUndecided on a tie
-};
-
-struct ReedDegreeStep {
-  int degree = 0;
-  // Every monomial of the degree, its variables in lexicographic order (v1v2, v1v3, ...,
-  // which is decreasing position).
-  std::vector<MonomialVote> votes;
-  // The residual word after the monomials decided 1 are subtracted; empty when a vote tied.
-  std::vector<std::uint8_t> wordAfter;
-};
-
 // Every step of Reed's decoding of one word: the degrees from r (or m when r > m) down to 1,
 // the last of them the one that tied if any; then the constant term, whose 2^m check sums are
 // the positions of the residual. decoded and word are the decoder's own.
 struct ReedTrace {
+  // The vote on one monomial, named by a position: bit m - i set for each vi in it.
+  struct MonomialVote {
+    unsigned monomial = 0;
+    int ones = 0;                        // its check sums that are 1
+    int zeros = 0;                       // and that are 0
+    std::uint8_t decision = kUndecided;  // 0, 1, or kUndecided on a tie
+  };
+
+  struct DegreeStep {
+    int degree = 0;
+    // Every monomial of the degree, its variables in lexicographic order (v1v2, v1v3, ...,
+    // which is decreasing position).
+    std::vector<MonomialVote> votes;
+    // The residual word after the monomials decided 1 are subtracted; empty when a vote tied.
+    std::vector<std::uint8_t> wordAfter;
+  };
+
   int m = 0;
   int r = 0;
-  std::vector<ReedDegreeStep> degrees;
+  std::vector<DegreeStep> degrees;
   bool constantVoted = false;  // false when a degree tied
   MonomialVote constant;
   bool decoded = false;

@@ -19,12 +19,12 @@ using ::rmcodes::testing::ReferenceFlatLevels;
 
 using Word = std::vector<std::uint8_t>;
 
-void Count(int decision, LevelCounts& counts) {
+void Count(int decision, SecondTypeTrace::LevelCounts& counts) {
   (decision == 0 ? counts.zero : decision == 1 ? counts.one : counts.undecided) += 1;
 }
 
-::testing::AssertionResult Same(const char* level, const LevelCounts& got,
-                                const LevelCounts& expected) {
+::testing::AssertionResult Same(const char* level, const SecondTypeTrace::LevelCounts& got,
+                                const SecondTypeTrace::LevelCounts& expected) {
   if (got.zero == expected.zero && got.one == expected.one && got.undecided == expected.undecided) {
     return ::testing::AssertionSuccess();
   }
@@ -40,7 +40,7 @@ void CheckAgainstStraightforwardCount(int m, const Word& received) {
   const auto trace = TraceSecondType(m, received.data());
   ASSERT_TRUE(trace.has_value());
   ReferenceFlatLevels levels(m, received.data());
-  LevelCounts twoFlats;
+  SecondTypeTrace::LevelCounts twoFlats;
   for (int p1 = 0; p1 < positions; ++p1) {
     for (int p2 = p1 + 1; p2 < positions; ++p2) {
       for (int p3 = p2 + 1; p3 < positions; ++p3) {
@@ -52,20 +52,20 @@ void CheckAgainstStraightforwardCount(int m, const Word& received) {
     }
   }
   EXPECT_TRUE(Same("2-flats", trace->twoFlats, twoFlats)) << "m " << m;
-  LevelCounts pairs;
+  SecondTypeTrace::LevelCounts pairs;
   for (int x = 0; x < positions; ++x) {
     for (int y = x + 1; y < positions; ++y) {
       Count(levels.DecidePair(x, y), pairs);
     }
   }
   EXPECT_TRUE(Same("pairs", trace->pairs, pairs)) << "m " << m;
-  LevelCounts decidedPositions;
-  std::vector<PairVotes> corrected;
+  SecondTypeTrace::LevelCounts decidedPositions;
+  std::vector<SecondTypeTrace::PairVotes> corrected;
   const auto reference = ReferenceDecode(m, received);
   for (int x = 0; x < positions; ++x) {
     Count(levels.DecidePosition(static_cast<std::int16_t>(x)), decidedPositions);
     if (reference.decoded && reference.word[x] != received[x]) {
-      PairVotes& votes = corrected.emplace_back();
+      SecondTypeTrace::PairVotes& votes = corrected.emplace_back();
       votes.position = x;
       for (int y = 0; y < positions; ++y) {
         if (y != x) {
@@ -135,7 +135,9 @@ TEST(SecondTypeTraceTest, NineVariablesCoversEveryFlat) {
   }
   const auto trace = TraceSecondType(m, word.data());
   ASSERT_TRUE(trace.has_value());
-  const auto total = [](const LevelCounts& c) { return c.zero + c.one + c.undecided; };
+  const auto total = [](const SecondTypeTrace::LevelCounts& c) {
+    return c.zero + c.one + c.undecided;
+  };
   EXPECT_EQ(total(trace->twoFlats), planes * (positions / 4));
   EXPECT_EQ(total(trace->pairs), positions * (positions - 1) / 2);
   EXPECT_EQ(total(trace->positions), positions);
@@ -145,6 +147,11 @@ TEST(SecondTypeTraceTest, NineVariablesCoversEveryFlat) {
   ASSERT_EQ(trace->corrected.size(), 4u);
   EXPECT_EQ(trace->corrected[2].position, 257);
   EXPECT_GT(trace->corrected[2].ones, trace->corrected[2].zeros);
+}
+
+TEST(SecondTypeTraceDeathTest, RefusesMoreThanNineVariables) {
+  const Word word(1024, 0);
+  EXPECT_DEATH(TraceSecondType(10, word.data()), "precondition violated");
 }
 
 }  // namespace

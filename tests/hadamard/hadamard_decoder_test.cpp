@@ -56,8 +56,9 @@ struct Outcomes {
   }
   std::vector<std::uint8_t> ofFunction(positions);
   AffineTruthVector(m, decoder.DecodedFunction(), ofFunction.data());
-  if (ofFunction != expected.word ||
-      static_cast<int>(decoder.DecodedFunction().linear) != peaks.largest.place) {
+  const AffineFunction atPeak = PeakFunction(peaks.largest);
+  if (ofFunction != expected.word || atPeak.linear != decoder.DecodedFunction().linear ||
+      atPeak.constant != decoder.DecodedFunction().constant) {
     return ::testing::AssertionFailure() << "m " << m << ": the function is not the codeword's";
   }
   return ::testing::AssertionSuccess();
@@ -276,6 +277,8 @@ TEST(HadamardDecoderDeathTest, RefusesCallsOutsideItsPreconditions) {
   EXPECT_DEATH(decoder.DecodeHard(-1, bits.data()), "precondition violated");
   reals[7] = std::nan("");
   EXPECT_DEATH(decoder.DecodeSoft(3, reals.data()), "precondition violated");
+  EXPECT_DEATH(PeakFunction(HadamardPeak{}), "precondition violated");
+  EXPECT_DEATH(AffineCoefficients(3, {0, 8}), "precondition violated");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ int Binomial(int n, int k) {
   bool tied = false;
   int expectedDegree = std::min(r, m);
   const Word* before = &received;  // the residual each degree votes on
-  for (const ReedDegreeStep& step : trace.degrees) {
+  for (const ReedTrace::DegreeStep& step : trace.degrees) {
     if (tied || step.degree != expectedDegree--) {
       return failure() << "a step after a tie, or out of order, at degree " << step.degree;
     }
@@ -52,7 +52,7 @@ int Binomial(int n, int k) {
       return failure() << step.votes.size() << " votes at degree " << step.degree;
     }
     for (std::size_t k = 0; k < step.votes.size(); ++k) {
-      const MonomialVote& vote = step.votes[k];
+      const ReedTrace::MonomialVote& vote = step.votes[k];
       if (std::popcount(vote.monomial) != step.degree ||
           (k > 0 && vote.monomial >= step.votes[k - 1].monomial)) {
         return failure() << "monomial " << vote.monomial << " out of place";
@@ -225,6 +225,13 @@ TEST(ReedTraceTest, CheckSumsOfTwoOfFourAreTheTextbooks) {
       }
     }
   }
+}
+
+TEST(ReedTraceDeathTest, RefusesCallsOutsideItsPreconditions) {
+  const Word word(2048, 0);
+  EXPECT_DEATH(TraceReed(11, 2, word.data()), "precondition violated");
+  EXPECT_DEATH(TraceReed(4, -1, word.data()), "precondition violated");
+  EXPECT_DEATH(CheckSumPositions(4, 16), "precondition violated");
 }
 
 }  // namespace
