@@ -1,7 +1,9 @@
 #include "hadamard/hadamard_decoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "codes/contract.h"
 #include "hadamard/hadamard_transform.h"
@@ -10,30 +12,75 @@ namespace rmcodes {
 
 namespace {
 
-std::int32_t Magnitude(std::int16_t value) {
-  return std::abs(value);
+// Fits: every hard transform value lies within +-2^m.
+std::int16_t Magnitude(std::int16_t value) {
+  return static_cast<std::int16_t>(value < 0 ? -value : value);
 }
 double Magnitude(double value) {
   return std::fabs(value);
 }
 
-// The largest magnitude of the spectrum, skipping one place (-1 skips none); below every
-// magnitude when nothing is left. Compared whole first and placed after, so that the loop
-// has no branch.
-template <typename Value>
-auto LargestMagnitude(const Value* spectrum, int positions, int skipped) {
-  decltype(Magnitude(Value{})) largest = -1;
-  for (int u = 0; u < positions; ++u) {
-    const auto magnitude = u == skipped ? -1 : Magnitude(spectrum[u]);
-    largest = magnitude > largest ? magnitude : largest;
+// Above every magnitude: every soft transform value is finite, its magnitude at most the sum
+// of the received magnitudes.
+template <typename Magnitudes>
+constexpr Magnitudes Unbounded() {
+  if constexpr (std::numeric_limits<Magnitudes>::has_infinity) {
+    return std::numeric_limits<Magnitudes>::infinity();
+  } else {
+    return std::numeric_limits<Magnitudes>::max();
   }
-  return largest;
+}
+
+// The largest magnitude of the spectrum below a bound. Compared whole and placed after, in
+// eight lanes, so that the loop has no branch and runs on vectors (a maximum of reals taken
+// in one chain is not reordered by the compiler).
+template <typename Value, typename Magnitudes>
+Magnitudes LargestBelow(const Value* spectrum, int positions, Magnitudes bound) {
+  constexpr int kLanes = 8;
+  std::array<Magnitudes, kLanes> lanes;
+  lanes.fill(-1);
+  int u = 0;
+  for (; u + kLanes <= positions; u += kLanes) {
+    for (int k = 0; k < kLanes; ++k) {
+      const Magnitudes magnitude = Magnitude(spectrum[u + k]);
+      const Magnitudes kept = magnitude < bound ? magnitude : Magnitudes{-1};
+      lanes[k] = std::max(lanes[k], kept);
+    }
+  }
+  for (; u < positions; ++u) {
+    const Magnitudes magnitude = Magnitude(spectrum[u]);
+    lanes[0] = std::max(lanes[0], magnitude < bound ? magnitude : Magnitudes{-1});
+  }
+  return *std::max_element(lanes.begin(), lanes.end());
 }
 
 template <typename Value, typename Magnitudes>
-int FirstPlaceOf(const Value* spectrum, int positions, Magnitudes magnitude, int skipped) {
+int CountOf(const Value* spectrum, int positions, Magnitudes magnitude) {
+  int count = 0;
   for (int u = 0; u < positions; ++u) {
-    if (u != skipped && Magnitude(spectrum[u]) == magnitude) {
+    count += Magnitude(spectrum[u]) == magnitude ? 1 : 0;
+  }
+  return count;
+}
+
+// The first place of the magnitude after `after`, -1 when there is none. Blocks of sixteen
+// places are tested whole first: a loop that may stop at any place runs one place at a time.
+template <typename Value, typename Magnitudes>
+int NextPlaceOf(const Value* spectrum, int positions, Magnitudes magnitude, int after) {
+  constexpr int kBlock = 16;
+  int u = after + 1;
+  for (; u < positions; ++u) {
+    if (u % kBlock == 0 && u + kBlock <= positions) {
+      bool found = false;
+      for (int k = 0; k < kBlock; ++k) {
+        found |= Magnitude(spectrum[u + k]) == magnitude;
+      }
+      if (!found) {
+        u += kBlock - 1;
+        continue;
+      }
+    }
+    if (Magnitude(spectrum[u]) == magnitude) {
       return u;
     }
   }
@@ -50,14 +97,18 @@ AffineFunction PeakFunction(const HadamardPeak& peak) {
 template <typename Value>
 bool HadamardDecoder::Decide(const Value* spectrum) {
   const int positions = 1 << m_;
-  const auto top = LargestMagnitude(spectrum, positions, -1);
-  const int largest = FirstPlaceOf(spectrum, positions, top, -1);
-  const auto next = LargestMagnitude(spectrum, positions, largest);
-  const int second = positions > 1 ? FirstPlaceOf(spectrum, positions, next, largest) : -1;
+  using Magnitudes = decltype(Magnitude(Value{}));
+  const Magnitudes top = LargestBelow(spectrum, positions, Unbounded<Magnitudes>());
+  const int largest = NextPlaceOf(spectrum, positions, top, -1);
+  // A second place of the top magnitude is a tie; without one, the second place holds the
+  // largest magnitude below the top.
+  const bool shared = CountOf(spectrum, positions, top) > 1;
+  const Magnitudes next = shared ? top : LargestBelow(spectrum, positions, top);
+  const int second = NextPlaceOf(spectrum, positions, next, shared ? largest : -1);
   peaks_.largest = {static_cast<double>(spectrum[largest]), largest};
   peaks_.second =
       second < 0 ? HadamardPeak{} : HadamardPeak{static_cast<double>(spectrum[second]), second};
-  peaks_.tied = top == 0 || next == top;
+  peaks_.tied = top == 0 || shared;
   if (peaks_.tied) {
     return false;
   }
@@ -90,12 +141,12 @@ bool HadamardDecoder::DecodeSoft(int m, const double* received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
   m_ = m;
   const int positions = 1 << m;
-  bool finite = true;
+  double magnitudes = 0;  // not finite when an entry is not, or when the sums could overflow
   for (int j = 0; j < positions; ++j) {
     soft_[j] = received[j];
-    finite &= std::isfinite(received[j]);
+    magnitudes += std::fabs(received[j]);
   }
-  RMCODES_EXPECTS(finite);
+  RMCODES_EXPECTS(std::isfinite(magnitudes));
   WalshHadamardTransform(m, soft_.data());
   return Decide(soft_.data());
 }

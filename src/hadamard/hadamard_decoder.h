@@ -41,7 +41,8 @@ class HadamardDecoder {
 
   // m in 0..10; received holds 2^m entries, 0 or 1. Returns false on a tie.
   bool DecodeHard(int m, const std::uint8_t* received);
-  // m in 0..10; received holds 2^m finite reals (bit 0 sent as +1, bit 1 as -1). False on a tie.
+  // m in 0..10; received holds 2^m reals (bit 0 sent as +1, bit 1 as -1) whose magnitudes have a
+  // finite sum. Returns false on a tie.
   bool DecodeSoft(int m, const double* received);
   // After a success: the codeword, 2^m bits.
   const std::uint8_t* Decoded() const { return decoded_.data(); }

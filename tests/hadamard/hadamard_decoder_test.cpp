@@ -277,6 +277,9 @@ TEST(HadamardDecoderDeathTest, RefusesCallsOutsideItsPreconditions) {
   EXPECT_DEATH(decoder.DecodeHard(-1, bits.data()), "precondition violated");
   reals[7] = std::nan("");
   EXPECT_DEATH(decoder.DecodeSoft(3, reals.data()), "precondition violated");
+  reals[7] = 1e308;
+  reals[6] = 1e308;
+  EXPECT_DEATH(decoder.DecodeSoft(3, reals.data()), "precondition violated");
   EXPECT_DEATH(PeakFunction(HadamardPeak{}), "precondition violated");
   EXPECT_DEATH(AffineCoefficients(3, {0, 8}), "precondition violated");
 }
