@@ -9,12 +9,13 @@ namespace rmcodes {
 
 // One value of the transform: where it is and what it is.
 struct HadamardPeak {
-  double value = 0;  // with its sign: negative where the complement of the function is nearer
+  double value = 0;  // with its sign: negative where the linear function's complement is nearer
   int place = -1;    // the linear part (bit m - i set for vi in it); -1 when there is none
 };
 
-// What the decoding saw: the largest transform magnitude and the largest of the other places,
-// each the first place of its magnitude. tied: the decoder found no single nearest codeword.
+// What the decoding saw: the largest transform magnitude, at the first place that has it, and
+// the largest magnitude of the other places, at the first of those. tied: the decoder found no
+// single nearest codeword.
 struct HadamardPeaks {
   HadamardPeak largest;
   HadamardPeak second;
