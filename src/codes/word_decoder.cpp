@@ -94,8 +94,12 @@ bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
     case DecoderKind::SecondType:
       return DecodeSecondType(received);
     case DecoderKind::Hadamard:
-      (void)soft;
-      return false;  // joined by the Hadamard decoder
+      if (!(soft != nullptr ? hadamard_.DecodeSoft(m_, soft)
+                            : hadamard_.DecodeHard(m_, received))) {
+        return false;
+      }
+      decoded_ = hadamard_.Decoded();
+      return true;
   }
   return false;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../flats/pair_decision_table.h"
+#include "../hadamard/hadamard_decoder.h"
 #include "../reed/reed_decoder.h"
 #include "export.h"
 
@@ -46,6 +47,7 @@ class RMCODES_API WordDecoder {
   int positions_;
   const std::uint8_t* decoded_ = nullptr;
   ReedDecoder reed_;
+  HadamardDecoder hadamard_;
   PairDecisionTable pairTable_;
   std::vector<std::uint8_t> secondTypeResult_;
 };

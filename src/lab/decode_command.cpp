@@ -57,8 +57,7 @@ void WriteResult(const DecodeOptions& options, const NamedInput& input, const Li
       for (const char c : input.name) {
         out += c == '"' ? std::string("\"\"") : std::string(1, c);
       }
-      out += "\"," + std::to_string(line.number) + (decoded ? ",decoded," : ",undecodable,") +
-             word;
+      out += "\"," + std::to_string(line.number) + (decoded ? ",decoded," : ",undecodable,") + word;
       if (options.showErrors) {
         out += "," + corrected;
       }
@@ -111,8 +110,7 @@ void DecodeShare(const DecodeOptions& options, const std::vector<NamedInput>& in
       return;
     }
     const bool decoded = decoder.Decode(received.data());
-    WriteResult(options, inputs[line.input], line, received.data(), decoder, decoded,
-                share.output);
+    WriteResult(options, inputs[line.input], line, received.data(), decoder, decoded, share.output);
   }
 }
 

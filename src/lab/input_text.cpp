@@ -69,8 +69,8 @@ bool ReadWord(std::string_view line, int positions, std::uint8_t* into, InputFau
   }
   if (bits != positions) {
     fault.column = static_cast<int>(line.size()) + 1;
-    fault.message = "the word holds " + std::to_string(bits) + " bits, not " +
-                    std::to_string(positions);
+    fault.message =
+        "the word holds " + std::to_string(bits) + " bits, not " + std::to_string(positions);
     return false;
   }
   return true;

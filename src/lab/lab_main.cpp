@@ -72,8 +72,7 @@ bool OpenInputs(const std::vector<std::string>& names, OpenedInputs& opened, Inp
     }
     auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
     if (!*file) {
-      fault = InputFault{name, 0, 0,
-                         "cannot be read: " + std::generic_category().message(errno)};
+      fault = InputFault{name, 0, 0, "cannot be read: " + std::generic_category().message(errno)};
       return false;
     }
     opened.inputs.push_back(NamedInput{name, file.get()});
@@ -90,8 +89,9 @@ int HardwareThreads() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"rmcodes-lab: batch decoding, decoding traces and error-rate simulation for "
-               "Reed-Muller codes"};
+  CLI::App app{
+      "rmcodes-lab: batch decoding, decoding traces and error-rate simulation for "
+      "Reed-Muller codes"};
   app.require_subcommand(1);
   app.set_help_all_flag("--help-all", "Every subcommand's help");
 
@@ -126,8 +126,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"text", "json"}));
   trace->add_flag("--check-sums", traceCheckSums,
                   "reed: list the positions that each check sum adds");
-  trace->add_option("word", traceWord, "The received word (blanks are passed over)")
-      ->required();
+  trace->add_option("word", traceWord, "The received word (blanks are passed over)")->required();
 
   // simulate
   CodeArguments simulateCode;
@@ -194,8 +193,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 9));
   vector->add_option("--format", vectorFormat, "text, csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}));
-  vector->add_option("polynomial", vectorPolynomial, "Terms joined by +, e.g. v1+v2v3")
-      ->required();
+  vector->add_option("polynomial", vectorPolynomial, "Terms joined by +, e.g. v1+v2v3")->required();
 
   std::string anfVector;
   std::string anfFormat = "text";
@@ -253,8 +251,8 @@ int main(int argc, char** argv) {
   if (*simulate) {
     SimulationOptions options;
     std::string fault;
-    if (!ResolveSimulation(simulateCode, simulateDecoders, simulateChannel, simulateP,
-                           simulateEbN0, simulateShard, options, fault)) {
+    if (!ResolveSimulation(simulateCode, simulateDecoders, simulateChannel, simulateP, simulateEbN0,
+                           simulateShard, options, fault)) {
       return UsageFault(fault);
     }
     if (simulateMaxWords == 0 && simulateTargetErrors == 0) {
@@ -313,7 +311,9 @@ int main(int argc, char** argv) {
   }
 
   const auto tableFormat = [](const std::string& name) {
-    return name == "csv" ? TableFormat::Csv : name == "json" ? TableFormat::Json : TableFormat::Text;
+    return name == "csv"    ? TableFormat::Csv
+           : name == "json" ? TableFormat::Json
+                            : TableFormat::Text;
   };
   if (*params) {
     if (paramsMOption->count() > 0) {

@@ -64,8 +64,7 @@ void AddCodeOptions(CLI::App& command, CodeArguments& arguments) {
 bool ParseCodeName(const std::string& text, int& r, int& m) {
   int used = 0;
   char close = 0;
-  if (std::sscanf(text.c_str(), " RM ( %d , %d %c%n", &r, &m, &close, &used) != 3 ||
-      close != ')') {
+  if (std::sscanf(text.c_str(), " RM ( %d , %d %c%n", &r, &m, &close, &used) != 3 || close != ')') {
     return false;
   }
   return Trimmed(text.substr(static_cast<std::size_t>(used))).empty();

@@ -24,17 +24,16 @@ void WriteCodes(const CodeEntry* codes, int count, TableFormat format, std::ostr
     const std::int64_t n = std::int64_t{1} << code.m;
     switch (format) {
       case TableFormat::Text:
-        out << "RM(" << code.r << "," << code.m << ") = [" << n << "," << code.k << ","
-            << code.d << "], t = " << code.t << "\n";
+        out << "RM(" << code.r << "," << code.m << ") = [" << n << "," << code.k << "," << code.d
+            << "], t = " << code.t << "\n";
         break;
       case TableFormat::Csv:
         out << code.r << "," << code.m << "," << n << "," << code.k << "," << code.d << ","
             << code.t << "\n";
         break;
       case TableFormat::Json:
-        out << (i == 0 ? "" : ",") << "{\"r\":" << code.r << ",\"m\":" << code.m
-            << ",\"n\":" << n << ",\"k\":" << code.k << ",\"d\":" << code.d
-            << ",\"t\":" << code.t << "}";
+        out << (i == 0 ? "" : ",") << "{\"r\":" << code.r << ",\"m\":" << code.m << ",\"n\":" << n
+            << ",\"k\":" << code.k << ",\"d\":" << code.d << ",\"t\":" << code.t << "}";
         break;
     }
   }

@@ -30,29 +30,6 @@ int Differences(const std::uint8_t* a, const std::uint8_t* b, int positions) {
 
 }  // namespace
 
-std::string_view DecoderName(DecoderKind decoder) {
-  switch (decoder) {
-    case DecoderKind::Reed:
-      return "reed";
-    case DecoderKind::SecondType:
-      return "second-type";
-    case DecoderKind::Hadamard:
-      return "hadamard";
-  }
-  return "";
-}
-
-bool DecoderFromName(std::string_view name, DecoderKind& decoder) {
-  for (const DecoderKind kind :
-       {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard}) {
-    if (name == DecoderName(kind)) {
-      decoder = kind;
-      return true;
-    }
-  }
-  return false;
-}
-
 void DecoderCounts::Add(const DecoderCounts& other) {
   words += other.words;
   bitErrors += other.bitErrors;

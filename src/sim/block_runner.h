@@ -5,19 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "../codes/word_decoder.h"
 #include "../flats/pair_decision_table.h"
 #include "../reed/reed_decoder.h"
 #include "channel.h"
 #include "rm_encoder.h"
 
 namespace rmcodes {
-
-enum class DecoderKind { Reed, SecondType, Hadamard };
-
-// "reed", "second-type", "hadamard": the names of the command line and of the CSV.
-std::string_view DecoderName(DecoderKind decoder);
-// False when the name is none of the three.
-bool DecoderFromName(std::string_view name, DecoderKind& decoder);
 
 // What one decoder did on a run of words. A word error is a word decoded to anything but the
 // codeword sent: a detected failure (undecodable) or an undetected error (decoded to another

@@ -1,0 +1,316 @@
+#include "lab/trace_command.h"
+
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "boolean/monomial_term.h"
+#include "flats/second_type_trace.h"
+#include "hadamard/hadamard_decoder.h"
+#include "hadamard/walsh_spectrum.h"
+#include "reed/reed_trace.h"
+
+namespace rmcodes {
+
+namespace {
+
+std::string Bits(const std::vector<std::uint8_t>& bits) {
+  std::string text;
+  text.reserve(bits.size());
+  for (const std::uint8_t bit : bits) {
+    text += static_cast<char>('0' + bit);
+  }
+  return text;
+}
+
+// Numbers joined by a separator, each written by `write`.
+template <typename Values, typename Write>
+std::string Joined(const Values& values, const char* separator, Write write) {
+  std::string text;
+  bool first = true;
+  for (const auto& value : values) {
+    if (!first) {
+      text += separator;
+    }
+    first = false;
+    text += write(value);
+  }
+  return text;
+}
+
+std::string Number(long value) {
+  return std::to_string(value);
+}
+
+std::vector<int> Differences(const std::vector<std::uint8_t>& a, const std::uint8_t* b) {
+  std::vector<int> positions;
+  for (std::size_t p = 0; p < a.size(); ++p) {
+    if (a[p] != b[p]) {
+      positions.push_back(static_cast<int>(p));
+    }
+  }
+  return positions;
+}
+
+// An affine function as a polynomial: "1+v1+v3", "0" for the zero function.
+std::string AffineText(int m, const AffineFunction& function) {
+  const std::vector<std::uint8_t> coefficients = AffineCoefficients(m, function);
+  std::string text;
+  for (std::size_t i = 0; i < coefficients.size(); ++i) {
+    if (coefficients[i] == 0) {
+      continue;
+    }
+    if (!text.empty()) {
+      text += '+';
+    }
+    text += i == 0 ? std::string("1") : "v" + std::to_string(i);
+  }
+  return text.empty() ? "0" : text;
+}
+
+std::string Decision(std::uint8_t decision) {
+  return decision == kUndecided ? "tie" : std::to_string(decision);
+}
+
+void WriteReed(const TraceRequest& request, const std::vector<std::uint8_t>& received,
+               std::ostream& out) {
+  const ReedTrace trace = TraceReed(request.m, request.r, received.data());
+  const auto checkSums = [&](unsigned monomial) { return CheckSumPositions(request.m, monomial); };
+  if (request.json) {
+    const auto vote = [&](const ReedTrace::MonomialVote& v, bool constant) {
+      std::string text = "{\"monomial\":\"" + MonomialTerm(request.m, v.monomial) +
+                         "\",\"ones\":" + Number(v.ones) + ",\"zeros\":" + Number(v.zeros) +
+                         ",\"tied\":" + (v.decision == kUndecided ? "true" : "false");
+      if (v.decision != kUndecided) {
+        text += ",\"decision\":" + Number(v.decision);
+      }
+      if (request.checkSums && !constant) {
+        text += ",\"check_sums\":[" +
+                Joined(checkSums(v.monomial), ",",
+                       [](const auto& sum) { return "[" + Joined(sum, ",", Number) + "]"; }) +
+                "]";
+      }
+      return text + "}";
+    };
+    out << "{\"decoder\":\"reed\",\"r\":" << request.r << ",\"m\":" << request.m
+        << ",\"received\":\"" << Bits(received) << "\",\"degrees\":["
+        << Joined(trace.degrees, ",",
+                  [&](const ReedTrace::DegreeStep& step) {
+                    std::string text =
+                        "{\"degree\":" + Number(step.degree) + ",\"votes\":[" +
+                        Joined(step.votes, ",", [&](const auto& v) { return vote(v, false); }) +
+                        "]";
+                    if (!step.wordAfter.empty()) {
+                      text += ",\"word_after\":\"" + Bits(step.wordAfter) + "\"";
+                    }
+                    return text + "}";
+                  })
+        << "],\"constant\":" << (trace.constantVoted ? vote(trace.constant, true) : "null")
+        << ",\"decoded\":" << (trace.decoded ? "true" : "false");
+    if (trace.decoded) {
+      out << ",\"word\":\"" << Bits(trace.word) << "\",\"errors\":["
+          << Joined(trace.errorPositions, ",", Number) << "]";
+    }
+    out << "}\n";
+    return;
+  }
+  out << "Reed decoding of RM(" << request.r << "," << request.m << "), received " << Bits(received)
+      << "\n";
+  for (const ReedTrace::DegreeStep& step : trace.degrees) {
+    out << "degree " << step.degree << ": " << step.votes.size() << " monomials, "
+        << (1 << (request.m - step.degree)) << " check sums each\n";
+    for (const ReedTrace::MonomialVote& v : step.votes) {
+      out << "  " << MonomialTerm(request.m, v.monomial) << ": " << v.ones << " ones, " << v.zeros
+          << " zeros -> " << Decision(v.decision) << "\n";
+      if (request.checkSums) {
+        for (const std::vector<int>& sum : checkSums(v.monomial)) {
+          out << "    " << Joined(sum, "+", Number) << "\n";
+        }
+      }
+    }
+    if (!step.wordAfter.empty()) {
+      out << "  word after the degree: " << Bits(step.wordAfter) << "\n";
+    }
+  }
+  if (trace.constantVoted) {
+    out << "constant term: " << trace.constant.ones << " ones, " << trace.constant.zeros
+        << " zeros -> " << Decision(trace.constant.decision) << "\n";
+  }
+  if (trace.decoded) {
+    out << "decoded: " << Bits(trace.word) << "\n";
+    out << "errors: "
+        << (trace.errorPositions.empty() ? "none" : Joined(trace.errorPositions, " ", Number))
+        << "\n";
+  } else {
+    out << "undecodable: a vote tied\n";
+  }
+}
+
+void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t>& received,
+                     std::ostream& out) {
+  const std::optional<SecondTypeTrace> traced = TraceSecondType(request.m, received.data());
+  if (!traced) {
+    std::cerr << "rmcodes-lab: no memory for the pair table\n";
+    std::exit(1);
+  }
+  const SecondTypeTrace& trace = *traced;
+  const std::vector<int> errors =
+      trace.decoded ? Differences(trace.word, received.data()) : std::vector<int>{};
+  if (request.json) {
+    const auto level = [](const SecondTypeTrace::LevelCounts& counts) {
+      return "{\"zero\":" + Number(counts.zero) + ",\"one\":" + Number(counts.one) +
+             ",\"undecided\":" + Number(counts.undecided) + "}";
+    };
+    out << "{\"decoder\":\"second-type\",\"r\":2,\"m\":" << request.m << ",\"received\":\""
+        << Bits(received) << "\",\"levels\":{\"two_flats\":" << level(trace.twoFlats)
+        << ",\"pairs\":" << level(trace.pairs) << ",\"positions\":" << level(trace.positions)
+        << "},\"corrected\":["
+        << Joined(trace.corrected, ",",
+                  [](const SecondTypeTrace::PairVotes& votes) {
+                    return "{\"position\":" + Number(votes.position) +
+                           ",\"ones\":" + Number(votes.ones) + ",\"zeros\":" + Number(votes.zeros) +
+                           ",\"undecided\":" + Number(votes.undecided) + "}";
+                  })
+        << "],\"decoded\":" << (trace.decoded ? "true" : "false");
+    if (trace.decoded) {
+      out << ",\"word\":\"" << Bits(trace.word) << "\",\"errors\":[" << Joined(errors, ",", Number)
+          << "]";
+    }
+    out << "}\n";
+    return;
+  }
+  const auto level = [&](const char* name, const SecondTypeTrace::LevelCounts& counts) {
+    out << name << ": " << counts.zero << " decided 0, " << counts.one << " decided 1, "
+        << counts.undecided << " undecided\n";
+  };
+  out << "Second-type decoding of RM(2," << request.m << "), received " << Bits(received) << "\n";
+  level("2-flats", trace.twoFlats);
+  level("pairs", trace.pairs);
+  level("positions", trace.positions);
+  for (const SecondTypeTrace::PairVotes& votes : trace.corrected) {
+    out << "position " << votes.position << " corrected: of its pairs " << votes.ones
+        << " decided 1, " << votes.zeros << " decided 0, " << votes.undecided << " undecided\n";
+  }
+  if (trace.decoded) {
+    out << "decoded: " << Bits(trace.word) << "\n";
+    out << "errors: " << (errors.empty() ? "none" : Joined(errors, " ", Number)) << "\n";
+  } else {
+    out << "undecodable: a position was left undecided\n";
+  }
+}
+
+void WriteHadamard(const TraceRequest& request, const std::vector<std::uint8_t>& received,
+                   std::ostream& out) {
+  HadamardDecoder decoder;
+  const bool decoded = decoder.DecodeHard(request.m, received.data());
+  const HadamardPeaks& peaks = decoder.Peaks();
+  std::vector<std::uint8_t> word;
+  if (decoded) {
+    word.assign(decoder.Decoded(), decoder.Decoded() + received.size());
+  }
+  const std::vector<int> errors = decoded ? Differences(word, received.data()) : std::vector<int>{};
+  const auto value = [](double v) { return Number(static_cast<long>(v)); };
+  const auto place = [&](const HadamardPeak& peak) {
+    return peak.place < 0
+               ? std::string("none")
+               : AffineText(request.m, AffineFunction{0, static_cast<unsigned>(peak.place)});
+  };
+  const auto function = [&](const HadamardPeak& peak) {
+    return peak.place < 0 ? std::string("none") : AffineText(request.m, PeakFunction(peak));
+  };
+  if (request.json) {
+    const auto peak = [&](const HadamardPeak& p) {
+      if (p.place < 0) {
+        return std::string("null");
+      }
+      return "{\"value\":" + value(p.value) + ",\"place\":\"" + place(p) + "\",\"function\":\"" +
+             function(p) + "\"}";
+    };
+    out << "{\"decoder\":\"hadamard\",\"r\":1,\"m\":" << request.m << ",\"received\":\""
+        << Bits(received) << "\",\"largest\":" << peak(peaks.largest)
+        << ",\"second\":" << peak(peaks.second) << ",\"tied\":" << (peaks.tied ? "true" : "false")
+        << ",\"decoded\":" << (decoded ? "true" : "false");
+    if (decoded) {
+      out << ",\"word\":\"" << Bits(word) << "\",\"errors\":[" << Joined(errors, ",", Number)
+          << "]";
+    }
+    out << "}\n";
+    return;
+  }
+  out << "Hadamard decoding of RM(1," << request.m << "), received " << Bits(received) << "\n";
+  const auto line = [&](const char* name, const HadamardPeak& p) {
+    if (p.place < 0) {
+      out << name << ": none\n";
+      return;
+    }
+    out << name << ": " << value(p.value) << " at " << place(p) << " (nearest " << function(p)
+        << ")\n";
+  };
+  line("largest", peaks.largest);
+  line("second", peaks.second);
+  if (peaks.tied) {
+    out << "tie: no single nearest codeword\n";
+  }
+  if (decoded) {
+    out << "decoded: " << Bits(word) << "\n";
+    out << "errors: " << (errors.empty() ? "none" : Joined(errors, " ", Number)) << "\n";
+  } else {
+    out << "undecodable: the largest magnitudes tied\n";
+  }
+}
+
+}  // namespace
+
+bool WriteTrace(const TraceRequest& request, std::string_view wordText, std::ostream& out,
+                InputFault& fault) {
+  std::string fromInput;
+  if (wordText == "-") {
+    fromInput.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    for (char& c : fromInput) {
+      if (c == '\n' || c == '\r') {
+        c = ' ';  // a word may be written over several lines
+      }
+    }
+    wordText = fromInput;
+    fault.file = "-";
+  }
+  std::vector<std::uint8_t> received(static_cast<std::size_t>(1) << request.m);
+  if (!ReadWord(wordText, static_cast<int>(received.size()), received.data(), fault)) {
+    return false;
+  }
+  switch (request.decoder) {
+    case DecoderKind::Reed:
+      WriteReed(request, received, out);
+      break;
+    case DecoderKind::SecondType:
+      WriteSecondType(request, received, out);
+      break;
+    case DecoderKind::Hadamard:
+      WriteHadamard(request, received, out);
+      break;
+  }
+  return true;
+}
+
+bool WriteWalsh(std::string_view vectorText, bool json, std::ostream& out, InputFault& fault) {
+  std::vector<std::uint8_t> bits(std::size_t{1} << HadamardDecoder::kMaxVariables);
+  int m = 0;
+  if (!ReadVector(vectorText, HadamardDecoder::kMaxVariables, bits.data(), m, fault)) {
+    return false;
+  }
+  const WalshSpectrum walsh = ComputeWalshSpectrum(m, bits.data());
+  const std::string nearest = AffineText(m, walsh.nearestAffine);
+  if (json) {
+    out << "{\"m\":" << m << ",\"spectrum\":[" << Joined(walsh.spectrum, ",", Number)
+        << "],\"nonlinearity\":" << walsh.nonlinearity << ",\"nearest_affine\":\"" << nearest
+        << "\"}\n";
+  } else {
+    out << "spectrum: " << Joined(walsh.spectrum, " ", Number) << "\n"
+        << "nonlinearity: " << walsh.nonlinearity << "\n"
+        << "nearest affine function: " << nearest << "\n";
+  }
+  return true;
+}
+
+}  // namespace rmcodes
