@@ -2,7 +2,7 @@
 # codes library with its headers, CMake package and pkg-config file (component dev).
 include(CMakePackageConfigHelpers)
 
-install(TARGETS rmcodes RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+install(TARGETS rmcodes rmcodes-lab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 
 install(TARGETS rmcodes_codes EXPORT rmcodesTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   CLI::App app{
       "rmcodes-lab: batch decoding, decoding traces and error-rate simulation for "
       "Reed-Muller codes"};
-  app.require_subcommand(1);
+  app.require_subcommand(0, 1);
   app.set_help_all_flag("--help-all", "Every subcommand's help");
 
   // decode
@@ -208,6 +208,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : kBadUsage;
+  }
+  if (app.get_subcommands().empty()) {
+    std::cerr << app.help();
+    return UsageFault("a subcommand is needed: decode, trace, simulate, merge, walsh, params, "
+                      "vector or anf");
   }
   std::ios::sync_with_stdio(false);
 

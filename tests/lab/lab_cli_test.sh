@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# rmcodes-lab as a script meets it: every subcommand's --help, and each kind of fault with
+# its message (naming the file, line and column where it lies) and its exit status: 1 for
+# bad data, 2 for bad usage.
+set -uo pipefail
+lab=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+# expect STATUS MESSAGE-PART -- ARGUMENTS... (standard input from $input)
+input=/dev/null
+expect() {
+  local status=$1 message=$2
+  shift 3
+  local errors got
+  errors=$("$lab" "$@" <"$input" 2>&1 >/dev/null)
+  got=$?
+  if [ "$got" != "$status" ] || [[ "$errors" != *"$message"* ]]; then
+    echo "FAILED: rmcodes-lab $* -> status $got, '$errors' (wanted $status, '$message')"
+    failures=$((failures + 1))
+  fi
+}
+
+for command in decode trace simulate merge walsh params vector anf; do
+  expect 0 "" -- "$command" --help
+done
+expect 2 "subcommand" --
+expect 2 "not expected: bogus" -- bogus
+
+printf '01100010\n0110 0011\n01100012\n' >"$scratch/words.txt"
+expect 1 "words.txt:3:8: '2' is not a bit" -- decode --code 'RM(1,3)' --decoder reed "$scratch/words.txt"
+printf '0110001\n' >"$scratch/short.txt"
+expect 1 "short.txt:1:8: the word holds 7 bits, not 8" -- decode --code 'RM(1,3)' --decoder reed "$scratch/short.txt"
+expect 1 "missing.txt: cannot be read" -- decode --code 'RM(1,3)' --decoder reed "$scratch/missing.txt"
+expect 1 "cannot be read: it is a directory" -- decode --code 'RM(1,3)' --decoder reed "$scratch"
+expect 2 "is not a code RM(r,m)" -- decode --code 'RM(1;3)' --decoder reed
+expect 2 "second-type decodes RM(2,m)" -- decode --code 'RM(1,3)' --decoder second-type
+expect 2 "reed decodes RM(r,m)" -- decode --r 4 --m 11 --decoder reed
+expect 2 "a code is needed" -- decode --decoder reed
+expect 2 "--decoder" -- decode --code 'RM(1,3)' --decoder fast
+expect 2 "--p: '0.1:x:1' is not start:step:stop" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1:x:1 --max-words 10
+expect 2 "--shard" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words 10 --shard 3/2
+expect 2 "--max-words, --target-errors" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1
+expect 1 "polynomial:1:4: v4 is not a variable of v1..v3" -- vector --m 3 'v1+v4'
+expect 1 "vector:1:3: 'x' is not a bit" -- anf 01x0
+expect 1 "vector:1: the vector holds 3 bits" -- walsh 011
+expect 1 "word:1:9: the word is longer" -- trace --code 'RM(1,3)' --decoder reed 011000101
+printf 'r,m\n' >"$scratch/bad.csv"
+expect 1 "bad.csv:1" -- merge "$scratch/bad.csv"
+
+# The results of a data fault's earlier lines are written before it.
+got=$(printf '01100010\n0112\n' | "$lab" decode --code 'RM(1,3)' --decoder reed 2>/dev/null)
+[ "$got" = "01100110" ] || { echo "FAILED: the results before a fault: '$got'"; failures=$((failures + 1)); }
+
+# A simulation run whole and in three shards merged: the same rows, the time column aside.
+run=(simulate --code 'RM(2,5)' --decoder reed,second-type --channel bsc --p 0.02,0.05 --seed 9
+  --max-words 3000 --threads 3)
+"$lab" "${run[@]}" | cut -d, -f1-20 >"$scratch/whole.csv"
+for k in 1 2 3; do "$lab" "${run[@]}" --shard "$k/3" >"$scratch/shard$k.csv"; done
+"$lab" merge "$scratch"/shard{1,2,3}.csv | cut -d, -f1-20 >"$scratch/merged.csv"
+if ! cmp -s "$scratch/whole.csv" "$scratch/merged.csv" || [ "$(wc -l <"$scratch/whole.csv")" != 5 ]; then
+  echo "FAILED: merged shards differ from the whole run"
+  diff "$scratch/whole.csv" "$scratch/merged.csv"
+  failures=$((failures + 1))
+fi
+
+[ "$failures" = 0 ] && echo "all rmcodes-lab command-line checks passed"
+exit $((failures > 0))

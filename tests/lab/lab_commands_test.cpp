@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codewords.h"
+#include "dialogue.h"
+#include "lab/decode_command.h"
+#include "lab/input_text.h"
+#include "lab/lab_options.h"
+#include "lab/table_commands.h"
+#include "lab/trace_command.h"
+
+namespace rmcodes {
+namespace {
+
+using ::rmcodes::testing::RandomCodeword;
+using ::rmcodes::testing::RunDialogue;
+using ::rmcodes::testing::Screens;
+
+TEST(LabInputTest, WordsAreReadStrictlyWithTheirColumn) {
+  struct Case {
+    std::string line;
+    int positions;
+    bool read;
+    int column;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"0110 1001", 8, true, 0, ""},
+      {"\t0110\t1001 \r", 8, true, 0, ""},
+      {"01101002", 8, false, 8, "'2' is not a bit"},
+      {"0110 100x", 8, false, 9, "'x' is not a bit"},
+      {"0110100", 8, false, 8, "the word holds 7 bits, not 8"},
+      {"011010011", 8, false, 9, "the word is longer than its 8 bits"},
+      {"0110\x01""1001", 8, false, 5, "byte 0x01 is not a bit"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> word(c.positions);
+    InputFault fault;
+    EXPECT_EQ(ReadWord(c.line, c.positions, word.data(), fault), c.read) << c.line;
+    if (!c.read) {
+      EXPECT_EQ(fault.column, c.column) << c.line;
+      EXPECT_EQ(fault.message, c.message) << c.line;
+    }
+  }
+  InputFault fault{"words.txt", 3, 7, "'2' is not a bit"};
+  EXPECT_EQ(FaultText(fault), "words.txt:3:7: '2' is not a bit");
+}
+
+TEST(LabInputTest, PolynomialsAreCheckedByTheirGrammar) {
+  struct Case {
+    std::string text;
+    int m;
+    bool good;
+    int column;
+    std::string compact;
+  };
+  const std::vector<Case> cases = {
+      {"v1+v2v3", 3, true, 0, "v1+v2v3"},
+      {" v1 + v2 v3 + 1 ", 3, true, 0, "v1+v2v3+1"},
+      {"0", 0, true, 0, "0"},
+      {"v1+v4", 3, false, 4, ""},
+      {"v1+v0", 3, false, 4, ""},
+      {"v1++v2", 3, false, 4, ""},
+      {"v1+", 3, false, 4, ""},
+      {"", 3, false, 1, ""},
+      {"x1", 3, false, 1, ""},
+      {"1v1", 3, false, 2, ""},
+      {"v1 1", 3, false, 4, ""},
+      {"v", 3, false, 1, ""},
+  };
+  for (const Case& c : cases) {
+    std::string compact;
+    InputFault fault;
+    EXPECT_EQ(CheckPolynomial(c.text, c.m, compact, fault), c.good) << c.text;
+    if (c.good) {
+      EXPECT_EQ(compact, c.compact);
+    } else {
+      EXPECT_EQ(fault.column, c.column) << c.text << ": " << fault.message;
+    }
+  }
+}
+
+TEST(LabOptionsTest, CodesListsAndShards) {
+  int r = 0;
+  int m = 0;
+  EXPECT_TRUE(ParseCodeName("RM(2,5)", r, m));
+  EXPECT_EQ(r, 2);
+  EXPECT_EQ(m, 5);
+  EXPECT_TRUE(ParseCodeName(" RM( 1 , 10 ) ", r, m));
+  EXPECT_EQ(m, 10);
+  for (const char* bad : {"RM(2,5", "RM(2;5)", "RM(2,5)x", "rm(2,5)", ""}) {
+    EXPECT_FALSE(ParseCodeName(bad, r, m)) << bad;
+  }
+
+  std::vector<double> values;
+  std::string fault;
+  ASSERT_TRUE(ParseValueList("0.005:0.005:0.05", values, fault));
+  ASSERT_EQ(values.size(), 10U);
+  EXPECT_EQ(values[2], 0.015);  // as typed, not 0.005 * 3 in binary
+  EXPECT_EQ(values.back(), 0.05);
+  ASSERT_TRUE(ParseValueList("0:0.5:6", values, fault));
+  EXPECT_EQ(values.size(), 13U);
+  ASSERT_TRUE(ParseValueList("0.001, 0.01,0.1", values, fault));
+  EXPECT_EQ(values, (std::vector<double>{0.001, 0.01, 0.1}));
+  for (const char* bad : {"", "0.1,", "a", "0:0:1", "1:0.1:0", "0:1", "1e400"}) {
+    EXPECT_FALSE(ParseValueList(bad, values, fault)) << bad;
+  }
+
+  CodeArguments code{"RM(2,5)", -1, -1};
+  SimulationOptions options;
+  EXPECT_TRUE(ResolveSimulation(code, "reed,second-type", "bsc", "0.01", "", "3/4", options,
+                                fault))
+      << fault;
+  EXPECT_EQ(options.decoders.size(), 2U);
+  EXPECT_EQ(options.shardIndex, 3);
+  EXPECT_EQ(options.shardCount, 4);
+  struct Bad {
+    const char* decoders;
+    const char* channel;
+    const char* p;
+    const char* ebn0;
+    const char* shard;
+  };
+  for (const Bad& bad : std::vector<Bad>{{"reed,reed", "bsc", "0.01", "", "1/1"},
+                                         {"hadamard", "bsc", "0.01", "", "1/1"},
+                                         {"reed", "bsc", "1.5", "", "1/1"},
+                                         {"reed", "bsc", "", "3", "1/1"},
+                                         {"reed", "awgn", "0.1", "3", "1/1"},
+                                         {"reed", "bsc", "0.01", "", "5/4"},
+                                         {"reed", "bsc", "0.01", "", "0/4"},
+                                         {"reed", "bsc", "0.01", "", "1/4x"}}) {
+    EXPECT_FALSE(ResolveSimulation(code, bad.decoders, bad.channel, bad.p, bad.ebn0, bad.shard,
+                                   options, fault))
+        << bad.decoders << " " << bad.p << " " << bad.shard;
+  }
+}
+
+// Words typed into the tool's decoding screens over several lines of 126 characters: each
+// line end inside a word is two positions, both 0, so those positions are 0 in the word.
+std::string TypedWord(const std::vector<std::uint8_t>& word) {
+  std::string typed;
+  for (std::size_t p = 0; p < word.size(); ++p) {
+    if (p % 128 == 126) {
+      typed += "\n";
+      ++p;
+      continue;
+    }
+    typed += static_cast<char>('0' + word[p]);
+  }
+  if (word.size() % 128 != 0) {
+    typed += "\n";
+  }
+  return typed;
+}
+
+std::string ScreenResult(const std::string& screen) {
+  for (const char* mark : {"dekodiran: ", "dekodiran!"}) {
+    const auto at = screen.find(mark);
+    if (at != std::string::npos) {
+      const auto end = screen.find('\n', at);
+      return std::string(mark) == "dekodiran!" ? "undecodable"
+                                                : screen.substr(at + 11, end - at - 11);
+    }
+  }
+  return "no result in: " + screen;
+}
+
+// The same words decoded by rmcodes-lab and through the tool's screens give the same results.
+TEST(LabDecodeTest, AgreesWithTheScreens) {
+  struct Code {
+    DecoderKind decoder;
+    int r;
+    int m;
+  };
+  std::mt19937 random(17);
+  for (const Code code : {Code{DecoderKind::Reed, 1, 4}, Code{DecoderKind::Reed, 2, 7},
+                          Code{DecoderKind::Reed, 4, 10}, Code{DecoderKind::SecondType, 2, 5},
+                          Code{DecoderKind::SecondType, 2, 8}}) {
+    const int positions = 1 << code.m;
+    std::string words;
+    std::vector<std::string> expected;
+    for (int trial = 0; trial < 6; ++trial) {
+      std::vector<std::uint8_t> word = RandomCodeword(code.m, code.r, random);
+      // From no error to well beyond the radius, so that ties come up too.
+      const int errors = trial * (1 << (code.m - code.r)) / 8;
+      for (int e = 0; e < errors; ++e) {
+        word[random() % positions] ^= 1;
+      }
+      for (int p = 126; p < positions; p += 128) {
+        word[p] = 0;
+        word[p + 1] = 0;
+      }
+      std::string line;
+      for (const std::uint8_t bit : word) {
+        line += static_cast<char>('0' + bit);
+      }
+      words += line + "\n";
+      const std::string answers =
+          code.decoder == DecoderKind::Reed
+              ? "3\n" + std::to_string(code.m) + "\n" + std::to_string(code.r) + "\n"
+              : "4\n" + std::to_string(code.m) + "\n";
+      const auto run = RunDialogue(answers + TypedWord(word) + "\n5\n");
+      const auto screens = Screens(run.output);
+      ASSERT_GT(screens.size(), 1U);
+      expected.push_back(ScreenResult(screens[1]));
+    }
+    std::istringstream input(words);
+    std::ostringstream output;
+    InputFault fault;
+    ASSERT_TRUE(DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, DecodeFormat::Text, 3},
+                            {NamedInput{"-", &input}}, output, fault))
+        << FaultText(fault);
+    std::istringstream results(output.str());
+    for (const std::string& want : expected) {
+      std::string got;
+      ASSERT_TRUE(std::getline(results, got));
+      EXPECT_EQ(got, want) << "RM(" << code.r << "," << code.m << ")";
+    }
+  }
+}
+
+// More words than a chunk, decoded on one thread and on eight: the same lines in the same
+// order; a bad word stops the output right before it, naming its line.
+TEST(LabDecodeTest, ThreadsKeepTheOrderAndStopAtAFault) {
+  std::mt19937 random(5);
+  std::string words;
+  for (int i = 0; i < 10000; ++i) {
+    std::vector<std::uint8_t> word = RandomCodeword(6, 2, random);
+    for (int e = 0; e < static_cast<int>(random() % 6); ++e) {
+      word[random() % 64] ^= 1;
+    }
+    for (const std::uint8_t bit : word) {
+      words += static_cast<char>('0' + bit);
+    }
+    words += i % 1000 == 0 ? "\n\n" : "\n";  // blank lines are passed over
+  }
+  std::string outputs[2];
+  for (const int threads : {1, 8}) {
+    for (const DecodeFormat format : {DecodeFormat::Text, DecodeFormat::Jsonl}) {
+      std::istringstream input(words);
+      std::ostringstream output;
+      InputFault fault;
+      ASSERT_TRUE(DecodeWords(DecodeOptions{2, 6, DecoderKind::Reed, true, format, threads},
+                              {NamedInput{"w", &input}}, output, fault));
+      if (format == DecodeFormat::Jsonl) {
+        EXPECT_NE(output.str().find("{\"file\":\"w\",\"line\":10010,"), std::string::npos);
+        continue;
+      }
+      outputs[threads == 1 ? 0 : 1] = output.str();
+    }
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_EQ(std::count(outputs[0].begin(), outputs[0].end(), '\n'), 10000);
+
+  std::string broken = words;
+  const auto line = [&](int n) {  // the start of the 1-based line n
+    std::size_t at = 0;
+    for (int i = 1; i < n; ++i) {
+      at = broken.find('\n', at) + 1;
+    }
+    return at;
+  };
+  broken[line(7000) + 10] = '7';
+  std::istringstream input(broken);
+  std::ostringstream output;
+  InputFault fault;
+  EXPECT_FALSE(DecodeWords(DecodeOptions{2, 6, DecoderKind::Reed, false, DecodeFormat::Text, 8},
+                           {NamedInput{"w", &input}}, output, fault));
+  EXPECT_EQ(FaultText(fault), "w:7000:11: '7' is not a bit");
+  // Line 7000 holds word 6993: seven blank lines came before it.
+  const std::string written = output.str();
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6992);
+}
+
+// The trace's result is the decoder's: undecodable in the trace exactly when decode says so,
+// and the same decoded word otherwise.
+TEST(LabTraceTest, TheTraceDecodesAsDecodeDoes) {
+  struct Code {
+    DecoderKind decoder;
+    int r;
+    int m;
+  };
+  std::mt19937 random(3);
+  for (const Code code : {Code{DecoderKind::Reed, 1, 3}, Code{DecoderKind::Reed, 2, 6},
+                          Code{DecoderKind::SecondType, 2, 6}, Code{DecoderKind::Hadamard, 1, 5}}) {
+    int ties = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+      std::vector<std::uint8_t> word = RandomCodeword(code.m, code.r, random);
+      const int errors = static_cast<int>(random() % ((1 << (code.m - code.r)) / 2 + 2));
+      for (int e = 0; e < errors; ++e) {
+        word[random() % word.size()] ^= 1;
+      }
+      std::string text;
+      for (const std::uint8_t bit : word) {
+        text += static_cast<char>('0' + bit);
+      }
+      std::istringstream input(text);
+      std::ostringstream decoded;
+      InputFault fault;
+      ASSERT_TRUE(DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, DecodeFormat::Text, 1},
+                              {NamedInput{"-", &input}}, decoded, fault));
+      std::ostringstream trace;
+      ASSERT_TRUE(WriteTrace(TraceRequest{code.r, code.m, code.decoder, true, false}, text, trace,
+                             fault));
+      const std::string result = decoded.str().substr(0, decoded.str().size() - 1);
+      if (result == "undecodable") {
+        ++ties;
+        EXPECT_NE(trace.str().find("\"decoded\":false"), std::string::npos) << trace.str();
+      } else {
+        EXPECT_NE(trace.str().find("\"decoded\":true,\"word\":\"" + result + "\""),
+                  std::string::npos)
+            << trace.str();
+      }
+    }
+    if (code.decoder != DecoderKind::SecondType) {
+      EXPECT_GT(ties, 0) << "no tie came up for " << static_cast<int>(code.decoder);
+    }
+  }
+}
+
+TEST(LabTablesTest, ConversionsAndParameters) {
+  std::ostringstream out;
+  InputFault fault;
+  ASSERT_TRUE(WriteVectorOfPolynomial(3, "v1+v2v3", TableFormat::Text, out, fault));
+  ASSERT_TRUE(WritePolynomialOfVector("0001 1110", TableFormat::Json, out, fault));
+  WriteParameterListing(5, TableFormat::Csv, out);
+  WriteCodeSearch(3, TableFormat::Text, out);
+  EXPECT_EQ(out.str(),
+            "00011110\n"
+            "{\"m\":3,\"polynomial\":\"v1+v2v3\",\"vector\":\"00011110\"}\n"
+            "r,m,n,k,d,t\n0,5,32,1,32,15\n1,5,32,6,16,7\n2,5,32,16,8,3\n3,5,32,26,4,1\n"
+            "4,5,32,31,2,0\n5,5,32,32,1,0\n"
+            "RM(0,3) = [8,1,8], t = 3\nRM(1,4) = [16,5,8], t = 3\nRM(2,5) = [32,16,8], t = 3\n"
+            "RM(3,6) = [64,42,8], t = 3\nRM(4,7) = [128,99,8], t = 3\n"
+            "RM(5,8) = [256,219,8], t = 3\nRM(6,9) = [512,466,8], t = 3\n"
+            "RM(7,10) = [1024,968,8], t = 3\nRM(8,11) = [2048,1981,8], t = 3\n"
+            "RM(9,12) = [4096,4017,8], t = 3\n");
+  EXPECT_FALSE(WritePolynomialOfVector("0001110", TableFormat::Text, out, fault));
+  EXPECT_FALSE(WriteVectorOfPolynomial(3, "v1+v4", TableFormat::Text, out, fault));
+}
+
+}  // namespace
+}  // namespace rmcodes
