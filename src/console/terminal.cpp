@@ -130,8 +130,10 @@ void OnSuspend(int) {
   sigset_t stopSet;
   sigemptyset(&stopSet);
   sigaddset(&stopSet, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &stopSet, nullptr);
+  // Raised while still blocked, it merges with a TSTP that came during this handler: one
+  // stop, not a second one after the fg.
   raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stopSet, nullptr);
   // Here the process has been continued, or the stop was dropped (an orphaned process group,
   // as when the tool is the first program of its session): either way the key loop takes
   // the terminal back, whether a SIGCONT comes or not.
