@@ -11,6 +11,12 @@ source "$(dirname "$0")/tmux_helpers.sh"
 # A fresh pane with a shell that shows "$ " and runs the tool when asked.
 start_shell() {
   T kill-server 2>/dev/null
+  # A new session must not reach the server that is still going away.
+  local i
+  for i in $(seq 1 40); do
+    T list-sessions >/dev/null 2>&1 || break
+    sleep 0.05
+  done
   T -f /dev/null new-session -d -s main -x 80 -y 30 "env PS1='$ ' bash --norc --noprofile --noediting"
   wait_for '$' || exit 1
   pane_tty=$(T display -p -t main '#{pane_tty}')
