@@ -21,6 +21,9 @@
 
 namespace {
 
+// The model screen keeps every line, so the redraw may write them all.
+constexpr int kAllRows = 1 << 20;
+
 void Check(bool holds) {
   if (!holds) {
     std::abort();
@@ -173,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   rmcodes::ScreenCursor cursor;
   ScreenModel screen(width);
-  screen.Play(rmcodes::RedrawScreen(prompt, cursor, width));
+  screen.Play(rmcodes::RedrawScreen(prompt, cursor, width, kAllRows));
   rmcodes::KeyDecoder decoder;
   auto editor = std::make_unique<rmcodes::LineEditor>(cursor);
   const auto apply = [&](rmcodes::Key key) {
@@ -191,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ended) {
       // A new screen with the same prompt, as the console's next prompt would be.
       editor = std::make_unique<rmcodes::LineEditor>(cursor);
-      screen.Play(rmcodes::RedrawScreen(prompt, cursor, width));
+      screen.Play(rmcodes::RedrawScreen(prompt, cursor, width, kAllRows));
     }
     Check(screen.Shows(prompt + std::string(editor->Text())));
     Check(screen.NextColumn() == (cursor.WrapPending() ? 0 : cursor.Column()));
@@ -201,7 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (byte == 0xF0 && at + 1 < size) {
       width = WidthOf(data[++at]);
       screen.Resize(width);
-      screen.Play(rmcodes::RedrawScreen(prompt + std::string(editor->Text()), cursor, width));
+      screen.Play(
+          rmcodes::RedrawScreen(prompt + std::string(editor->Text()), cursor, width, kAllRows));
       Check(screen.Shows(prompt + std::string(editor->Text())));
     } else if (byte == 0xF1 && at + 1 < size) {
       apply(decoder.Wait(data[++at]));

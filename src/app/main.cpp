@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -32,7 +33,15 @@ int Run(rmcodes::Console& console, bool outputIsTerminal) {
 int main() {
   const bool outputIsTerminal = isatty(STDOUT_FILENO) != 0;
   if (isatty(STDIN_FILENO) != 0) {
+    // Output sent elsewhere gets the transcript the piped mode writes; the screens still go
+    // to the terminal the keys come from.
+    const int screen = outputIsTerminal ? -1 : open("/dev/tty", O_WRONLY | O_CLOEXEC);
     rmcodes::Terminal terminal;
+    if (screen >= 0) {
+      rmcodes::Console console(terminal, rmcodes::ByteOutput(screen),
+                               rmcodes::ByteOutput(STDOUT_FILENO));
+      return Run(console, true);
+    }
     rmcodes::Console console(terminal, rmcodes::ByteOutput(STDOUT_FILENO));
     return Run(console, outputIsTerminal);
   }

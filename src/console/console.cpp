@@ -1,30 +1,42 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 
 #include "console/integer_text.h"
-#include "console/terminal.h"
 
 namespace rmcodes {
 
 Console::Console(ByteInput input, ByteOutput output, bool clearWithFormFeed, std::ostream* notes)
     : input_(input), output_(output), clearWithFormFeed_(clearWithFormFeed), notes_(notes) {}
 
-Console::Console(Terminal& terminal, ByteOutput output)
-    : input_(-1), terminal_(&terminal), output_(output) {}
+Console::Console(Terminal& terminal, ByteOutput screen, std::optional<ByteOutput> transcript)
+    : Console(PortOf(terminal), screen, transcript) {}
+
+Console::Console(TerminalPort port, ByteOutput screen, std::optional<ByteOutput> transcript)
+    : input_(-1), atTerminal_(true), port_(port), output_(screen), transcript_(transcript) {}
 
 void Console::Emit(std::string_view bytes) {
   output_.Write(bytes);
   cursor_.Follow(bytes);
-  if (terminal_ != nullptr) {
+  if (atTerminal_) {
     shown_.append(bytes);
+  }
+  if (transcript_) {
+    transcript_->Write(bytes);
   }
 }
 
 void Console::Flush() {
-  if (!output_.Flush() && failure_.empty()) {
-    Fail("cannot write the output", output_.Error());
+  const bool written = output_.Flush();
+  const bool transcribed = !transcript_ || transcript_->Flush();
+  if (failure_.empty()) {
+    if (!written) {
+      Fail("cannot write the output", output_.Error());
+    } else if (!transcribed) {
+      Fail("cannot write the output", transcript_->Error());
+    }
   }
 }
 
@@ -40,6 +52,9 @@ void Console::Fail(std::string_view what, int error) {
 
 void Console::ClearScreen() {
   output_.Write(clearWithFormFeed_ ? "\f" : kClearScreen);
+  if (transcript_) {
+    transcript_->Write("\f");
+  }
   cursor_.Home();
   shown_.clear();
 }
@@ -62,7 +77,8 @@ void Console::WriteLineEnd() {
 
 void Console::EndOutputLine() {
   if (!cursor_.AtLineStart()) {
-    WriteLineEnd();
+    output_.Write("\n");  // the screen's affair: a transcript keeps the dialogue as it was
+    cursor_.LineEnd();
   }
   Flush();
 }
@@ -84,7 +100,8 @@ void Console::Redraw() {
   if (typing_ != nullptr) {
     shown.append(typing_->Text());
   }
-  output_.Write(RedrawScreen(shown, cursor_, terminal_->Width()));
+  output_.Write(
+      RedrawScreen(shown, cursor_, port_.width(port_.context), port_.rows(port_.context)));
   Flush();
 }
 
@@ -97,18 +114,28 @@ Key Console::ReadKey() {
       return key;
     }
     std::uint8_t byte = 0;
-    const int timeout = decoder_.Pending() ? KeyDecoder::kLoneEscapeMs : -1;
+    int timeout = -1;
+    if (atTerminal_ && decoder_.Pending()) {
+      const std::int64_t waited = port_.nowMs(port_.context) - lastByteMs_;
+      timeout = static_cast<int>(std::clamp<std::int64_t>(KeyDecoder::kLoneEscapeMs - waited, 0,
+                                                          KeyDecoder::kLoneEscapeMs));
+    }
     const ByteReadResult got =
-        terminal_ != nullptr ? terminal_->ReadByte(timeout, byte) : input_.Read(byte);
+        atTerminal_ ? port_.readByte(port_.context, timeout, byte) : input_.Read(byte);
     switch (got) {
       case ByteReadResult::Byte:
+        if (atTerminal_) {
+          lastByteMs_ = port_.nowMs(port_.context);
+        }
         key = decoder_.Feed(byte);
         // The LF of a CR LF begins no line.
         lineStarted_ = lineStarted_ || key.kind != KeyKind::None || decoder_.Pending();
         break;
-      case ByteReadResult::Timeout:
-        key = decoder_.Wait(timeout);
+      case ByteReadResult::Timeout: {
+        const std::int64_t waited = port_.nowMs(port_.context) - lastByteMs_;
+        key = decoder_.Wait(static_cast<int>(std::min<std::int64_t>(waited, 1 << 30)));
         break;
+      }
       case ByteReadResult::Redraw:
         Redraw();
         if (finished_) {
@@ -122,7 +149,7 @@ Key Console::ReadKey() {
         }
         break;
       case ByteReadResult::Error:
-        Fail("cannot read the input", terminal_ != nullptr ? terminal_->Error() : input_.Error());
+        Fail("cannot read the input", atTerminal_ ? port_.error(port_.context) : input_.Error());
         return {};
     }
     if (key.kind != KeyKind::None) {
@@ -132,7 +159,7 @@ Key Console::ReadKey() {
 }
 
 bool Console::EditLine(LineEditor& editor) {
-  const bool atTerminal = terminal_ != nullptr;
+  const bool atTerminal = atTerminal_;
   lineStarted_ = false;
   for (;;) {
     const Key key = ReadKey();
@@ -156,9 +183,9 @@ bool Console::EditLine(LineEditor& editor) {
 }
 
 bool Console::TypeLine() {
-  const bool atTerminal = terminal_ != nullptr;
+  const bool atTerminal = atTerminal_;
   if (atTerminal) {
-    cursor_.SetWidth(terminal_->Width());
+    cursor_.SetWidth(port_.width(port_.context));
   }
   // The stream's typing is echoed only when the line is done, so it moves no cursor before.
   ScreenCursor unseen;
@@ -173,6 +200,10 @@ bool Console::TypeLine() {
   if (atTerminal) {
     shown_.append(editor.Text());
     shown_.push_back('\n');
+    if (transcript_) {
+      transcript_->Write(editor.Text());  // each line as stored, as the stream port echoes it
+      transcript_->Write("\n");
+    }
   } else {
     if (editor.Overflowed() && notes_ != nullptr) {
       *notes_ << "rmcodes: input line " << linesRead_ << " holds more than "
@@ -255,7 +286,7 @@ void Console::ReadKeyPress() {
     return;
   }
   Flush();
-  if (terminal_ == nullptr || finished_) {
+  if (!atTerminal_ || finished_) {
     return;  // a stream has no keys to press; the pause reads nothing
   }
   if (ReadKey().kind == KeyKind::None && !finished_) {

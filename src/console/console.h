@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,9 @@
 #include "console/line_buffer.h"
 #include "console/line_editor.h"
 #include "console/screen_cursor.h"
+#include "console/terminal_port.h"
 
 namespace rmcodes {
-
-class Terminal;
 
 struct IntegerRead {
   bool valid = false;  // false also when input ended
@@ -33,8 +33,10 @@ class Console {
   // hears of input lines cut at the cap.
   Console(ByteInput input, ByteOutput output, bool clearWithFormFeed,
           std::ostream* notes = nullptr);
-  // Terminal port.
-  Console(Terminal& terminal, ByteOutput output);
+  // Terminal port: the screens go to `screen`. transcript, when given, receives what the
+  // stream port would write for the same dialogue (standard output that is not the terminal).
+  Console(Terminal& terminal, ByteOutput screen, std::optional<ByteOutput> transcript = {});
+  Console(TerminalPort port, ByteOutput screen, std::optional<ByteOutput> transcript = {});
 
   void ClearScreen();
   void WriteText(std::string_view text);
@@ -74,8 +76,13 @@ class Console {
   void Flush();
 
   ByteInput input_;
-  Terminal* terminal_ = nullptr;
+  bool atTerminal_ = false;
+  TerminalPort port_;
   ByteOutput output_;
+  std::optional<ByteOutput> transcript_;
+  // When the last byte of the key being decoded came: a lone Esc is told from the start of a
+  // sequence by the time since then, however often a redraw interrupts the wait.
+  std::int64_t lastByteMs_ = 0;
   bool clearWithFormFeed_ = false;
   std::ostream* notes_ = nullptr;
   LineBuffer buffer_;

@@ -1,16 +1,44 @@
 #include "console/descriptor_io.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace rmcodes {
 
+namespace {
+
+// A descriptor left non-blocking (by the program at the other end, or by one run before on
+// the same terminal) says EAGAIN when it is not ready; the wait for it is ours.
+bool AwaitReady(int fd, short events, int& error) {
+  pollfd watched = {fd, events, 0};
+  while (poll(&watched, 1, -1) < 0) {
+    if (errno != EINTR) {
+      error = errno;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool NotReady(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+}  // namespace
+
 bool WriteBytes(int fd, std::string_view bytes, int& error) {
   while (!bytes.empty()) {
     const ssize_t put = write(fd, bytes.data(), bytes.size());
     if (put < 0) {
       if (errno == EINTR) {
+        continue;
+      }
+      if (NotReady(errno)) {
+        if (!AwaitReady(fd, POLLOUT, error)) {
+          return false;
+        }
         continue;
       }
       error = errno;
@@ -31,10 +59,17 @@ ByteReadResult ReadBytes(int fd, std::uint8_t* into, int size, int& got, int& er
     if (read_ == 0) {
       return ByteReadResult::End;
     }
-    if (errno != EINTR) {
-      error = errno;
-      return ByteReadResult::Error;
+    if (errno == EINTR) {
+      continue;
     }
+    if (NotReady(errno)) {
+      if (!AwaitReady(fd, POLLIN, error)) {
+        return ByteReadResult::Error;
+      }
+      continue;
+    }
+    error = errno;
+    return ByteReadResult::Error;
   }
 }
 

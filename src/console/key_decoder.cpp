@@ -77,6 +77,11 @@ Key KeyDecoder::Feed(std::uint8_t byte) {
         ++length_;
         return {};
       }
+      if (byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X') {
+        state_ = State::String;
+        ++length_;
+        return {};
+      }
       if (byte == 0x1B) {
         // Esc pressed twice: the first one stands alone, the second may begin a sequence.
         length_ = 1;
@@ -95,6 +100,11 @@ Key KeyDecoder::Feed(std::uint8_t byte) {
         state_ = State::LinuxFunctionKey;
         return {};
       }
+      if (byte == 'M' && length_ == 2) {
+        state_ = State::MouseReport;
+        remaining_ = 3;
+        return {};
+      }
       // Parameters and intermediates run up to a final byte in 0x40..0x7E, so that keys like
       // F5 (ESC [ 1 5 ~) or Ctrl+Right (ESC [ 1 ; 5 C) leave nothing behind.
       if (byte >= 0x40 && byte <= 0x7E) {
@@ -107,6 +117,36 @@ Key KeyDecoder::Feed(std::uint8_t byte) {
     case State::LinuxFunctionKey:
     case State::SingleShift:
       return control ? CutShort(KeyKind::Ignored, byte) : Finish(KeyKind::Ignored);
+    case State::String:
+      if (byte == 0x07) {
+        return Finish(KeyKind::Ignored);
+      }
+      if (byte == 0x1B) {
+        state_ = State::StringEscape;
+        return {};
+      }
+      if (control) {
+        return CutShort(KeyKind::Ignored, byte);
+      }
+      return ++length_ >= kMaxStringLength ? Finish(KeyKind::Ignored) : Key{};
+    case State::StringEscape:
+      if (byte == '\\') {
+        return Finish(KeyKind::Ignored);
+      }
+      if (control) {
+        return CutShort(KeyKind::Ignored, byte);
+      }
+      // Any other Esc ends the string too, and begins a key of its own.
+      Finish(KeyKind::Ignored);
+      state_ = State::Escape;
+      length_ = 1;
+      return Feed(byte);
+    case State::MouseReport:
+      // The report's bytes are 32 plus a value, so a control byte is no part of it.
+      if (control) {
+        return CutShort(KeyKind::Ignored, byte);
+      }
+      return --remaining_ == 0 ? Finish(KeyKind::Ignored) : Key{};
     case State::Utf8:
       if (byte < 0x80 || byte > 0xBF) {
         // Not a continuation: the character is dropped and this byte begins the next key.

@@ -17,8 +17,12 @@ struct Key {
 // where no time passes between bytes and the end of the input settles a lone Esc.
 class KeyDecoder {
  public:
-  static constexpr int kLoneEscapeMs = 50;
+  // Long enough for the bytes of one key sent over a slow remote link.
+  static constexpr int kLoneEscapeMs = 100;
   static constexpr int kMaxSequenceLength = 32;
+  // A terminal's string (a reply to a colour query, say) is far shorter; the cap ends a string
+  // whose terminator never comes, so that the keys after it are not all swallowed.
+  static constexpr int kMaxStringLength = 512;
 
   // One byte arrived. Returns the key it completes, or a key of kind None.
   Key Feed(std::uint8_t byte);
@@ -31,7 +35,17 @@ class KeyDecoder {
   bool Pending() const { return state_ != State::Ground; }
 
  private:
-  enum class State { Ground, Escape, ControlSequence, LinuxFunctionKey, SingleShift, Utf8 };
+  enum class State {
+    Ground,
+    Escape,
+    ControlSequence,
+    LinuxFunctionKey,
+    SingleShift,
+    Utf8,
+    String,        // OSC, DCS, APC, PM or SOS: up to BEL or to ST, which is Esc and a backslash
+    StringEscape,  // an Esc inside a string, perhaps the start of ST
+    MouseReport,   // X10: ESC [ M and three bytes of any value
+  };
 
   Key FeedGround(std::uint8_t byte);
   Key Finish(KeyKind kind);
@@ -40,7 +54,7 @@ class KeyDecoder {
 
   State state_ = State::Ground;
   int length_ = 0;     // bytes of the current escape sequence
-  int remaining_ = 0;  // continuation bytes still due for a UTF-8 character
+  int remaining_ = 0;  // bytes still due for a UTF-8 character or a mouse report
   bool afterCarriageReturn_ = false;
   bool hasResumed_ = false;
   std::uint8_t resumed_ = 0;

@@ -1,5 +1,8 @@
 #include "console/screen_cursor.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace rmcodes {
 
 void ScreenCursor::Put() {
@@ -33,12 +36,38 @@ void ScreenCursor::Follow(std::string_view text) {
   }
 }
 
-std::string RedrawScreen(std::string_view shown, ScreenCursor& cursor, int width) {
-  cursor.SetWidth(width);
+namespace {
+
+// Where the last `rows` screen lines of `shown` begin, followed at the cursor's width: a line
+// begins after a line end and at a character that a pending wrap moves onto the next line.
+std::size_t LastRowsStart(std::string_view shown, ScreenCursor cursor, int rows) {
+  std::vector<std::size_t> starts = {0};
   cursor.Home();
-  cursor.Follow(shown);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const char c = shown[i];
+    if (c == '\n') {
+      cursor.LineEnd();
+      starts.push_back(i + 1);
+    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+      if (cursor.WrapPending()) {
+        starts.push_back(i);
+      }
+      cursor.Put();
+    }
+  }
+  return starts.size() <= static_cast<std::size_t>(rows) ? 0 : starts[starts.size() - rows];
+}
+
+}  // namespace
+
+std::string RedrawScreen(std::string_view shown, ScreenCursor& cursor, int width, int rows) {
+  cursor.SetWidth(width);
+  const std::string_view kept =
+      shown.substr(LastRowsStart(shown, cursor, rows > 0 ? rows : kRedrawRowsUnknownHeight));
+  cursor.Home();
+  cursor.Follow(kept);
   std::string bytes(kClearScreen);
-  bytes.append(shown);
+  bytes.append(kept);
   return bytes;
 }
 

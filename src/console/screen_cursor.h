@@ -34,8 +34,14 @@ class ScreenCursor {
   bool wrapPending_ = false;
 };
 
-// The bytes that clear the screen and write `shown` again from the top-left corner, at a
-// width that may have changed; the cursor is set to follow them.
-std::string RedrawScreen(std::string_view shown, ScreenCursor& cursor, int width);
+// The most lines a redraw writes when the screen's height cannot be told.
+inline constexpr int kRedrawRowsUnknownHeight = 100;
+
+// The bytes that clear the screen and write the end of `shown` again from the top-left
+// corner, at a width that may have changed: as many of its last lines, as wrapped at that
+// width, as a screen of `rows` lines holds (0: as kRedrawRowsUnknownHeight), so that a long
+// history neither costs its whole length nor scrolls into the terminal's scrollback. The
+// cursor is set to follow them.
+std::string RedrawScreen(std::string_view shown, ScreenCursor& cursor, int width, int rows);
 
 }  // namespace rmcodes

@@ -1,5 +1,7 @@
 #include "console/terminal.h"
 
+#include "console/terminal_port.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +25,10 @@ termios savedMode;
 termios rawMode;
 std::atomic<bool> modeChanged{false};
 std::atomic<bool> active{false};
+// Set when the program comes back from a stop, or when its stop was dropped: the key loop
+// then takes the terminal back. The handlers never switch to raw mode themselves, so no
+// stop can fall between a switch to raw mode and the record of it.
+std::atomic<bool> resumed{false};
 // A resize or a resumption writes a byte here; the key loop sees it beside the keyboard.
 int redrawPipe[2] = {-1, -1};
 
@@ -60,19 +66,25 @@ void OnSuspend(int) {
   sigset_t stopSet;
   sigemptyset(&stopSet);
   sigaddset(&stopSet, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &stopSet, nullptr);
+  // Raised while still blocked, it merges with a TSTP that came during this handler: one
+  // stop, not a second one after the fg.
   raise(SIGTSTP);
-  // Here the process has been continued; SIGCONT has taken the terminal back.
+  sigprocmask(SIG_UNBLOCK, &stopSet, nullptr);
+  // Here the process has been continued, or the stop was dropped (an orphaned process group,
+  // as when the tool is the first program of its session): either way the key loop takes
+  // the terminal back, whether a SIGCONT comes or not.
   struct sigaction again {};
   again.sa_handler = OnSuspend;
   sigemptyset(&again.sa_mask);
   sigaction(SIGTSTP, &again, nullptr);
+  resumed.store(true);
+  AskForRedraw();
   errno = savedErrno;
 }
 
 void OnResume(int) {
   if (active.load()) {
-    EnterRawMode();
+    resumed.store(true);
     AskForRedraw();
   }
 }
@@ -124,9 +136,63 @@ void TakeOver(int signalNumber, void (*handler)(int)) {
   taken.push_back(signalNumber);
 }
 
+bool InForeground() {
+  const pid_t owner = tcgetpgrp(STDIN_FILENO);
+  return owner < 0 || owner == getpgrp();  // when it cannot be told, as before: ours
+}
+
+// Returns once this process group owns the terminal. A program in the background that
+// touches the terminal is stopped by SIGTTOU, and the shell brings it back with fg; when
+// SIGTTOU is ignored nothing stops it, and it looks again every tenth of a second (at once
+// when a SIGCONT comes).
+void WaitForForeground() {
+  while (!InForeground()) {
+    struct sigaction current {};
+    if (sigaction(SIGTTOU, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      kill(0, SIGTTOU);
+      if (InForeground()) {
+        return;
+      }
+    }
+    pollfd woken = {redrawPipe[0], POLLIN, 0};
+    if (poll(&woken, redrawPipe[0] >= 0 ? 1 : 0, 100) > 0) {
+      char marks[64];
+      while (read(redrawPipe[0], marks, sizeof marks) > 0) {
+      }
+    }
+  }
+}
+
+// Enters raw mode once the terminal is ours. Every signal is held off while the mode is
+// switched, so that a stop or an ending signal comes after the switch and its record and
+// restores the mode it finds.
+void TakeTerminal() {
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  for (;;) {
+    WaitForForeground();
+    sigprocmask(SIG_BLOCK, &all, &before);
+    if (InForeground()) {
+      EnterRawMode();
+      sigprocmask(SIG_SETMASK, &before, nullptr);
+      return;
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+  }
+}
+
 }  // namespace
 
 Terminal::Terminal() {
+  if (pipe(redrawPipe) == 0) {
+    for (int end : redrawPipe) {
+      fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+      fcntl(end, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  // The mode to give back is the one the shell leaves while the program is in the foreground.
+  WaitForForeground();
   if (tcgetattr(STDIN_FILENO, &savedMode) != 0) {
     return;
   }
@@ -140,12 +206,6 @@ Terminal::Terminal() {
     std::atexit(RestoreMode);  // for an exit that skips destructors
     backstopInstalled = true;
   }
-  if (pipe(redrawPipe) == 0) {
-    for (int end : redrawPipe) {
-      fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
-      fcntl(end, F_SETFD, FD_CLOEXEC);
-    }
-  }
   for (int signalNumber : EndingSignals()) {
     TakeOver(signalNumber, OnEndingSignal);
   }
@@ -153,7 +213,7 @@ Terminal::Terminal() {
   TakeOver(SIGCONT, OnResume);
   TakeOver(SIGWINCH, OnResize);
   active.store(true);
-  EnterRawMode();
+  TakeTerminal();
 }
 
 Terminal::~Terminal() {
@@ -189,6 +249,13 @@ ByteReadResult Terminal::ReadByte(int timeoutMs, std::uint8_t& byte) {
       char marks[64];
       while (read(redrawPipe[0], marks, sizeof marks) > 0) {
       }
+      if (resumed.exchange(false) || !InForeground()) {
+        TakeTerminal();
+      }
+      return ByteReadResult::Redraw;
+    }
+    if (!InForeground()) {
+      TakeTerminal();  // continued in the background: stopped again until fg
       return ByteReadResult::Redraw;
     }
     int got = 0;
@@ -205,6 +272,16 @@ int Terminal::Width() const {
   for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
     if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
       return size.ws_col;
+    }
+  }
+  return 0;
+}
+
+int ScreenRows() {
+  winsize size{};
+  for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) {
+      return size.ws_row;
     }
   }
   return 0;

@@ -11,7 +11,9 @@ namespace rmcodes {
 // terminal's own mode restored on every way out (destruction, exit, every signal that ends
 // the process, and around a suspension by Ctrl+Z). Signals stay enabled, so Ctrl+C ends the
 // run as SIGINT does. A resize and a resumption are reported by ReadByte, never acted on in
-// a signal handler.
+// a signal handler; ReadByte also takes the terminal back after a stop. The mode is touched
+// only while the process group is the terminal's foreground group: in the background the
+// terminal waits for the foreground.
 class Terminal {
  public:
   // Takes over standard input, which must be a terminal. Only one may exist at a time.

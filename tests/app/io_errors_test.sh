@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Failed reads and writes end the run with status 1 and one line naming the cause; a long
-# input line is named on standard error. Usage: io_errors_test.sh path/to/rmcodes
+# input line is named on standard error; a descriptor that is only not ready is waited on. Usage: io_errors_test.sh path/to/rmcodes
 set -u
 tool=$(realpath "$1")
 work=$(mktemp -d)
@@ -34,6 +34,22 @@ expect "a reader that has gone" 1 "rmcodes: cannot write the output: Broken pipe
 { printf '%0200d\n' 0; printf '5\n'; } | "$tool" >/dev/null 2>"$work/err"
 expect "a long line" 0 \
   "rmcodes: input line 1 holds more than 126 characters; the rest of it was dropped" $?
+
+# A descriptor left non-blocking is waited on, not taken for a failure: standard input a pipe
+# whose data comes later, standard output a pipe whose reader is slow (more than a pipe holds).
+nonblocking() {  # makes the descriptor given by number non-blocking for everyone who shares it
+  perl -MFcntl -e 'open(my $f, "+<&=", $ARGV[0]) or die; fcntl($f, F_SETFL, fcntl($f, F_GETFL, 0) | O_NONBLOCK) or die' "$1"
+}
+{ sleep 0.3; printf '5\n'; } | { nonblocking 0; exec "$tool" >/dev/null 2>"$work/err"; }
+expect "a non-blocking input" 0 "" $?
+
+{ printf 'x\n%.0s' $(seq 1 3000); printf '5\n'; } |
+  { nonblocking 1; exec "$tool" 2>"$work/err"; } | { sleep 0.5; wc -c >"$work/count"; }
+expect "a non-blocking output" 0 "" "${PIPESTATUS[1]}"
+[ "$(cat "$work/count")" -gt 100000 ] || {
+  echo "FAIL: a non-blocking output: $(cat "$work/count") bytes"
+  failures=$((failures + 1))
+}
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"

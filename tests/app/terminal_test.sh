@@ -11,6 +11,12 @@ source "$(dirname "$0")/tmux_helpers.sh"
 # A fresh pane with a shell that shows "$ " and runs the tool when asked.
 start_shell() {
   T kill-server 2>/dev/null
+  # A new session must not reach the server that is still going away.
+  local i
+  for i in $(seq 1 40); do
+    T list-sessions >/dev/null 2>&1 || break
+    sleep 0.05
+  done
   T -f /dev/null new-session -d -s main -x 80 -y 30 "env PS1='$ ' bash --norc --noprofile --noediting"
   wait_for '$' || exit 1
   pane_tty=$(T display -p -t main '#{pane_tty}')
@@ -219,6 +225,111 @@ keys C-d
 keys -l "5"; keys Enter
 expect_status 0
 expect_line 9 "Vashiat izbor: 5"
+
+# --- Ctrl+Z where nothing does job control: the tool is the first program of its session, so
+# the stop is dropped; it is in raw mode again at once and types as before -----------------
+T -f /dev/null new-session -d -s solo -x 80 -y 30 "exec $tool"
+solo_tty=$(T display -p -t solo '#{pane_tty}')
+for i in $(seq 1 200); do
+  T capture-pane -p -t solo | grep -qF "Vashiat izbor:" && break
+  sleep 0.05
+done
+T send-keys -t solo C-z
+sleep 0.3
+stty -F "$solo_tty" -a | grep -q -- '-icanon' ||
+  fail "a dropped stop left the terminal cooked: $(stty -F "$solo_tty" -a)"
+T send-keys -t solo -l "12"
+sleep 0.3
+[ "$(T capture-pane -p -t solo | sed -n 9p)" = "Vashiat izbor: 12" ] ||
+  fail "after a dropped stop line 9 is '$(T capture-pane -p -t solo | sed -n 9p)'"
+T kill-session -t solo
+
+# --- Started in the background with SIGTTOU ignored: it waits for the foreground, touching
+# neither the screen nor the mode; fg brings it in. Without the trap, SIGTTOU stops it. -----
+start_shell
+keys "clear; echo before; (trap '' TTOU; exec $tool) &" Enter
+sleep 0.5
+expect_line 1 "before"
+screen | grep -qF "Vashiat izbor:" && fail "drawn from the background"
+expect_cooked_mode
+keys "fg" Enter
+wait_for "Vashiat izbor:"
+expect_line 1 "                  Kodove na Rid-Maler"
+expect_raw_mode
+keys -l "5"; keys Enter
+expect_status 0
+expect_cooked_mode
+
+keys "clear; $tool &" Enter
+sleep 0.3
+keys "jobs" Enter
+wait_for "Stopped"
+expect_cooked_mode
+keys "fg" Enter
+wait_for "Vashiat izbor:"
+expect_raw_mode
+keys -l "5"; keys Enter
+expect_status 0
+
+# --- Esc in a resize storm (about 30 resizes a second) still stands alone, and a cursor key
+# whose bytes come 60 ms apart is still one key ----------------------------------------------
+run_tool
+keys -l "abc"
+keys Escape
+for i in $(seq 1 20); do
+  stty -F "$pane_tty" cols $((60 + i % 2))
+  sleep 0.03
+done
+stty -F "$pane_tty" cols 80
+sleep 0.2
+keys -l "xyz"
+wait_for "xyz"
+expect_line 9 "Vashiat izbor: xyz"
+keys Escape
+sleep 0.2
+keys -l "12"
+keys Escape
+sleep 0.06
+keys -l "[A"
+sleep 0.3
+expect_line 9 "Vashiat izbor: 12"
+keys BSpace BSpace
+keys -l "5"; keys Enter
+expect_status 0
+
+# --- A redraw after many refused answers writes one screenful: the scrollback grows by at
+# most the one screen the clearing moves into it -----------------------------------------------
+run_tool
+keys -l "$(printf 'x\r%.0s' $(seq 1 200))"
+sleep 1
+wait_for "Vashiat izbor:"
+history_before=$(T display -p -t main '#{history_size}')
+T resize-window -t main -x 70 -y 30
+sleep 0.3
+history_after=$(T display -p -t main '#{history_size}')
+[ $((history_after - history_before)) -le 30 ] ||
+  fail "a redraw added $((history_after - history_before)) lines to the scrollback"
+expect_line 30 "Vashiat izbor:"
+T resize-window -t main -x 80 -y 30
+keys -l "5"; keys Enter
+expect_status 0
+
+# --- Output to a file: the screens on the terminal, the piped mode's transcript in the file --
+start_shell
+keys "clear; $tool > $work/out.txt" Enter
+wait_for "Vashiat izbor:"
+expect_line 1 "                  Kodove na Rid-Maler"
+keys -l "x"; keys Enter
+wait_for "Opitaite otnovo."
+T resize-window -t main -x 60 -y 30
+sleep 0.3
+T resize-window -t main -x 80 -y 30
+sleep 0.3
+keys -l "5"; keys Enter
+expect_status 0
+printf 'x\n5\n' | "$tool" > "$work/piped.txt"
+cmp -s "$work/out.txt" "$work/piped.txt" ||
+  fail "the file is not the piped transcript: $(od -c "$work/out.txt" | head -5)"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"

@@ -1,9 +1,16 @@
 # Shared by the real-terminal tests: a private tmux server, its screen, and waiting for text.
 # Needs: tool (the executable's path). Sets: failures.
-work=$(mktemp -d)
+# The server's socket lies in a directory under RMCODES_TERMINAL_WORK when given (the test
+# suite's own), where the suite's cleanup finds what a test killed before its exit trap left.
+base=${RMCODES_TERMINAL_WORK:-${TMPDIR:-/tmp}}
+mkdir -p "$base"
+work=$(mktemp -d -p "$base")
 socket="$work/tmux.sock"
 failures=0
 trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
 
 T() { tmux -S "$socket" "$@"; }
 

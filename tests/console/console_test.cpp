@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/integer_text.h"
+#include "console/screen_cursor.h"
+#include "console/terminal_port.h"
 
 namespace rmcodes {
 namespace {
@@ -220,6 +223,136 @@ TEST(ConsoleTest, ClearingForATerminalHomesAndClears) {
   Console console(in, out, false);
   console.ClearScreen();
   EXPECT_EQ(out.str(), "\x1b[H\x1b[2J");
+}
+
+// A terminal port played from a script: bytes, pauses and redraws, on a clock of its own.
+struct ScriptedTerminal {
+  struct Event {
+    enum Kind { Bytes, Pause, Redraw } kind;
+    std::string bytes;
+    int ms = 0;
+  };
+  std::vector<Event> events;
+  std::size_t next = 0;
+  std::size_t offset = 0;  // into the bytes of the next event
+  std::int64_t now = 0;
+  std::int64_t pause = 0;
+
+  static ByteReadResult Read(void* context, int timeoutMs, std::uint8_t& byte) {
+    auto& t = *static_cast<ScriptedTerminal*>(context);
+    while (t.next < t.events.size() && t.events[t.next].kind == Event::Pause) {
+      t.pause += t.events[t.next++].ms;
+    }
+    if (timeoutMs >= 0 && t.pause >= timeoutMs) {
+      t.now += timeoutMs;
+      t.pause -= timeoutMs;
+      return ByteReadResult::Timeout;
+    }
+    t.now += t.pause;
+    t.pause = 0;
+    if (t.next == t.events.size()) {
+      return ByteReadResult::End;
+    }
+    const Event& event = t.events[t.next];
+    if (event.kind == Event::Redraw) {
+      ++t.next;
+      return ByteReadResult::Redraw;
+    }
+    byte = static_cast<std::uint8_t>(event.bytes[t.offset++]);
+    if (t.offset == event.bytes.size()) {
+      ++t.next;
+      t.offset = 0;
+    }
+    return ByteReadResult::Byte;
+  }
+
+  TerminalPort Port() {
+    TerminalPort port;
+    port.context = this;
+    port.readByte = Read;
+    port.error = [](void*) { return 0; };
+    port.width = [](void*) { return 80; };
+    port.rows = [](void*) { return 24; };
+    port.nowMs = [](void* context) { return static_cast<ScriptedTerminal*>(context)->now; };
+    return port;
+  }
+};
+
+using Event = ScriptedTerminal::Event;
+
+std::string TypedAtTerminal(const std::vector<Event>& events) {
+  ScriptedTerminal terminal{events};
+  std::ostringstream screen;
+  Console console(terminal.Port(), ByteOutput(screen));
+  return console.ReadText(126);
+}
+
+TEST(ConsoleAtATerminalTest, TheLoneEscWaitCountsFromTheEscsArrival) {
+  std::vector<Event> storm = {{Event::Bytes, "abc"}, {Event::Bytes, "\x1b"}};
+  for (int i = 0; i < 20; ++i) {
+    storm.push_back({Event::Pause, "", 30});
+    storm.push_back({Event::Redraw, ""});
+  }
+  storm.push_back({Event::Bytes, "xyz\r"});
+  EXPECT_EQ(TypedAtTerminal(storm), "xyz") << "Esc in a resize storm";
+
+  struct Case {
+    int gapMs;
+    std::string typed;
+  };
+  for (const Case& c : std::vector<Case>{{0, "12"}, {60, "12"}, {99, "12"}, {100, "[A"}}) {
+    EXPECT_EQ(TypedAtTerminal(
+                  {{Event::Bytes, "12\x1b"}, {Event::Pause, "", c.gapMs}, {Event::Bytes, "[A\r"}}),
+              c.typed)
+        << "a cursor key's bytes " << c.gapMs << " ms apart";
+  }
+}
+
+TEST(ConsoleAtATerminalTest, StandardOutputElsewhereGetsThePipedTranscript) {
+  ScriptedTerminal terminal{{{Event::Bytes, "ab\x7f"}, {Event::Redraw, ""}, {Event::Bytes, "c\r"}}};
+  std::ostringstream screen;
+  std::ostringstream transcript;
+  Console console(terminal.Port(), ByteOutput(screen), ByteOutput(transcript));
+  console.ClearScreen();
+  console.WriteText("Vashiat izbor: ");
+  EXPECT_EQ(console.ReadText(126), "ac");
+  console.WriteText("x");
+  console.WriteLineEnd();
+  console.EndOutputLine();
+  console.ExitWithStatus(0);
+  EXPECT_EQ(transcript.str(), "\fVashiat izbor: ac\nx\n");
+  EXPECT_EQ(screen.str(), "\x1b[H\x1b[2JVashiat izbor: ab\b \b\x1b[H\x1b[2JVashiat izbor: ac\nx\n");
+}
+
+TEST(RedrawScreenTest, WritesTheLastScreenfulAtTheNewWidth) {
+  struct Case {
+    std::string shown;
+    int width;
+    int rows;
+    std::string kept;
+  };
+  const std::vector<Case> cases = {
+      {"l1\nl2\nl3\nl4\nVashiat izbor: ab", 80, 3, "l3\nl4\nVashiat izbor: ab"},
+      {"l1\nl2\n", 80, 2, "l2\n"},  // the cursor's empty line is one of the rows
+      {"l1\nl2", 80, 5, "l1\nl2"},
+      {"abcdefghijkl", 5, 2, "fghijkl"},
+      {"abcde\nxy", 5, 1, "xy"},  // a full line's end is its pending wrap, not a second line
+      {"abcde\nxy", 5, 2, "abcde\nxy"},
+  };
+  for (const Case& c : cases) {
+    ScreenCursor cursor;
+    EXPECT_EQ(RedrawScreen(c.shown, cursor, c.width, c.rows), std::string(kClearScreen) + c.kept)
+        << c.shown << " at " << c.width << " x " << c.rows;
+  }
+  std::string history;
+  for (int i = 0; i < 3000; ++i) {
+    history += "Nevalidno chislo! Opitaite otnovo.\nVashiat izbor: x\n";
+  }
+  ScreenCursor cursor;
+  const std::string redrawn = RedrawScreen(history, cursor, 80, 0);
+  // When the height cannot be told: the cursor's line and the lines before it, a hundred in all.
+  EXPECT_EQ(std::count(redrawn.begin(), redrawn.end(), '\n'), kRedrawRowsUnknownHeight - 1);
+  EXPECT_TRUE(redrawn.ends_with("Vashiat izbor: x\n"));
 }
 
 }  // namespace

@@ -107,6 +107,21 @@ TEST(KeyDecoderTest, TurnsBytesIntoKeysWholeAndSplit) {
       {"alt+backspace", "\x1b\x7f", "I"},
       {"sequence cut short by a line end", "\x1b[1\n", "IE"},
       {"single shift cut short by a line end", "\x1bO\r", "IE"},
+      {"colour reply ended by BEL",
+       "\x1b]11;rgb:ffff/ffff/ffff\x07"
+       "a",
+       "IPa"},
+      {"colour reply ended by ST",
+       "\x1b]11;rgb:0000/0000/0000\x1b\\"
+       "b",
+       "IPb"},
+      {"DCS reply", "\x1bP1$r0m\x1b\\c", "IPc"},
+      {"APC, PM and SOS strings", "\x1b_ab\x1b\\\x1b^cd\x07\x1bXef\x1b\\g", "IIIPg"},
+      {"string ended by another escape sequence", "\x1b]0;t\x1b[Ah", "IPh"},
+      {"string cut short by a line end", "\x1b]0;t\r", "IE"},
+      {"X10 mouse report", "\x1b[M !!z", "IPz"},
+      {"X10 mouse report with bytes past ASCII", "\x1b[M\xe0\xff\x80y", "IPy"},
+      {"X10 mouse report cut short by a line end", "\x1b[M \n", "IE"},
   };
   for (const auto& c : cases) {
     for (std::size_t chunk : {c.bytes.size(), std::size_t{1}}) {
@@ -136,6 +151,21 @@ TEST(KeyDecoderTest, RunawaySequenceEndsAtTheCap) {
   }
   EXPECT_EQ(key.kind, KeyKind::Ignored);
   EXPECT_LE(fed, KeyDecoder::kMaxSequenceLength + 1);
+  EXPECT_EQ(decoder.Feed('z').character, 'z');
+}
+
+TEST(KeyDecoderTest, RunawayStringEndsAtTheCap) {
+  KeyDecoder decoder;
+  decoder.Feed(0x1b);
+  decoder.Feed(']');
+  int fed = 2;
+  Key key;
+  while (key.kind == KeyKind::None && fed < 2 * KeyDecoder::kMaxStringLength) {
+    key = decoder.Feed('1');
+    ++fed;
+  }
+  EXPECT_EQ(key.kind, KeyKind::Ignored);
+  EXPECT_LE(fed, KeyDecoder::kMaxStringLength + 1);
   EXPECT_EQ(decoder.Feed('z').character, 'z');
 }
 
