@@ -4,10 +4,11 @@
 
 #include "app/main_menu.h"
 #include "console/console.h"
+#include "console/page_notes.h"
 #include "console/terminal.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE int rmcodes_run() {
   rmcodes::Terminal terminal;
-  rmcodes::Console console(terminal, rmcodes::ByteOutput(1));
+  rmcodes::Console console(terminal, rmcodes::ByteOutput(1), &rmcodes::PageNotes());
   return rmcodes::RunMainLoop(console);
 }

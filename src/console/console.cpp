@@ -11,8 +11,8 @@ namespace rmcodes {
 Console::Console(ByteInput input, ByteOutput output, bool clearWithFormFeed, std::ostream* notes)
     : input_(input), output_(output), clearWithFormFeed_(clearWithFormFeed), notes_(notes) {}
 
-Console::Console(Terminal& terminal, ByteOutput output)
-    : input_(-1), terminal_(&terminal), output_(output) {}
+Console::Console(Terminal& terminal, ByteOutput output, std::ostream* notes)
+    : input_(-1), terminal_(&terminal), output_(output), notes_(notes) {}
 
 void Console::Emit(std::string_view bytes) {
   output_.Write(bytes);
@@ -170,15 +170,15 @@ bool Console::TypeLine() {
     return false;
   }
   ++linesRead_;
+  if (editor.Overflowed() && notes_ != nullptr) {
+    *notes_ << "rmcodes: input line " << linesRead_ << " holds more than " << LineBuffer::kMaxTyped
+            << " characters; the rest of it was dropped\n";
+    notes_->flush();
+  }
   if (atTerminal) {
     shown_.append(editor.Text());
     shown_.push_back('\n');
   } else {
-    if (editor.Overflowed() && notes_ != nullptr) {
-      *notes_ << "rmcodes: input line " << linesRead_ << " holds more than "
-              << LineBuffer::kMaxTyped << " characters; the rest of it was dropped\n";
-      notes_->flush();
-    }
     Emit(editor.Text());
     Emit("\n");
   }

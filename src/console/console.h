@@ -33,8 +33,8 @@ class Console {
   // hears of input lines cut at the cap.
   Console(ByteInput input, ByteOutput output, bool clearWithFormFeed,
           std::ostream* notes = nullptr);
-  // Terminal port.
-  Console(Terminal& terminal, ByteOutput output);
+  // Terminal port. notes, when given, hears of typed lines cut at the cap.
+  Console(Terminal& terminal, ByteOutput output, std::ostream* notes = nullptr);
 
   void ClearScreen();
   void WriteText(std::string_view text);
