@@ -11,9 +11,15 @@
   const kResult = /^(?:Vektorut e uspeshno dekodiran|Vektorut na polinoma e|Polinomut e): (.+)$/;
 
   const lightTheme = {background: '#fcfcfa', foreground: '#1b1b1b', cursor: '#1b1b1b',
-                      cursorAccent: '#fcfcfa', selectionBackground: '#9cc3f5'};
+                      cursorAccent: '#fcfcfa', selectionBackground: '#9cc3f5',
+                      scrollbarSliderBackground: 'rgba(0, 0, 0, 0.12)',
+                      scrollbarSliderHoverBackground: 'rgba(0, 0, 0, 0.25)',
+                      scrollbarSliderActiveBackground: 'rgba(0, 0, 0, 0.35)'};
   const darkTheme = {background: '#16181a', foreground: '#e8e8e3', cursor: '#e8e8e3',
-                     cursorAccent: '#16181a', selectionBackground: '#3d5f8a'};
+                     cursorAccent: '#16181a', selectionBackground: '#3d5f8a',
+                     scrollbarSliderBackground: 'rgba(255, 255, 255, 0.14)',
+                     scrollbarSliderHoverBackground: 'rgba(255, 255, 255, 0.25)',
+                     scrollbarSliderActiveBackground: 'rgba(255, 255, 255, 0.35)'};
   const dark = window.matchMedia('(prefers-color-scheme: dark)');
 
   Terminal.strings.promptLabel = 'Vhod na terminala';
@@ -190,11 +196,24 @@
     spokenFrom = lines.length > 0 ? lines[lines.length - 1].row : cursorRow;
   }
 
+  const kClear = encoder.encode('\x1b[2J');
+  function clears(bytes) {
+    for (let i = bytes.indexOf(kClear[0]); i >= 0; i = bytes.indexOf(kClear[0], i + 1)) {
+      if (kClear.every((b, j) => bytes[i + j] === b)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   // Redrawing after a resize clears the screen without keeping it: the screen is already in
   // the scrollback, and a second copy would follow every turn of a phone.
   function write(bytes) {
     if (bytes.includes(0x0a) || bytes.includes(0x1b)) {
       newLines = true;
+    }
+    if (!redrawing && clears(bytes)) {
+      showStatus('');  // a note is about the screen it was shown with
     }
     if (redrawing) {
       redrawing = false;
@@ -246,6 +265,11 @@
   term.textarea.addEventListener('focus', showFocus);
   term.textarea.addEventListener('blur', showFocus);
   focusHint.addEventListener('click', () => term.focus());
+  document.getElementById('terminal-box').addEventListener('click', () => {
+    if (!term.hasSelection()) {
+      term.focus();
+    }
+  });
 
   const program = createRmcodes({
     rmcodesStart: (given) => {
