@@ -177,8 +177,13 @@
                     : 'Kopiraneto ne uspia; markiraite rezultata i natisnete Ctrl+C.');
   });
 
+  // A status belongs to the screen it came with: the next clearing after a wait for a key
+  // takes it away (a clearing right after a note is the screen the noted line led to).
+  let waits = 0;
+  let statusWait = 0;
   function showStatus(text) {
     notes.textContent = text;
+    statusWait = waits;
   }
 
   // The screen reader hears each new prompt and result line: when the program waits for a
@@ -212,8 +217,8 @@
     if (bytes.includes(0x0a) || bytes.includes(0x1b)) {
       newLines = true;
     }
-    if (!redrawing && clears(bytes)) {
-      showStatus('');  // a note is about the screen it was shown with
+    if (!redrawing && statusWait < waits && clears(bytes)) {
+      notes.textContent = '';
     }
     if (redrawing) {
       redrawing = false;
@@ -281,6 +286,9 @@
       if (now !== codes.noByte) {
         resolve(now);
         return;
+      }
+      if (timeoutMs < 0) {
+        ++waits;
       }
       if (timeoutMs < 0 && newLines) {
         newLines = false;

@@ -9,6 +9,6 @@
 
 extern "C" EMSCRIPTEN_KEEPALIVE int rmcodes_run() {
   rmcodes::Terminal terminal;
-  rmcodes::Console console(terminal, rmcodes::ByteOutput(1), &rmcodes::PageNotes());
+  rmcodes::Console console(terminal, rmcodes::ByteOutput(1), rmcodes::ShowPageNote);
   return rmcodes::RunMainLoop(console);
 }

@@ -8,11 +8,20 @@
 
 namespace rmcodes {
 
+namespace {
+
+std::string OverflowNote(int line) {
+  return "rmcodes: input line " + std::to_string(line) + " holds more than " +
+         std::to_string(LineBuffer::kMaxTyped) + " characters; the rest of it was dropped\n";
+}
+
+}  // namespace
+
 Console::Console(ByteInput input, ByteOutput output, bool clearWithFormFeed, std::ostream* notes)
     : input_(input), output_(output), clearWithFormFeed_(clearWithFormFeed), notes_(notes) {}
 
-Console::Console(Terminal& terminal, ByteOutput output, std::ostream* notes)
-    : input_(-1), terminal_(&terminal), output_(output), notes_(notes) {}
+Console::Console(Terminal& terminal, ByteOutput output, NoteSink note)
+    : input_(-1), terminal_(&terminal), output_(output), note_(note) {}
 
 void Console::Emit(std::string_view bytes) {
   output_.Write(bytes);
@@ -170,15 +179,17 @@ bool Console::TypeLine() {
     return false;
   }
   ++linesRead_;
-  if (editor.Overflowed() && notes_ != nullptr) {
-    *notes_ << "rmcodes: input line " << linesRead_ << " holds more than " << LineBuffer::kMaxTyped
-            << " characters; the rest of it was dropped\n";
-    notes_->flush();
-  }
   if (atTerminal) {
+    if (editor.Overflowed() && note_ != nullptr) {
+      note_(OverflowNote(linesRead_));
+    }
     shown_.append(editor.Text());
     shown_.push_back('\n');
   } else {
+    if (editor.Overflowed() && notes_ != nullptr) {
+      *notes_ << OverflowNote(linesRead_);
+      notes_->flush();
+    }
     Emit(editor.Text());
     Emit("\n");
   }

@@ -33,8 +33,11 @@ class Console {
   // hears of input lines cut at the cap.
   Console(ByteInput input, ByteOutput output, bool clearWithFormFeed,
           std::ostream* notes = nullptr);
-  // Terminal port. notes, when given, hears of typed lines cut at the cap.
-  Console(Terminal& terminal, ByteOutput output, std::ostream* notes = nullptr);
+  // Hears of a typed line cut at the cap. A plain function, for the terminal port: a stream
+  // would bring all of the iostreams into the web page.
+  using NoteSink = void (*)(std::string_view note);
+  // Terminal port.
+  Console(Terminal& terminal, ByteOutput output, NoteSink note = nullptr);
 
   void ClearScreen();
   void WriteText(std::string_view text);
@@ -78,6 +81,7 @@ class Console {
   ByteOutput output_;
   bool clearWithFormFeed_ = false;
   std::ostream* notes_ = nullptr;
+  NoteSink note_ = nullptr;
   LineBuffer buffer_;
   ScreenCursor cursor_;
   KeyDecoder decoder_;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <iosfwd>
+#include <string_view>
 
 namespace rmcodes {
 
-// Where the console's notes go in the page, in place of standard error: what is written here
-// is shown on the status line under the page's terminal when the program next waits for a key.
-std::ostream& PageNotes();
+// The console's notes in the page, in place of standard error: shown on the status line under
+// the page's terminal (the page draws it when the program next waits for a key).
+void ShowPageNote(std::string_view note);
 
 }  // namespace rmcodes

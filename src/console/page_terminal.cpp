@@ -4,9 +4,6 @@
 // its status line to the module as the functions named below.
 #include <emscripten.h>
 
-#include <sstream>
-#include <string>
-
 #include "console/page_notes.h"
 #include "console/terminal.h"
 
@@ -40,24 +37,10 @@ constexpr int kNoByte = -1;      // nothing queued, or the wait ran out
 constexpr int kResized = -2;     // the terminal changed size
 constexpr int kLoneEscape = -3;  // follows an Esc that was a key of its own, not a sequence
 
-std::ostringstream& Notes() {
-  static std::ostringstream notes;
-  return notes;
-}
-
-// Hands the notes written since the last time to the page.
-void ShowNotes() {
-  const std::string text = Notes().str();
-  if (!text.empty()) {
-    PageNote(text.data(), static_cast<int>(text.size()));
-    Notes().str("");
-  }
-}
-
 }  // namespace
 
-std::ostream& PageNotes() {
-  return Notes();
+void ShowPageNote(std::string_view note) {
+  PageNote(note.data(), static_cast<int>(note.size()));
 }
 
 bool WriteBytes(int, std::string_view bytes, int&) {
@@ -73,12 +56,9 @@ Terminal::Terminal() {
   PageStart(kNoByte, kResized, kLoneEscape);
 }
 
-Terminal::~Terminal() {
-  ShowNotes();
-}
+Terminal::~Terminal() = default;
 
 ByteReadResult Terminal::ReadByte(int timeoutMs, std::uint8_t& byte) {
-  ShowNotes();
   for (;;) {
     int got = PageTakeByte();
     if (got == kNoByte) {

@@ -382,6 +382,19 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   check(await page.$eval('#notes', (e) => e.getAttribute('role') === 'status' &&
                                            e.getAttribute('aria-live') === 'polite'),
         'the status line is a polite live region');
+  // The note goes with its screen: the next screen after a key takes it away, and a noted
+  // line that leads to a new screen keeps it there.
+  await waitFor(page, 'Natisnete klavish...');
+  await page.keyboard.press('x');
+  await waitFor(page, '5 -- Izhod');
+  await settle();
+  check(await page.$eval('#notes', (e) => e.textContent) === '', 'the note gone with its screen');
+  await setClipboard('1' + ' '.repeat(199) + '\n');
+  await pressWith('v', ['Paste']);
+  await waitFor(page, '1 -- Namirane na vektor');
+  check(await page.$eval('#notes', (e) => e.textContent) ===
+            'rmcodes: input line 9 holds more than 126 characters; the rest of it was dropped',
+        'the note of a line that opened a screen stays', await page.$eval('#notes', (e) => e.textContent));
   await page.close();
   server.close();
 }
