@@ -1,6 +1,7 @@
 // Puts the page together: web/page.html with the terminal's script and style, the program
 // (its wasm inside) and the page's script inlined, into one HTML file that needs nothing else.
 // Usage: node tools/make-page.mjs path/to/rmcodes_page.js path/to/rmcodes.html
+import {execFileSync} from 'node:child_process';
 import {readFileSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -15,7 +16,20 @@ const read = (path) => readFileSync(path, 'utf8');
 const asScript = (text) =>
   text.replaceAll('</script', '<\\/script').replace(/^\/\/# sourceMappingURL=.*$/gm, '');
 
+// The version in the footer: the commit the page was built from, and the day.
+function version() {
+  const day = new Date().toISOString().slice(0, 10);
+  try {
+    const commit = execFileSync('git', ['-C', root, 'describe', '--always', '--dirty'],
+                                {stdio: ['ignore', 'pipe', 'ignore']}).toString().trim();
+    return `${commit} (${day})`;
+  } catch {
+    return day;  // built outside a git checkout
+  }
+}
+
 const pieces = {
+  'version': version(),
   'xterm.css': read(join(modules, '@xterm/xterm/css/xterm.css')),
   'xterm.js': asScript(read(join(modules, '@xterm/xterm/lib/xterm.js'))),
   'addon-fit.js': asScript(read(join(modules, '@xterm/addon-fit/lib/addon-fit.js'))),

@@ -9,6 +9,7 @@
 
 extern "C" EMSCRIPTEN_KEEPALIVE int rmcodes_run() {
   rmcodes::Terminal terminal;
-  rmcodes::Console console(terminal, rmcodes::ByteOutput(rmcodes::WriteToPage));
+  rmcodes::Console console(terminal, rmcodes::ByteOutput(rmcodes::WriteToPage), {},
+                           rmcodes::ShowPageNote);
   return rmcodes::RunMainLoop(console);
 }

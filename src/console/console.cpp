@@ -8,14 +8,30 @@
 
 namespace rmcodes {
 
+namespace {
+
+std::string OverflowNote(int line) {
+  return "rmcodes: input line " + std::to_string(line) + " holds more than " +
+         std::to_string(LineBuffer::kMaxTyped) + " characters; the rest of it was dropped\n";
+}
+
+}  // namespace
+
 Console::Console(ByteInput input, ByteOutput output, bool clearWithFormFeed, std::ostream* notes)
     : input_(input), output_(output), clearWithFormFeed_(clearWithFormFeed), notes_(notes) {}
 
-Console::Console(Terminal& terminal, ByteOutput screen, std::optional<ByteOutput> transcript)
-    : Console(PortOf(terminal), screen, transcript) {}
+Console::Console(Terminal& terminal, ByteOutput screen, std::optional<ByteOutput> transcript,
+                 NoteSink note)
+    : Console(PortOf(terminal), screen, transcript, note) {}
 
-Console::Console(TerminalPort port, ByteOutput screen, std::optional<ByteOutput> transcript)
-    : input_(-1), atTerminal_(true), port_(port), output_(screen), transcript_(transcript) {}
+Console::Console(TerminalPort port, ByteOutput screen, std::optional<ByteOutput> transcript,
+                 NoteSink note)
+    : input_(-1),
+      atTerminal_(true),
+      port_(port),
+      output_(screen),
+      transcript_(transcript),
+      note_(note) {}
 
 void Console::Emit(std::string_view bytes) {
   output_.Write(bytes);
@@ -136,6 +152,9 @@ Key Console::ReadKey() {
         key = decoder_.Wait(static_cast<int>(std::min<std::int64_t>(waited, 1 << 30)));
         break;
       }
+      case ByteReadResult::LoneEscape:
+        key = decoder_.Wait(KeyDecoder::kLoneEscapeMs);
+        break;
       case ByteReadResult::Redraw:
         Redraw();
         if (finished_) {
@@ -198,6 +217,9 @@ bool Console::TypeLine() {
   }
   ++linesRead_;
   if (atTerminal) {
+    if (editor.Overflowed() && note_ != nullptr) {
+      note_(OverflowNote(linesRead_));
+    }
     shown_.append(editor.Text());
     shown_.push_back('\n');
     if (transcript_) {
@@ -206,8 +228,7 @@ bool Console::TypeLine() {
     }
   } else {
     if (editor.Overflowed() && notes_ != nullptr) {
-      *notes_ << "rmcodes: input line " << linesRead_ << " holds more than "
-              << LineBuffer::kMaxTyped << " characters; the rest of it was dropped\n";
+      *notes_ << OverflowNote(linesRead_);
       notes_->flush();
     }
     Emit(editor.Text());

@@ -33,10 +33,15 @@ class Console {
   // hears of input lines cut at the cap.
   Console(ByteInput input, ByteOutput output, bool clearWithFormFeed,
           std::ostream* notes = nullptr);
+  // Hears of a typed line cut at the cap, at the terminal port. A plain function: a stream
+  // would bring all of the iostreams into the web page.
+  using NoteSink = void (*)(std::string_view note);
   // Terminal port: the screens go to `screen`. transcript, when given, receives what the
   // stream port would write for the same dialogue (standard output that is not the terminal).
-  Console(Terminal& terminal, ByteOutput screen, std::optional<ByteOutput> transcript = {});
-  Console(TerminalPort port, ByteOutput screen, std::optional<ByteOutput> transcript = {});
+  Console(Terminal& terminal, ByteOutput screen, std::optional<ByteOutput> transcript = {},
+          NoteSink note = nullptr);
+  Console(TerminalPort port, ByteOutput screen, std::optional<ByteOutput> transcript = {},
+          NoteSink note = nullptr);
 
   void ClearScreen();
   void WriteText(std::string_view text);
@@ -85,6 +90,7 @@ class Console {
   std::int64_t lastByteMs_ = 0;
   bool clearWithFormFeed_ = false;
   std::ostream* notes_ = nullptr;
+  NoteSink note_ = nullptr;
   LineBuffer buffer_;
   ScreenCursor cursor_;
   KeyDecoder decoder_;

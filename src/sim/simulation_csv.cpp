@@ -1,7 +1,8 @@
 #include "sim/simulation_csv.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "codes/contract.h"
 
@@ -9,24 +10,29 @@ namespace rmcodes {
 
 namespace {
 
+// printf's forms rather than to_chars: the web page's C++ library has no to_chars for
+// floating point. The C locale is in force, so the decimal point is a point.
 void AppendShortest(std::string& text, double value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  text.append(buffer, result.ptr);
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+    if (std::strtod(buffer, nullptr) == value) {
+      break;
+    }
+  }
+  text += buffer;
 }
 
 void AppendGeneral(std::string& text, double value, int precision) {
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
-  text.append(buffer, result.ptr);
+  std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+  text += buffer;
 }
 
 void AppendFixed(std::string& text, double value, int decimals) {
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  text.append(buffer, result.ptr);
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  text += buffer;
 }
 
 template <typename Integer>
