@@ -3,6 +3,8 @@
 // (reading and checking the text, writing the result), and on every core it should scale.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -71,15 +73,18 @@ void DecodeCommand(benchmark::State& state) {
   const int threads =
       state.range(1) == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : 1;
   const int count = code.decoder == DecoderKind::SecondType ? 8192 : 32768;
-  const std::string text = Text(Words(code, count));
+  // From a file to /dev/null, as the command runs: the streams' own buffers, no copy of
+  // the whole input or output in memory.
+  const std::string path = "rmcodes_bench_words_" + std::to_string(state.range(0)) + ".txt";
+  std::ofstream(path, std::ios::binary) << Text(Words(code, count));
+  std::ofstream output("/dev/null", std::ios::binary);
   for (auto _ : state) {
-    std::istringstream input(text);
-    std::ostringstream output;
+    std::ifstream input(path, std::ios::binary);
     InputFault fault;
     DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, DecodeFormat::Text, threads},
                 {NamedInput{"-", &input}}, output, fault);
-    benchmark::DoNotOptimize(output.str().size());
   }
+  std::remove(path.c_str());
   state.SetItemsProcessed(state.iterations() * count);
   state.SetLabel(std::string(DecoderName(code.decoder)) + ", " + std::to_string(threads) +
                  " threads");

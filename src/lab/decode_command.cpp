@@ -1,6 +1,7 @@
 #include "lab/decode_command.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -9,12 +10,75 @@ namespace rmcodes {
 namespace {
 
 // Words per chunk: enough that the threads' start costs little beside the decoding.
-constexpr int kChunkLines = 4096;
+constexpr int kChunkLines = 8192;
 
 struct Line {
   int input = 0;
   int number = 0;  // 1-based in its input
   std::string text;
+};
+
+// The lines of one input, read in large blocks: far faster than a character at a time, which
+// would cost as much as decoding a word. A line longer than a block is cut to a block, which
+// is longer than any word, and the rest of it passed over.
+class LineSource {
+ public:
+  explicit LineSource(std::istream& stream) : stream_(stream), block_(kBlockBytes) {}
+
+  // False at the end of the input, or when it cannot be read (then Failed()).
+  bool Next(std::string& line) {
+    line.clear();
+    bool cut = false;
+    for (;;) {
+      const char* start = block_.data() + begin_;
+      const void* end = std::memchr(start, '\n', end_ - begin_);
+      if (end != nullptr) {
+        const std::size_t length = static_cast<const char*>(end) - start;
+        if (!cut) {
+          line.assign(start, length);
+        }
+        begin_ += length + 1;
+        return true;
+      }
+      if (begin_ == 0 && end_ == block_.size()) {  // a whole block without a line end
+        if (!cut) {
+          line.assign(block_.data(), end_);
+          cut = true;
+        }
+        end_ = 0;
+      }
+      if (!Refill()) {
+        if (end_ > begin_ && !cut) {  // a last line without a line end
+          line.assign(block_.data() + begin_, end_ - begin_);
+          begin_ = end_;
+          return true;
+        }
+        return cut;
+      }
+    }
+  }
+  bool Failed() const { return stream_.bad(); }
+
+ private:
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+  bool Refill() {
+    std::memmove(block_.data(), block_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    if (stream_.eof() || stream_.bad()) {
+      return false;
+    }
+    stream_.read(block_.data() + end_, static_cast<std::streamsize>(block_.size() - end_));
+    const auto got = static_cast<std::size_t>(stream_.gcount());
+    end_ += got;
+    return got > 0;
+  }
+
+  std::istream& stream_;
+  std::vector<char> block_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
 };
 
 // One worker's share of a chunk: its results, and the first fault in it, if any.
@@ -25,71 +89,103 @@ struct Share {
   InputFault fault;
 };
 
+void AppendQuotedName(const DecodeOptions& options, const std::string& name, std::string& out) {
+  out += '"';
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (options.format == DecodeFormat::Csv) {
+      out += c == '"' ? std::string("\"\"") : std::string(1, c);  // as CSV quotes a field
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void AppendBits(const std::uint8_t* bits, int positions, std::string& out) {
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(positions));
+  char* to = out.data() + at;
+  for (int p = 0; p < positions; ++p) {
+    to[p] = static_cast<char>('0' + bits[p]);
+  }
+}
+
 void WriteResult(const DecodeOptions& options, const NamedInput& input, const Line& line,
                  const std::uint8_t* received, const WordDecoder& decoder, bool decoded,
                  std::string& out) {
   const int positions = decoder.Positions();
-  std::string word;
-  std::string corrected;  // positions separated by blanks (text, CSV) or commas (JSON)
-  if (decoded) {
-    word.resize(static_cast<std::size_t>(positions));
-    const char separator = options.format == DecodeFormat::Jsonl ? ',' : ' ';
+  const std::uint8_t* bits = decoder.Decoded();
+  // The positions corrected: separated by blanks (text, CSV) or commas (JSON).
+  const auto appendCorrected = [&](char separator) {
+    bool first = true;
     for (int p = 0; p < positions; ++p) {
-      word[p] = static_cast<char>('0' + decoder.Decoded()[p]);
-      if (options.showErrors && decoder.Decoded()[p] != received[p]) {
-        if (!corrected.empty()) {
-          corrected += separator;
+      if (bits[p] != received[p]) {
+        if (!first) {
+          out += separator;
         }
-        corrected += std::to_string(p);
+        first = false;
+        out += std::to_string(p);
       }
     }
-  }
+  };
   switch (options.format) {
     case DecodeFormat::Text:
-      out += decoded ? word : "undecodable";
-      if (decoded && options.showErrors) {
-        out += corrected.empty() ? " corrected none" : " corrected " + corrected;
+      if (!decoded) {
+        out += "undecodable";
+      } else {
+        AppendBits(bits, positions, out);
+        if (options.showErrors) {
+          const std::size_t at = out.size();
+          out += " corrected ";
+          const std::size_t listed = out.size();
+          appendCorrected(' ');
+          if (out.size() == listed) {
+            out.resize(at);
+            out += " corrected none";
+          }
+        }
       }
       break;
     case DecodeFormat::Csv:
-      // File names are quoted as CSV quotes a field.
-      out += '"';
-      for (const char c : input.name) {
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+      AppendQuotedName(options, input.name, out);
+      out += "," + std::to_string(line.number) + (decoded ? ",decoded," : ",undecodable,");
+      if (decoded) {
+        AppendBits(bits, positions, out);
       }
-      out += "\"," + std::to_string(line.number) + (decoded ? ",decoded," : ",undecodable,") + word;
       if (options.showErrors) {
-        out += "," + corrected;
-      }
-      break;
-    case DecodeFormat::Jsonl: {
-      std::string name;
-      for (const char c : input.name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-          name += '\\';
-          name += c;
-        } else if (byte < 0x20) {
-          static constexpr char kHex[] = "0123456789abcdef";
-          name += "\\u00";
-          name += kHex[byte >> 4];
-          name += kHex[byte & 15];
-        } else {
-          name += c;
+        out += ',';
+        if (decoded) {
+          appendCorrected(' ');
         }
       }
-      out += "{\"file\":\"" + name + "\",\"line\":" + std::to_string(line.number);
+      break;
+    case DecodeFormat::Jsonl:
+      out += "{\"file\":";
+      AppendQuotedName(options, input.name, out);
+      out += ",\"line\":" + std::to_string(line.number);
       if (decoded) {
-        out += ",\"result\":\"decoded\",\"word\":\"" + word + "\"";
+        out += ",\"result\":\"decoded\",\"word\":\"";
+        AppendBits(bits, positions, out);
+        out += '"';
         if (options.showErrors) {
-          out += ",\"corrected\":[" + corrected + "]";
+          out += ",\"corrected\":[";
+          appendCorrected(',');
+          out += ']';
         }
       } else {
         out += ",\"result\":\"undecodable\"";
       }
-      out += "}";
+      out += '}';
       break;
-    }
   }
   out += '\n';
 }
@@ -114,6 +210,46 @@ void DecodeShare(const DecodeOptions& options, const std::vector<NamedInput>& in
   }
 }
 
+// Reads the next chunk of non-blank lines of the inputs; false when an input cannot be read.
+class ChunkReader {
+ public:
+  explicit ChunkReader(const std::vector<NamedInput>& inputs) : inputs_(inputs) {}
+
+  bool Read(std::vector<Line>& lines, std::size_t& count, InputFault& fault) {
+    count = 0;
+    while (count < lines.size() && input_ < inputs_.size()) {
+      Line& line = lines[count];
+      if (!source_) {
+        source_ = std::make_unique<LineSource>(*inputs_[input_].stream);
+      }
+      if (!source_->Next(line.text)) {
+        if (source_->Failed()) {
+          fault = InputFault{inputs_[input_].name, 0, 0, "cannot be read"};
+          return false;
+        }
+        ++input_;
+        lineNumber_ = 0;
+        source_.reset();
+        continue;
+      }
+      ++lineNumber_;
+      if (IsBlankLine(line.text)) {
+        continue;
+      }
+      line.input = static_cast<int>(input_);
+      line.number = lineNumber_;
+      ++count;
+    }
+    return true;
+  }
+
+ private:
+  const std::vector<NamedInput>& inputs_;
+  std::size_t input_ = 0;
+  int lineNumber_ = 0;
+  std::unique_ptr<LineSource> source_;
+};
+
 }  // namespace
 
 bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
@@ -126,50 +262,35 @@ bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& in
   if (options.format == DecodeFormat::Csv) {
     out << (options.showErrors ? "file,line,result,word,corrected\n" : "file,line,result,word\n");
   }
-  std::vector<Line> lines(kChunkLines);
+  // Two chunks: while the workers decode one, this thread reads the next.
+  std::vector<Line> current(kChunkLines);
+  std::vector<Line> next(kChunkLines);
   std::vector<Share> shares(static_cast<std::size_t>(threads));
-  std::size_t input = 0;
-  int lineNumber = 0;
-  for (;;) {
-    // Read a chunk of non-blank lines.
-    std::size_t count = 0;
-    while (count < lines.size() && input < inputs.size()) {
-      Line& line = lines[count];
-      if (!std::getline(*inputs[input].stream, line.text)) {
-        if (inputs[input].stream->bad()) {
-          fault = InputFault{inputs[input].name, 0, 0, "cannot be read"};
-          return false;
-        }
-        ++input;
-        lineNumber = 0;
-        continue;
-      }
-      ++lineNumber;
-      if (IsBlankLine(line.text)) {
-        continue;
-      }
-      line.input = static_cast<int>(input);
-      line.number = lineNumber;
-      ++count;
-    }
-    if (count == 0) {
-      return true;
-    }
+  ChunkReader reader(inputs);
+  std::size_t count = 0;
+  if (!reader.Read(current, count, fault)) {
+    return false;
+  }
+  while (count > 0) {
     // Contiguous shares, so that their outputs follow each other in the input's order.
     const int used = static_cast<int>(std::min<std::size_t>(threads, (count + 63) / 64));
     const std::size_t step = (count + used - 1) / used;
     std::vector<std::thread> workers;
     for (int t = 0; t < used; ++t) {
-      shares[t] = Share{};
+      shares[t].output.clear();  // its room is kept from chunk to chunk
+      shares[t].faulty = false;
       const std::size_t begin = std::min(count, t * step);
       const std::size_t end = std::min(count, begin + step);
-      if (t == used - 1) {
-        DecodeShare(options, inputs, lines, begin, end, *decoders[t], shares[t]);
+      if (threads == 1) {
+        DecodeShare(options, inputs, current, begin, end, *decoders[t], shares[t]);
       } else {
-        workers.emplace_back(DecodeShare, std::cref(options), std::cref(inputs), std::cref(lines),
+        workers.emplace_back(DecodeShare, std::cref(options), std::cref(inputs), std::cref(current),
                              begin, end, std::ref(*decoders[t]), std::ref(shares[t]));
       }
     }
+    std::size_t nextCount = 0;
+    InputFault readFault;
+    const bool read = reader.Read(next, nextCount, readFault);
     for (std::thread& worker : workers) {
       worker.join();
     }
@@ -184,7 +305,14 @@ bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& in
       fault = InputFault{"standard output", 0, 0, "cannot be written"};
       return false;
     }
+    if (!read) {
+      fault = readFault;
+      return false;
+    }
+    std::swap(current, next);
+    count = nextCount;
   }
+  return true;
 }
 
 }  // namespace rmcodes

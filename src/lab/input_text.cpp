@@ -49,6 +49,19 @@ bool ReadWord(std::string_view line, int positions, std::uint8_t* into, InputFau
   if (!line.empty() && line.back() == '\r') {
     line.remove_suffix(1);
   }
+  // Most words are written whole, as bits only: checked and taken in one pass that the
+  // compiler turns into vector operations; anything else is read character by character.
+  if (static_cast<int>(line.size()) == positions) {
+    unsigned char stray = 0;
+    for (int i = 0; i < positions; ++i) {
+      const auto bit = static_cast<unsigned char>(line[i] - '0');
+      stray |= bit & 0xFE;
+      into[i] = bit;
+    }
+    if (stray == 0) {
+      return true;
+    }
+  }
   int bits = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
