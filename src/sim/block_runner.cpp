@@ -1,5 +1,6 @@
 #include "sim/block_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -83,7 +84,7 @@ BlockRunner::BlockRunner(const SimulationSetup& setup)
       soft = true;
     }
   }
-  sent_.resize(static_cast<std::size_t>(kBlockWords) * positions_);
+  sent_.resize(static_cast<std::size_t>(kBatchWords) * positions_);
   received_.resize(sent_.size());
   if (soft) {
     soft_.resize(sent_.size());
@@ -140,35 +141,43 @@ void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t blo
                       DecoderCounts* counts) {
   RMCODES_EXPECTS(words >= 1 && words <= kBlockWords);
   Xoshiro256StarStar random(BlockSeed(seed, point, block));
-  for (int w = 0; w < words; ++w) {
-    const std::size_t offset = static_cast<std::size_t>(w) * positions_;
-    encoder_.Encode(random, sent_.data() + offset);
-    channel_.Transmit(random, positions_, sent_.data() + offset, received_.data() + offset,
-                      soft_.empty() ? nullptr : soft_.data() + offset);
-  }
-  for (int i = 0; i < setup_.decoderCount; ++i) {
-    DecoderCounts& c = counts[i];
-    const auto start = std::chrono::steady_clock::now();
-    for (int w = 0; w < words; ++w) {
+  // A batch at a time, so that its words are still in the cache when decoded; the batches
+  // draw the block's words in order, so their size changes no result.
+  for (int first = 0; first < words; first += kBatchWords) {
+    const int batch = std::min(kBatchWords, words - first);
+    for (int w = 0; w < batch; ++w) {
       const std::size_t offset = static_cast<std::size_t>(w) * positions_;
-      const std::uint8_t* sent = sent_.data() + offset;
-      const std::uint8_t* decoded = nullptr;
-      ++c.words;
-      if (!Decode(setup_.decoders[i], w, &decoded)) {
-        ++c.wordErrors;
-        ++c.detectedFailures;
-        c.bitErrors += Differences(received_.data() + offset, sent, positions_);
-        continue;
-      }
-      const int differences = Differences(decoded, sent, positions_);
-      if (differences != 0) {
-        ++c.wordErrors;
-        ++c.undetectedErrors;
-        c.bitErrors += differences;
-      }
+      encoder_.Encode(random, sent_.data() + offset);
+      channel_.Transmit(random, positions_, sent_.data() + offset, received_.data() + offset,
+                        soft_.empty() ? nullptr : soft_.data() + offset);
     }
-    c.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int i = 0; i < setup_.decoderCount; ++i) {
+      CountBatch(setup_.decoders[i], batch, counts[i]);
+    }
   }
+}
+
+void BlockRunner::CountBatch(DecoderKind decoder, int batch, DecoderCounts& c) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int w = 0; w < batch; ++w) {
+    const std::size_t offset = static_cast<std::size_t>(w) * positions_;
+    const std::uint8_t* sent = sent_.data() + offset;
+    const std::uint8_t* decoded = nullptr;
+    ++c.words;
+    if (!Decode(decoder, w, &decoded)) {
+      ++c.wordErrors;
+      ++c.detectedFailures;
+      c.bitErrors += Differences(received_.data() + offset, sent, positions_);
+      continue;
+    }
+    const int differences = Differences(decoded, sent, positions_);
+    if (differences != 0) {
+      ++c.wordErrors;
+      ++c.undetectedErrors;
+      c.bitErrors += differences;
+    }
+  }
+  c.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace rmcodes

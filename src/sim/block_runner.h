@@ -70,12 +70,17 @@ class BlockRunner {
   // Decodes the word at `word` of the block; on success *decoded points at the result.
   bool Decode(DecoderKind decoder, int word, const std::uint8_t** decoded);
   bool DecodeSecondType(const std::uint8_t* received);
+  // Decodes the batch's words with one decoder and adds its counts and time.
+  void CountBatch(DecoderKind decoder, int batch, DecoderCounts& counts);
+
+  // The words drawn ahead of decoding; a block is drawn in batches of this many.
+  static constexpr int kBatchWords = 16;
 
   SimulationSetup setup_;
   int positions_;
   RmEncoder encoder_;
   Channel channel_;
-  std::vector<std::uint8_t> sent_;      // kBlockWords words
+  std::vector<std::uint8_t> sent_;      // kBatchWords words
   std::vector<std::uint8_t> received_;  // their hard decisions
   std::vector<double> soft_;            // their reals, when a soft decoder needs them
   ReedDecoder reed_;

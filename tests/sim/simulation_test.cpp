@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -142,6 +143,66 @@ TEST(ChannelTest, BscAtTheEndsOfItsRangeFlipsNothingOrEverything) {
     for (int j = 0; j < positions; ++j) {
       ASSERT_EQ(hard[j], sent[j] ^ 1) << positions;
       ASSERT_EQ(soft[j], hard[j] ? -1.0 : 1.0);
+    }
+  }
+}
+
+// The BSC as its header defines it, one position at a time: the reference for the channel's
+// vector loop.
+// Returns the number of tied draws.
+int ReferenceBsc(double p, Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
+                 std::uint8_t* hard) {
+  const auto threshold = static_cast<std::uint64_t>(p * 0x1.0p48);
+  const std::uint64_t high = threshold >> 32;
+  const std::uint64_t low = threshold & 0xffffffffULL;
+  std::vector<std::uint64_t> draws;
+  for (int j = 0; j < positions; ++j) {
+    if (j % 4 == 0) {
+      const std::uint64_t u = random.Next();
+      for (int i = 0; i < 4; ++i) {
+        draws.push_back((u >> (16 * i)) & 0xffff);
+      }
+    }
+  }
+  for (int j = 0; j < positions; ++j) {
+    hard[j] = sent[j] ^ (draws[j] < high ? 1 : 0);
+  }
+  int ties = 0;
+  for (int j = 0; j < positions; ++j) {
+    if (draws[j] == high) {
+      ++ties;
+      if ((random.Next() >> 32) < low) {
+        hard[j] ^= 1;
+      }
+    }
+  }
+  return ties;
+}
+
+TEST(ChannelTest, BscEqualsThePositionByPositionDefinition) {
+  // p with 16-bit parts H of 0, small, large, and p = 1 (H = 65536); and a p whose L is 0. Ties
+  // (a draw equal to H) come once in 65536 positions, so some tens over the words here.
+  const double ps[] = {0.0, 1e-9, 0.003, 0.0375, 0.5, 0.99999, 1.0, 0.25 + 0x1.0p-40};
+  for (const double p : ps) {
+    Channel channel(ChannelKind::Bsc, p, 1.0);
+    Xoshiro256StarStar fast(static_cast<std::uint64_t>(p * 1e9) + 1);
+    Xoshiro256StarStar reference(static_cast<std::uint64_t>(p * 1e9) + 1);
+    std::vector<std::uint8_t> sent(1024), got(1024), expected(1024);
+    int tied = 0;
+    for (int word = 0; word < 30000; ++word) {
+      const int positions = 1 << (word % 11);
+      for (int j = 0; j < positions; ++j) {
+        sent[j] = static_cast<std::uint8_t>((j ^ word) & 1);
+      }
+      channel.Transmit(fast, positions, sent.data(), got.data(), nullptr);
+      tied += ReferenceBsc(p, reference, positions, sent.data(), expected.data());
+      ASSERT_TRUE(std::equal(got.begin(), got.begin() + positions, expected.begin()))
+          << "p " << p << " word " << word;
+      // The generators stay in step: the same number of outputs drawn.
+      ASSERT_EQ(fast.Next(), reference.Next()) << "p " << p << " word " << word;
+    }
+    if (p < 1) {
+      EXPECT_GT(tied, 40) << p;
     }
   }
 }
@@ -377,8 +438,8 @@ TEST(BlockRunnerTest, SeedOneDrawsTheRecordedCounts) {
     return std::to_string(c.words) + "," + std::to_string(c.bitErrors) + "," +
            std::to_string(c.detectedFailures) + "," + std::to_string(c.undetectedErrors);
   };
-  EXPECT_EQ(row(bsc[0]), "256,846,52,19");
-  EXPECT_EQ(row(bsc[1]), "256,1575,0,56");
+  EXPECT_EQ(row(bsc[0]), "256,784,44,20");
+  EXPECT_EQ(row(bsc[1]), "256,1430,0,61");
   EXPECT_EQ(row(awgn[0]), "256,2520,92,74");
 }
 
