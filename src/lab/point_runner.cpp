@@ -103,13 +103,15 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
     if (!ready) {
       continue;
     }
+    // Taken out before the slot is handed back: a worker may fill it as soon as the lock goes.
     Slot& slot = slots[committed % window];
+    const BlockCounts counts = slot.counts;
     slot.ready = false;
     ++committed;
     changed.notify_all();
     lock.unlock();
     for (std::size_t d = 0; d < outcome.counts.size(); ++d) {
-      outcome.counts[d].Add(slot.counts[d]);
+      outcome.counts[d].Add(counts[d]);
     }
     if (target > 0 && TargetReached(outcome.counts, target)) {
       break;
