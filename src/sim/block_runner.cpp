@@ -80,8 +80,11 @@ BlockRunner::BlockRunner(const SimulationSetup& setup)
       RMCODES_EXPECTS(pairTable_.Create(positions_));
       secondTypeResult_.resize(positions_);
     }
-    if (decoder == DecoderKind::Hadamard && setup.channel == ChannelKind::Awgn) {
-      soft = true;
+    if (decoder == DecoderKind::Hadamard) {
+      // HADAMARD: until HadamardDecoder is wired into Decode; then this becomes
+      // RMCODES_EXPECTS(setup.r == 1 && setup.m <= HadamardDecoder::kMaxVariables).
+      RMCODES_EXPECTS(decoder != DecoderKind::Hadamard);
+      soft = setup.channel == ChannelKind::Awgn;
     }
   }
   sent_.resize(static_cast<std::size_t>(kBatchWords) * positions_);
@@ -126,12 +129,12 @@ bool BlockRunner::Decode(DecoderKind decoder, int word, const std::uint8_t** dec
       *decoded = secondTypeResult_.data();
       return true;
     case DecoderKind::Hadamard:
-      // HADAMARD: to be wired to HadamardDecoder (a member hadamard_, r = 1, m <= 10):
+      // HADAMARD: to be wired to HadamardDecoder (a member hadamard_ in the header, beside
+      // reed_; the constructor above keeps its check), soft on the AWGN, hard on the BSC:
       //   const bool ok = soft_.empty() ? hadamard_.DecodeHard(setup_.m, received)
       //                                 : hadamard_.DecodeSoft(setup_.m, soft_.data() + offset);
       //   if (ok) *decoded = hadamard_.Decoded();
       //   return ok;
-      RMCODES_EXPECTS(decoder != DecoderKind::Hadamard);
       return false;
   }
   return false;

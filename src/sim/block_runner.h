@@ -58,7 +58,7 @@ struct SimulationSetup {
 class BlockRunner {
  public:
   // 1 <= decoderCount <= 3; r, m within RmEncoder's range; second-type needs r = 2 and m <= 9;
-  // the channel's parameter within Channel's range.
+  // hadamard is not wired in yet; the channel's parameter within Channel's range.
   explicit BlockRunner(const SimulationSetup& setup);
 
   // Draws the first `words` words (1..kBlockWords) of block `block` of point `point` and adds

@@ -49,7 +49,7 @@ std::string_view SimulationCsvHeader();
 // double; ber = bit_errors / (words n) over the code's positions, wer = word_errors / words,
 // wer_low and wer_high the Wilson interval, each with 6 significant digits; us_per_word the
 // decoder's time per word in microseconds with 3 decimals. The rates are 0 (the interval
-// [0, 1]) for no word.
+// [0, 1]) for no word. r and m within ShapeOf's range.
 std::string SimulationCsvRow(const SimulationRow& row);
 
 }  // namespace rmcodes
