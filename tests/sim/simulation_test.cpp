@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "flats/flat_decoder.h"
+#include "flats/pair_decision_table.h"
 #include "reed/reed_decoder.h"
 #include "sim/block_runner.h"
 #include "sim/channel.h"
@@ -378,19 +380,34 @@ TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
       ASSERT_EQ(got.words, 1u);
       if (errors <= shape.t) {
         ASSERT_EQ(got.wordErrors, 0u) << "r " << c.r << " m " << c.m << " block " << block;
-        continue;
       }
-      if (c.decoder != DecoderKind::Reed) {
-        continue;
+      // By hand: Reed's decoder, or the screen's loop with a pair table made for this word
+      // alone (the runner keeps one table and marks it undecided again for every word).
+      bool decoded = false;
+      std::vector<std::uint8_t> result = received;
+      if (c.decoder == DecoderKind::Reed) {
+        decoded = reed.Decode(c.m, c.r, received.data());
+        if (decoded) {
+          std::copy(reed.Decoded(), reed.Decoded() + positions, result.begin());
+        }
+      } else {
+        PairDecisionTable table;
+        ASSERT_TRUE(table.Create(positions));
+        FlatDecoder flats(c.m, received.data(), table);
+        decoded = true;
+        for (int x = 0; x < positions && decoded; ++x) {
+          const std::int16_t error = flats.DecidePosition(static_cast<std::int16_t>(x));
+          decoded = error != FlatDecoder::kUndecided;
+          result[x] ^= static_cast<std::uint8_t>(error & 1);
+        }
       }
       DecoderCounts expected;
-      expected.words = 1;
-      if (!reed.Decode(c.m, c.r, received.data())) {
+      if (!decoded) {
         expected = {1, static_cast<std::uint64_t>(errors), 1, 1, 0, 0};
       } else {
         int wrong = 0;
         for (int j = 0; j < positions; ++j) {
-          wrong += reed.Decoded()[j] != sent[j];
+          wrong += result[j] != sent[j];
         }
         expected = {
             1, static_cast<std::uint64_t>(wrong), wrong > 0 ? 1u : 0u, 0, wrong > 0 ? 1u : 0u, 0};
