@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "codes/contract.h"
+#include "sim/normal_sampler.h"
 
 namespace rmcodes {
 
@@ -53,27 +54,11 @@ void Channel::Transmit(Xoshiro256StarStar& random, int positions, const std::uin
     }
     return;
   }
-  for (int j = 0; j < positions; j += 2) {
-    double u = 0;
-    double v = 0;
-    double s = 0;
-    do {
-      u = 2.0 * random.NextUnit() - 1.0;
-      v = 2.0 * random.NextUnit() - 1.0;
-      s = u * u + v * v;
-    } while (s >= 1.0 || s == 0.0);
-    const double factor = sigma_ * std::sqrt(-2.0 * std::log(s) / s);
-    const double y0 = (sent[j] != 0 ? -1.0 : 1.0) + u * factor;
-    hard[j] = static_cast<std::uint8_t>(y0 < 0);
+  for (int j = 0; j < positions; ++j) {
+    const double y = (sent[j] != 0 ? -1.0 : 1.0) + sigma_ * NextNormal(random);
+    hard[j] = static_cast<std::uint8_t>(y < 0);
     if (soft != nullptr) {
-      soft[j] = y0;
-    }
-    if (j + 1 < positions) {
-      const double y1 = (sent[j + 1] != 0 ? -1.0 : 1.0) + v * factor;
-      hard[j + 1] = static_cast<std::uint8_t>(y1 < 0);
-      if (soft != nullptr) {
-        soft[j + 1] = y1;
-      }
+      soft[j] = y;
     }
   }
 }

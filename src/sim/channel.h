@@ -18,8 +18,7 @@ enum class ChannelKind { Bsc, Awgn };
 // first); a position is in error when its draw is below H, and when it equals H (one in
 // 65536) a further output, drawn after all the word's draws in position order, decides by
 // its top 32 bits being below L. Integer work only, so a seed gives the same errors on every
-// platform. The AWGN draws its normals by Marsaglia's polar method, two per accepted pair of
-// uniforms.
+// platform. The AWGN adds sigma times one normal draw (NextNormal) per position, in order.
 class Channel {
  public:
   // kind Bsc: 0 <= parameter <= 1 (p). kind Awgn: parameter finite (Eb/N0 in dB), 0 < rate <= 1.

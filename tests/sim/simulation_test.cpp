@@ -12,6 +12,7 @@
 #include "reed/reed_decoder.h"
 #include "sim/block_runner.h"
 #include "sim/channel.h"
+#include "sim/normal_sampler.h"
 #include "sim/random.h"
 #include "sim/rm_encoder.h"
 #include "sim/simulation_csv.h"
@@ -255,6 +256,56 @@ TEST(ChannelTest, ErrorRatesMatchTheChannelModel) {
   }
 }
 
+// The normal draws against the standard normal: moments, and the chances beyond 1, 2, 3 and
+// 4 (the base's tail starts at 3.65), each within 5 standard errors over 4 million draws;
+// and against Marsaglia's polar method, the straightforward way, in the same tests.
+TEST(NormalTest, DrawsFollowTheStandardNormal) {
+  struct Sampler {
+    const char* name;
+    double (*draw)(Xoshiro256StarStar&);
+  };
+  const Sampler samplers[] = {{"ziggurat", NextNormal},
+                              {"polar", [](Xoshiro256StarStar& random) {
+                                 for (;;) {
+                                   const double u = 2.0 * random.NextUnit() - 1.0;
+                                   const double v = 2.0 * random.NextUnit() - 1.0;
+                                   const double s = u * u + v * v;
+                                   if (s < 1.0 && s > 0.0) {
+                                     return u * std::sqrt(-2.0 * std::log(s) / s);
+                                   }
+                                 }
+                               }}};
+  for (const Sampler& sampler : samplers) {
+    Xoshiro256StarStar random(12);
+    const int draws = 4000000;
+    double sum = 0;
+    double squares = 0;
+    double fourth = 0;
+    std::int64_t beyond[5] = {};
+    std::int64_t negative = 0;
+    for (int k = 0; k < draws; ++k) {
+      const double z = sampler.draw(random);
+      sum += z;
+      squares += z * z;
+      fourth += z * z * z * z;
+      negative += z < 0;
+      for (int t = 1; t <= 4; ++t) {
+        beyond[t] += std::fabs(z) > t;
+      }
+    }
+    const double n = draws;
+    EXPECT_NEAR(sum / n, 0.0, 5.0 / std::sqrt(n)) << sampler.name;
+    EXPECT_NEAR(squares / n, 1.0, 5.0 * std::sqrt(2.0 / n)) << sampler.name;
+    EXPECT_NEAR(fourth / n, 3.0, 5.0 * std::sqrt(96.0 / n)) << sampler.name;
+    EXPECT_NEAR(negative / n, 0.5, 5.0 * 0.5 / std::sqrt(n)) << sampler.name;
+    for (int t = 1; t <= 4; ++t) {
+      const double expected = std::erfc(t / std::sqrt(2.0));
+      EXPECT_NEAR(beyond[t] / n, expected, 5.0 * std::sqrt(expected * (1 - expected) / n))
+          << sampler.name << " beyond " << t;
+    }
+  }
+}
+
 TEST(IntervalTest, WilsonBoundsOfPublishedCases) {
   struct Case {
     std::uint64_t successes;
@@ -457,7 +508,7 @@ TEST(BlockRunnerTest, SeedOneDrawsTheRecordedCounts) {
   };
   EXPECT_EQ(row(bsc[0]), "256,784,44,20");
   EXPECT_EQ(row(bsc[1]), "256,1430,0,61");
-  EXPECT_EQ(row(awgn[0]), "256,2520,92,74");
+  EXPECT_EQ(row(awgn[0]), "256,2538,97,73");
 }
 
 }  // namespace
