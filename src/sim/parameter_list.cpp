@@ -1,7 +1,7 @@
 #include "sim/parameter_list.h"
 
-#include <charconv>
 #include <cstdint>
+#include <cstdlib>
 
 namespace rmcodes {
 
@@ -68,9 +68,8 @@ double ToDouble(std::int64_t units, int scale) {
   if (units < 0) {
     text.insert(0, "-");
   }
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  // strtod, not from_chars: the page's C++ library has none for doubles.
+  return std::strtod(text.c_str(), nullptr);
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ struct SimulationRow {
   DecoderCounts counts;
 };
 
+// The shortest text of %g form with up to 17 significant digits that reads back as value
+// ("0.015", "-1.5", "1e-09"); the C locale's decimal point.
+std::string ShortestDecimal(double value);
+
 // "bsc" or "awgn".
 std::string_view ChannelName(ChannelKind channel);
 bool ChannelFromName(std::string_view name, ChannelKind& channel);
