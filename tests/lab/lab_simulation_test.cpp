@@ -131,6 +131,7 @@ TEST(PointRunnerTest, SerialPointGivesTheThreadedCounts) {
                         {40 * kBlockWords, 1000000, 1, 1}};
   for (const Case& c : cases) {
     SimulationOptions options = RmTwoSix();
+    options.parameters = {0.06, 0.1};  // where 30 word errors come within a few blocks
     options.maxWords = c.maxWords;
     options.targetErrors = c.targetErrors;
     options.shardIndex = c.shardIndex;
