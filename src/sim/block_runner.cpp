@@ -6,19 +6,15 @@
 
 #include "codes/contract.h"
 #include "flats/flat_decoder.h"
+#include "sim/simulation_csv.h"
 
 namespace rmcodes {
 
 namespace {
 
 double CodeRate(int r, int m) {
-  std::int64_t k = 0;
-  std::int64_t binomial = 1;  // C(m, i)
-  for (int i = 0; i <= r; ++i) {
-    k += binomial;
-    binomial = binomial * (m - i) / (i + 1);
-  }
-  return static_cast<double>(k) / static_cast<double>(std::int64_t{1} << m);
+  const CodeShape shape = ShapeOf(r, m);
+  return static_cast<double>(shape.k) / static_cast<double>(shape.n);
 }
 
 int Differences(const std::uint8_t* a, const std::uint8_t* b, int positions) {
