@@ -30,6 +30,9 @@ class RMCODES_API WordDecoder {
  public:
   // Expects DecoderRangeFault(decoder, r, m) to be empty.
   WordDecoder(DecoderKind decoder, int r, int m);
+  // Its result points into its own storage.
+  WordDecoder(const WordDecoder&) = delete;
+  WordDecoder& operator=(const WordDecoder&) = delete;
 
   // Expects 2^m entries of 0 or 1 in received; soft, when given, the received reals (bit 0
   // sent as +1) for a decoder that uses them. False when the word is undecodable (a tie).

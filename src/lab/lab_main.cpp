@@ -211,8 +211,9 @@ int main(int argc, char** argv) {
   }
   if (app.get_subcommands().empty()) {
     std::cerr << app.help();
-    return UsageFault("a subcommand is needed: decode, trace, simulate, merge, walsh, params, "
-                      "vector or anf");
+    return UsageFault(
+        "a subcommand is needed: decode, trace, simulate, merge, walsh, params, "
+        "vector or anf");
   }
   std::ios::sync_with_stdio(false);
 

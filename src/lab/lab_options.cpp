@@ -1,5 +1,7 @@
 #include "lab/lab_options.h"
 
+#include "sim/parameter_list.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,18 +10,6 @@
 namespace rmcodes {
 
 namespace {
-
-// The longest list a run takes: more points than this is surely a mistyped step.
-constexpr std::size_t kMaxPoints = 100000;
-
-bool ParseNumber(const std::string& text, double& value) {
-  if (text.empty()) {
-    return false;
-  }
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
-}
 
 std::string Trimmed(const std::string& text) {
   const auto begin = text.find_first_not_of(" \t");
@@ -40,14 +30,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     parts.emplace_back();
   }
   return parts;
-}
-
-// A value of a start:step:stop list, rounded to 12 significant digits, so that 0.005 * 3
-// is written 0.015, as typed.
-double Rounded(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.12g", value);
-  return std::strtod(text, nullptr);
 }
 
 }  // namespace
@@ -97,42 +79,9 @@ bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName,
 }
 
 bool ParseValueList(const std::string& text, std::vector<double>& values, std::string& fault) {
-  values.clear();
-  if (text.find(':') != std::string::npos) {
-    const std::vector<std::string> parts = Split(text, ':');
-    double start = 0;
-    double step = 0;
-    double stop = 0;
-    if (parts.size() != 3 || !ParseNumber(parts[0], start) || !ParseNumber(parts[1], step) ||
-        !ParseNumber(parts[2], stop)) {
-      fault = "'" + text + "' is not start:step:stop";
-      return false;
-    }
-    if (step <= 0 || stop < start) {
-      fault = "'" + text + "': the step must be above 0 and the stop not below the start";
-      return false;
-    }
-    // Both ends included: a stop within a millionth of a step of a point is that point.
-    const double count = std::floor((stop - start) / step + 1e-6) + 1;
-    if (count > static_cast<double>(kMaxPoints)) {
-      fault = "'" + text + "' makes more than " + std::to_string(kMaxPoints) + " points";
-      return false;
-    }
-    for (int i = 0; i < static_cast<int>(count); ++i) {
-      values.push_back(Rounded(start + i * step));
-    }
-    return true;
-  }
-  for (const std::string& part : Split(text, ',')) {
-    double value = 0;
-    if (!ParseNumber(part, value)) {
-      fault = "'" + part + "' in '" + text + "' is not a number";
-      return false;
-    }
-    values.push_back(value);
-  }
-  if (values.empty() || values.size() > kMaxPoints) {
-    fault = "'" + text + "' is not a list of values";
+  ParameterListError error;
+  if (!ParseParameterList(text, values, error)) {
+    fault = "'" + text + "', column " + std::to_string(error.column) + ": " + error.message;
     return false;
   }
   return true;

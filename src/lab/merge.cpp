@@ -134,11 +134,9 @@ class Parser {
 };
 
 std::string Describe(const SimulationRow& row) {
-  char parameter[32];
-  const auto written = std::to_chars(parameter, parameter + sizeof parameter, row.parameter);
   return "RM(" + std::to_string(row.r) + "," + std::to_string(row.m) + ") " +
          std::string(DecoderName(row.decoder)) + " " + std::string(ChannelName(row.channel)) +
-         " param " + std::string(parameter, written.ptr) + " seed " + std::to_string(row.seed);
+         " param " + ShortestDecimal(row.parameter) + " seed " + std::to_string(row.seed);
 }
 
 }  // namespace

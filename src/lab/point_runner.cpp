@@ -26,11 +26,6 @@ struct PointOutcome {
   bool cancelled = false;
 };
 
-bool TargetReached(const std::vector<DecoderCounts>& counts, std::uint64_t target) {
-  return std::all_of(counts.begin(), counts.end(),
-                     [target](const DecoderCounts& c) { return c.wordErrors >= target; });
-}
-
 PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) {
   SimulationSetup setup;
   setup.r = options.r;
@@ -40,17 +35,15 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
   setup.decoderCount = static_cast<int>(options.decoders.size());
   std::copy(options.decoders.begin(), options.decoders.end(), setup.decoders.begin());
 
+  PointPlan plan;
+  plan.maxWords = options.maxWords;
+  plan.targetErrors = options.targetErrors;
+  plan.shardIndex = options.shardIndex;
+  plan.shardCount = options.shardCount;
   const std::uint64_t shardBlocks =
       options.maxWords > 0
           ? ShardBlockCount(options.maxWords, options.shardIndex, options.shardCount)
           : kNoLimit;
-  const std::uint64_t target =
-      options.targetErrors == 0
-          ? 0
-          : (options.targetErrors + options.shardCount - 1) / options.shardCount;
-  const auto globalBlock = [&](std::uint64_t i) {
-    return static_cast<std::uint64_t>(options.shardIndex - 1) + i * options.shardCount;
-  };
 
   // Workers run ahead of the commit by at most `window` blocks: the slots of the ring.
   const std::uint64_t window = 4 * static_cast<std::uint64_t>(threads);
@@ -76,7 +69,7 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
       const std::uint64_t i = next++;
       lock.unlock();
       BlockCounts counts{};
-      const std::uint64_t block = globalBlock(i);
+      const std::uint64_t block = ShardBlock(plan, i);
       runner.Run(options.seed, static_cast<std::uint64_t>(point), block,
                  WordsInBlock(options.maxWords, block), counts.data());
       lock.lock();
@@ -103,15 +96,17 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
     if (!ready) {
       continue;
     }
+    // Taken out before the slot is handed back: a worker may fill it as soon as the lock goes.
     Slot& slot = slots[committed % window];
+    const BlockCounts counts = slot.counts;
     slot.ready = false;
     ++committed;
     changed.notify_all();
     lock.unlock();
     for (std::size_t d = 0; d < outcome.counts.size(); ++d) {
-      outcome.counts[d].Add(slot.counts[d]);
+      outcome.counts[d].Add(counts[d]);
     }
-    if (target > 0 && TargetReached(outcome.counts, target)) {
+    if (TargetReached(plan, outcome.counts.data(), setup.decoderCount)) {
       break;
     }
     if (options.progress && Clock::now() - lastProgress >= kProgressInterval) {
@@ -131,22 +126,6 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
 }
 
 }  // namespace
-
-std::uint64_t ShardBlockCount(std::uint64_t maxWords, int shardIndex, int shardCount) {
-  const std::uint64_t blocks = (maxWords + kBlockWords - 1) / kBlockWords;
-  const auto first = static_cast<std::uint64_t>(shardIndex - 1);
-  return blocks > first ? (blocks - first + shardCount - 1) / shardCount : 0;
-}
-
-int WordsInBlock(std::uint64_t maxWords, std::uint64_t block) {
-  if (maxWords == 0) {
-    return kBlockWords;
-  }
-  const std::uint64_t start = block * kBlockWords;
-  return start >= maxWords
-             ? 0
-             : static_cast<int>(std::min<std::uint64_t>(kBlockWords, maxWords - start));
-}
 
 bool RunSimulation(const SimulationOptions& options,
                    const std::function<void(const SimulationRow&)>& emit) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/block_runner.h"
+#include "sim/point_plan.h"
 #include "sim/simulation_csv.h"
 
 namespace rmcodes {
@@ -38,7 +39,8 @@ struct SimulationOptions {
 };
 
 // Runs every point in order and passes each point's rows to emit, one per decoder in the
-// options' order, once the point has ended. Blocks go to the worker threads as they free up
+// options' order, once the point has ended; the words and the stop are PointPlan's, as
+// SerialPoint runs them. Blocks go to the worker threads as they free up
 // and are committed in block order, and the stop rule is checked after each commit, so the
 // rows are the same for every number of threads. A shard with no block of a point still has
 // its rows (of 0 words), so that merge finds every shard. Returns false when cancelled: the
@@ -46,10 +48,5 @@ struct SimulationOptions {
 // first block has none).
 bool RunSimulation(const SimulationOptions& options,
                    const std::function<void(const SimulationRow&)>& emit);
-
-// The number of blocks of a run of maxWords words (0: no limit) that shard K/N takes, and
-// the words in global block `block`.
-std::uint64_t ShardBlockCount(std::uint64_t maxWords, int shardIndex, int shardCount);
-int WordsInBlock(std::uint64_t maxWords, std::uint64_t block);
 
 }  // namespace rmcodes

@@ -1,23 +1,20 @@
 #include "sim/block_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 #include "codes/contract.h"
 #include "flats/flat_decoder.h"
+#include "sim/simulation_csv.h"
 
 namespace rmcodes {
 
 namespace {
 
 double CodeRate(int r, int m) {
-  std::int64_t k = 0;
-  std::int64_t binomial = 1;  // C(m, i)
-  for (int i = 0; i <= r; ++i) {
-    k += binomial;
-    binomial = binomial * (m - i) / (i + 1);
-  }
-  return static_cast<double>(k) / static_cast<double>(std::int64_t{1} << m);
+  const CodeShape shape = ShapeOf(r, m);
+  return static_cast<double>(shape.k) / static_cast<double>(shape.n);
 }
 
 int Differences(const std::uint8_t* a, const std::uint8_t* b, int positions) {
@@ -49,103 +46,60 @@ BlockRunner::BlockRunner(const SimulationSetup& setup)
   bool soft = false;
   for (int i = 0; i < setup.decoderCount; ++i) {
     const DecoderKind decoder = setup.decoders[i];
-    if (decoder == DecoderKind::SecondType) {
-      RMCODES_EXPECTS(setup.r == 2 && setup.m <= FlatDecoder::kMaxVariables);
-      // Taken once; a word only marks its pairs undecided again. Memory for it running out
-      // when the run starts ends the program as a broken precondition would.
-      RMCODES_EXPECTS(pairTable_.Create(positions_));
-      secondTypeResult_.resize(positions_);
-    }
-    if (decoder == DecoderKind::Hadamard && setup.channel == ChannelKind::Awgn) {
-      soft = true;
-    }
+    RMCODES_EXPECTS(DecoderRangeFault(decoder, setup.r, setup.m).empty());
+    decoders_[i].emplace(decoder, setup.r, setup.m);
+    // Only the Hadamard decoder weighs the received reals; the others take hard decisions.
+    soft = soft || (decoder == DecoderKind::Hadamard && setup.channel == ChannelKind::Awgn);
   }
-  sent_.resize(static_cast<std::size_t>(kBlockWords) * positions_);
+  sent_.resize(static_cast<std::size_t>(kBatchWords) * positions_);
   received_.resize(sent_.size());
   if (soft) {
     soft_.resize(sent_.size());
   }
 }
 
-bool BlockRunner::DecodeSecondType(const std::uint8_t* received) {
-  for (int x = 0; x < positions_; ++x) {
-    std::memset(pairTable_.Row(x), PairDecisionTable::kUndecided, positions_);
-  }
-  std::memcpy(secondTypeResult_.data(), received, positions_);
-  // As the screen runs it: every vote on the word as received, the corrections to a copy.
-  FlatDecoder decoder(setup_.m, received, pairTable_);
-  for (int x = 0; x < positions_; ++x) {
-    const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (error == FlatDecoder::kUndecided) {
-      return false;
-    }
-    secondTypeResult_[x] ^= static_cast<std::uint8_t>(error);
-  }
-  return true;
-}
-
-// The one dispatch over the decoders.
-bool BlockRunner::Decode(DecoderKind decoder, int word, const std::uint8_t** decoded) {
-  const std::size_t offset = static_cast<std::size_t>(word) * positions_;
-  const std::uint8_t* received = received_.data() + offset;
-  switch (decoder) {
-    case DecoderKind::Reed:
-      if (!reed_.Decode(setup_.m, setup_.r, received)) {
-        return false;
-      }
-      *decoded = reed_.Decoded();
-      return true;
-    case DecoderKind::SecondType:
-      if (!DecodeSecondType(received)) {
-        return false;
-      }
-      *decoded = secondTypeResult_.data();
-      return true;
-    case DecoderKind::Hadamard:
-      // HADAMARD: to be wired to HadamardDecoder (a member hadamard_, r = 1, m <= 10):
-      //   const bool ok = soft_.empty() ? hadamard_.DecodeHard(setup_.m, received)
-      //                                 : hadamard_.DecodeSoft(setup_.m, soft_.data() + offset);
-      //   if (ok) *decoded = hadamard_.Decoded();
-      //   return ok;
-      RMCODES_EXPECTS(decoder != DecoderKind::Hadamard);
-      return false;
-  }
-  return false;
-}
-
 void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t block, int words,
                       DecoderCounts* counts) {
   RMCODES_EXPECTS(words >= 1 && words <= kBlockWords);
   Xoshiro256StarStar random(BlockSeed(seed, point, block));
-  for (int w = 0; w < words; ++w) {
-    const std::size_t offset = static_cast<std::size_t>(w) * positions_;
-    encoder_.Encode(random, sent_.data() + offset);
-    channel_.Transmit(random, positions_, sent_.data() + offset, received_.data() + offset,
-                      soft_.empty() ? nullptr : soft_.data() + offset);
-  }
-  for (int i = 0; i < setup_.decoderCount; ++i) {
-    DecoderCounts& c = counts[i];
-    const auto start = std::chrono::steady_clock::now();
-    for (int w = 0; w < words; ++w) {
+  // A batch at a time, so that its words are still in the cache when decoded; the batches
+  // draw the block's words in order, so their size changes no result.
+  for (int first = 0; first < words; first += kBatchWords) {
+    const int batch = std::min(kBatchWords, words - first);
+    for (int w = 0; w < batch; ++w) {
       const std::size_t offset = static_cast<std::size_t>(w) * positions_;
-      const std::uint8_t* sent = sent_.data() + offset;
-      const std::uint8_t* decoded = nullptr;
-      ++c.words;
-      if (!Decode(setup_.decoders[i], w, &decoded)) {
-        ++c.wordErrors;
-        ++c.detectedFailures;
-        c.bitErrors += Differences(received_.data() + offset, sent, positions_);
-        continue;
-      }
-      const int differences = Differences(decoded, sent, positions_);
-      if (differences != 0) {
-        ++c.wordErrors;
-        ++c.undetectedErrors;
-        c.bitErrors += differences;
-      }
+      encoder_.Encode(random, sent_.data() + offset);
+      channel_.Transmit(random, positions_, sent_.data() + offset, received_.data() + offset,
+                        soft_.empty() ? nullptr : soft_.data() + offset);
     }
-    c.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int i = 0; i < setup_.decoderCount; ++i) {
+      CountBatch(i, batch, counts[i]);
+    }
   }
+}
+
+void BlockRunner::CountBatch(int slot, int batch, DecoderCounts& c) {
+  WordDecoder& decoder = *decoders_[slot];
+  const bool soft = setup_.decoders[slot] == DecoderKind::Hadamard && !soft_.empty();
+  const auto start = std::chrono::steady_clock::now();
+  for (int w = 0; w < batch; ++w) {
+    const std::size_t offset = static_cast<std::size_t>(w) * positions_;
+    const std::uint8_t* sent = sent_.data() + offset;
+    ++c.words;
+    if (!decoder.Decode(received_.data() + offset, soft ? soft_.data() + offset : nullptr)) {
+      ++c.wordErrors;
+      ++c.detectedFailures;
+      c.bitErrors += Differences(received_.data() + offset, sent, positions_);
+      continue;
+    }
+    const int differences = Differences(decoder.Decoded(), sent, positions_);
+    if (differences != 0) {
+      ++c.wordErrors;
+      ++c.undetectedErrors;
+      c.bitErrors += differences;
+    }
+  }
+  c.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace rmcodes

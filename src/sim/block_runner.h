@@ -2,12 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "../codes/word_decoder.h"
-#include "../flats/pair_decision_table.h"
-#include "../reed/reed_decoder.h"
 #include "channel.h"
 #include "rm_encoder.h"
 
@@ -51,8 +50,8 @@ struct SimulationSetup {
 // runs the same code and draws the same words.
 class BlockRunner {
  public:
-  // 1 <= decoderCount <= 3; r, m within RmEncoder's range; second-type needs r = 2 and m <= 9;
-  // the channel's parameter within Channel's range.
+  // 1 <= decoderCount <= 3; each decoder able to decode RM(r,m) (DecoderRangeFault empty); the
+  // channel's parameter within Channel's range.
   explicit BlockRunner(const SimulationSetup& setup);
 
   // Draws the first `words` words (1..kBlockWords) of block `block` of point `point` and adds
@@ -61,20 +60,20 @@ class BlockRunner {
            DecoderCounts* counts);
 
  private:
-  // Decodes the word at `word` of the block; on success *decoded points at the result.
-  bool Decode(DecoderKind decoder, int word, const std::uint8_t** decoded);
-  bool DecodeSecondType(const std::uint8_t* received);
+  // Decodes the batch's words with the decoder of the slot and adds its counts and time.
+  void CountBatch(int slot, int batch, DecoderCounts& counts);
+
+  // The words drawn ahead of decoding; a block is drawn in batches of this many.
+  static constexpr int kBatchWords = 16;
 
   SimulationSetup setup_;
   int positions_;
   RmEncoder encoder_;
   Channel channel_;
-  std::vector<std::uint8_t> sent_;      // kBlockWords words
+  std::vector<std::uint8_t> sent_;      // kBatchWords words
   std::vector<std::uint8_t> received_;  // their hard decisions
   std::vector<double> soft_;            // their reals, when a soft decoder needs them
-  ReedDecoder reed_;
-  PairDecisionTable pairTable_;
-  std::vector<std::uint8_t> secondTypeResult_;
+  std::array<std::optional<WordDecoder>, kMaxDecoders> decoders_;
 };
 
 }  // namespace rmcodes

@@ -1,10 +1,29 @@
 #include "sim/rm_encoder.h"
 
+#include <array>
 #include <bit>
+#include <cstring>
 
 #include "codes/contract.h"
 
 namespace rmcodes {
+
+namespace {
+
+// The eight positions of every byte value, one 0 or 1 to a byte, lowest bit first.
+using ByteSpread = std::array<std::array<std::uint8_t, 8>, 256>;
+constexpr ByteSpread MakeByteSpread() {
+  ByteSpread spread{};
+  for (int value = 0; value < 256; ++value) {
+    for (int bit = 0; bit < 8; ++bit) {
+      spread[value][bit] = static_cast<std::uint8_t>((value >> bit) & 1);
+    }
+  }
+  return spread;
+}
+constexpr ByteSpread kByteSpread = MakeByteSpread();
+
+}  // namespace
 
 RmEncoder::RmEncoder(int r, int m) : m_(m), words_(m >= 6 ? 1 << (m - 6) : 1) {
   RMCODES_EXPECTS(0 <= r && r <= m && m <= kMaxVariables);
@@ -43,8 +62,14 @@ void RmEncoder::Encode(Xoshiro256StarStar& random, std::uint8_t* codeword) {
     }
   }
   const int positions = 1 << m_;
-  for (int j = 0; j < positions; ++j) {
-    codeword[j] = static_cast<std::uint8_t>((word[j >> 6] >> (j & 63)) & 1);
+  if (positions < 8) {
+    for (int j = 0; j < positions; ++j) {
+      codeword[j] = static_cast<std::uint8_t>((word[0] >> j) & 1);
+    }
+    return;
+  }
+  for (int j = 0; j < positions; j += 8) {
+    std::memcpy(codeword + j, kByteSpread[(word[j >> 6] >> (j & 63)) & 0xff].data(), 8);
   }
 }
 

@@ -10,29 +10,20 @@ namespace rmcodes {
 
 namespace {
 
-// printf's forms rather than to_chars: the web page's C++ library has no to_chars for
-// floating point. The C locale is in force, so the decimal point is a point.
-void AppendShortest(std::string& text, double value) {
+// printf's conversions, not to_chars: the page's C++ library has no to_chars for doubles,
+// and both C libraries print the correctly rounded decimals, so the texts agree.
+void AppendPrinted(std::string& text, const char* format, int precision, double value) {
   char buffer[64];
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-    if (std::strtod(buffer, nullptr) == value) {
-      break;
-    }
-  }
-  text += buffer;
+  const int length = std::snprintf(buffer, sizeof buffer, format, precision, value);
+  text.append(buffer, static_cast<std::size_t>(length));
 }
 
 void AppendGeneral(std::string& text, double value, int precision) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-  text += buffer;
+  AppendPrinted(text, "%.*g", precision, value);
 }
 
 void AppendFixed(std::string& text, double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  text += buffer;
+  AppendPrinted(text, "%.*f", decimals, value);
 }
 
 template <typename Integer>
@@ -45,6 +36,17 @@ double Ratio(std::uint64_t part, double whole) {
 }
 
 }  // namespace
+
+std::string ShortestDecimal(double value) {
+  char buffer[64];
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+    if (std::strtod(buffer, nullptr) == value) {
+      break;
+    }
+  }
+  return buffer;
+}
 
 Interval WilsonInterval(std::uint64_t successes, std::uint64_t trials) {
   RMCODES_EXPECTS(successes <= trials);
@@ -116,7 +118,7 @@ std::string SimulationCsvRow(const SimulationRow& row) {
   text += ',';
   text += ChannelName(row.channel);
   text += ',';
-  AppendShortest(text, row.parameter);
+  text += ShortestDecimal(row.parameter);
   text += ',';
   AppendInteger(text, row.seed);
   text += ',';

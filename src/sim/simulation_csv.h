@@ -39,6 +39,10 @@ struct SimulationRow {
   DecoderCounts counts;
 };
 
+// The shortest text of %g form with up to 17 significant digits that reads back as value
+// ("0.015", "-1.5", "1e-09"); the C locale's decimal point.
+std::string ShortestDecimal(double value);
+
 // "bsc" or "awgn".
 std::string_view ChannelName(ChannelKind channel);
 bool ChannelFromName(std::string_view name, ChannelKind& channel);
@@ -49,7 +53,7 @@ std::string_view SimulationCsvHeader();
 // double; ber = bit_errors / (words n) over the code's positions, wer = word_errors / words,
 // wer_low and wer_high the Wilson interval, each with 6 significant digits; us_per_word the
 // decoder's time per word in microseconds with 3 decimals. The rates are 0 (the interval
-// [0, 1]) for no word.
+// [0, 1]) for no word. r and m within ShapeOf's range.
 std::string SimulationCsvRow(const SimulationRow& row);
 
 }  // namespace rmcodes

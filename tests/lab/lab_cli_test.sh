@@ -39,7 +39,7 @@ expect 2 "second-type decodes RM(2,m)" -- decode --code 'RM(1,3)' --decoder seco
 expect 2 "reed decodes RM(r,m)" -- decode --r 4 --m 11 --decoder reed
 expect 2 "a code is needed" -- decode --decoder reed
 expect 2 "--decoder" -- decode --code 'RM(1,3)' --decoder fast
-expect 2 "--p: '0.1:x:1' is not start:step:stop" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1:x:1 --max-words 10
+expect 2 "--p: '0.1:x:1', column 5" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1:x:1 --max-words 10
 expect 2 "--shard" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words 10 --shard 3/2
 expect 2 "--max-words, --target-errors" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1
 expect 1 "polynomial:1:4: v4 is not a variable of v1..v3" -- vector --m 3 'v1+v4'

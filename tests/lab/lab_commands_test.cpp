@@ -104,7 +104,7 @@ TEST(LabOptionsTest, CodesListsAndShards) {
   EXPECT_EQ(values.back(), 0.05);
   ASSERT_TRUE(ParseValueList("0:0.5:6", values, fault));
   EXPECT_EQ(values.size(), 13U);
-  ASSERT_TRUE(ParseValueList("0.001, 0.01,0.1", values, fault));
+  ASSERT_TRUE(ParseValueList("0.001,0.01,0.1", values, fault));
   EXPECT_EQ(values, (std::vector<double>{0.001, 0.01, 0.1}));
   for (const char* bad : {"", "0.1,", "a", "0:0:1", "1:0.1:0", "0:1", "1e400"}) {
     EXPECT_FALSE(ParseValueList(bad, values, fault)) << bad;

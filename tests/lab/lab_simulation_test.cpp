@@ -115,6 +115,53 @@ TEST(PointRunnerTest, TargetStopsAtTheFirstBlockWhereEveryDecoderReachedIt) {
   EXPECT_NE(rows[0].counts.wordErrors, rows[1].counts.wordErrors);
 }
 
+// The page's worker runs points with SerialPoint, block by block on one thread: its counts
+// are the threaded runner's, for word counts and targets, whole runs and shards.
+TEST(PointRunnerTest, SerialPointGivesTheThreadedCounts) {
+  struct Case {
+    std::uint64_t maxWords;
+    std::uint64_t targetErrors;
+    int shardIndex;
+    int shardCount;
+  };
+  const Case cases[] = {{5 * kBlockWords + 3, 0, 1, 1},
+                        {5 * kBlockWords + 3, 0, 2, 3},
+                        {0, 30, 1, 1},
+                        {0, 30, 3, 4},
+                        {40 * kBlockWords, 1000000, 1, 1}};
+  for (const Case& c : cases) {
+    SimulationOptions options = RmTwoSix();
+    options.parameters = {0.06, 0.1};  // where 30 word errors come within a few blocks
+    options.maxWords = c.maxWords;
+    options.targetErrors = c.targetErrors;
+    options.shardIndex = c.shardIndex;
+    options.shardCount = c.shardCount;
+    options.threads = 5;
+    const auto rows = Simulate(options);
+    ASSERT_EQ(rows.size(), options.parameters.size() * options.decoders.size());
+    for (std::size_t point = 0; point < options.parameters.size(); ++point) {
+      SimulationSetup setup;
+      setup.r = options.r;
+      setup.m = options.m;
+      setup.channel = options.channel;
+      setup.parameter = options.parameters[point];
+      setup.decoders = {options.decoders[0], options.decoders[1]};
+      setup.decoderCount = 2;
+      SerialPoint serial(setup, options.seed, point,
+                         {c.maxWords, c.targetErrors, c.shardIndex, c.shardCount});
+      while (!serial.Done()) {
+        serial.Step();
+      }
+      for (int d = 0; d < 2; ++d) {
+        SimulationRow row = rows[point * 2 + d];
+        const std::string threaded = Untimed({row});
+        row.counts = serial.Counts()[d];
+        EXPECT_EQ(Untimed({row}), threaded) << "point " << point << " decoder " << d;
+      }
+    }
+  }
+}
+
 TEST(PointRunnerTest, CleanChannelGivesNoError) {
   SimulationOptions options = RmTwoSix();
   options.parameters = {0.0};

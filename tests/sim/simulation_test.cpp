@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "flats/flat_decoder.h"
+#include "flats/pair_decision_table.h"
 #include "reed/reed_decoder.h"
 #include "sim/block_runner.h"
 #include "sim/channel.h"
+#include "sim/normal_sampler.h"
 #include "sim/random.h"
 #include "sim/rm_encoder.h"
 #include "sim/simulation_csv.h"
@@ -146,6 +150,66 @@ TEST(ChannelTest, BscAtTheEndsOfItsRangeFlipsNothingOrEverything) {
   }
 }
 
+// The BSC as its header defines it, one position at a time: the reference for the channel's
+// vector loop.
+// Returns the number of tied draws.
+int ReferenceBsc(double p, Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
+                 std::uint8_t* hard) {
+  const auto threshold = static_cast<std::uint64_t>(p * 0x1.0p48);
+  const std::uint64_t high = threshold >> 32;
+  const std::uint64_t low = threshold & 0xffffffffULL;
+  std::vector<std::uint64_t> draws;
+  for (int j = 0; j < positions; ++j) {
+    if (j % 4 == 0) {
+      const std::uint64_t u = random.Next();
+      for (int i = 0; i < 4; ++i) {
+        draws.push_back((u >> (16 * i)) & 0xffff);
+      }
+    }
+  }
+  for (int j = 0; j < positions; ++j) {
+    hard[j] = sent[j] ^ (draws[j] < high ? 1 : 0);
+  }
+  int ties = 0;
+  for (int j = 0; j < positions; ++j) {
+    if (draws[j] == high) {
+      ++ties;
+      if ((random.Next() >> 32) < low) {
+        hard[j] ^= 1;
+      }
+    }
+  }
+  return ties;
+}
+
+TEST(ChannelTest, BscEqualsThePositionByPositionDefinition) {
+  // p with 16-bit parts H of 0, small, large, and p = 1 (H = 65536); and a p whose L is 0. Ties
+  // (a draw equal to H) come once in 65536 positions, so some tens over the words here.
+  const double ps[] = {0.0, 1e-9, 0.003, 0.0375, 0.5, 0.99999, 1.0, 0.25 + 0x1.0p-40};
+  for (const double p : ps) {
+    Channel channel(ChannelKind::Bsc, p, 1.0);
+    Xoshiro256StarStar fast(static_cast<std::uint64_t>(p * 1e9) + 1);
+    Xoshiro256StarStar reference(static_cast<std::uint64_t>(p * 1e9) + 1);
+    std::vector<std::uint8_t> sent(1024), got(1024), expected(1024);
+    int tied = 0;
+    for (int word = 0; word < 30000; ++word) {
+      const int positions = 1 << (word % 11);
+      for (int j = 0; j < positions; ++j) {
+        sent[j] = static_cast<std::uint8_t>((j ^ word) & 1);
+      }
+      channel.Transmit(fast, positions, sent.data(), got.data(), nullptr);
+      tied += ReferenceBsc(p, reference, positions, sent.data(), expected.data());
+      ASSERT_TRUE(std::equal(got.begin(), got.begin() + positions, expected.begin()))
+          << "p " << p << " word " << word;
+      // The generators stay in step: the same number of outputs drawn.
+      ASSERT_EQ(fast.Next(), reference.Next()) << "p " << p << " word " << word;
+    }
+    if (p < 1) {
+      EXPECT_GT(tied, 40) << p;
+    }
+  }
+}
+
 // The observed rate of hard-decision errors lies within the 99.99 % normal band of the
 // expected one: p for the BSC, Q(1 / sigma) for BPSK over the AWGN.
 TEST(ChannelTest, ErrorRatesMatchTheChannelModel) {
@@ -188,6 +252,56 @@ TEST(ChannelTest, ErrorRatesMatchTheChannelModel) {
     EXPECT_NEAR(static_cast<double>(errors) / trials, expected, band) << c.parameter;
     if (c.kind == ChannelKind::Awgn) {
       EXPECT_NEAR(softSum / trials, 1.0, 4.0 * channel.Sigma() / std::sqrt(trials));
+    }
+  }
+}
+
+// The normal draws against the standard normal: moments, and the chances beyond 1, 2, 3 and
+// 4 (the base's tail starts at 3.65), each within 5 standard errors over 4 million draws;
+// and against Marsaglia's polar method, the straightforward way, in the same tests.
+TEST(NormalTest, DrawsFollowTheStandardNormal) {
+  struct Sampler {
+    const char* name;
+    double (*draw)(Xoshiro256StarStar&);
+  };
+  const Sampler samplers[] = {{"ziggurat", NextNormal},
+                              {"polar", [](Xoshiro256StarStar& random) {
+                                 for (;;) {
+                                   const double u = 2.0 * random.NextUnit() - 1.0;
+                                   const double v = 2.0 * random.NextUnit() - 1.0;
+                                   const double s = u * u + v * v;
+                                   if (s < 1.0 && s > 0.0) {
+                                     return u * std::sqrt(-2.0 * std::log(s) / s);
+                                   }
+                                 }
+                               }}};
+  for (const Sampler& sampler : samplers) {
+    Xoshiro256StarStar random(12);
+    const int draws = 4000000;
+    double sum = 0;
+    double squares = 0;
+    double fourth = 0;
+    std::int64_t beyond[5] = {};
+    std::int64_t negative = 0;
+    for (int k = 0; k < draws; ++k) {
+      const double z = sampler.draw(random);
+      sum += z;
+      squares += z * z;
+      fourth += z * z * z * z;
+      negative += z < 0;
+      for (int t = 1; t <= 4; ++t) {
+        beyond[t] += std::fabs(z) > t;
+      }
+    }
+    const double n = draws;
+    EXPECT_NEAR(sum / n, 0.0, 5.0 / std::sqrt(n)) << sampler.name;
+    EXPECT_NEAR(squares / n, 1.0, 5.0 * std::sqrt(2.0 / n)) << sampler.name;
+    EXPECT_NEAR(fourth / n, 3.0, 5.0 * std::sqrt(96.0 / n)) << sampler.name;
+    EXPECT_NEAR(negative / n, 0.5, 5.0 * 0.5 / std::sqrt(n)) << sampler.name;
+    for (int t = 1; t <= 4; ++t) {
+      const double expected = std::erfc(t / std::sqrt(2.0));
+      EXPECT_NEAR(beyond[t] / n, expected, 5.0 * std::sqrt(expected * (1 - expected) / n))
+          << sampler.name << " beyond " << t;
     }
   }
 }
@@ -317,19 +431,34 @@ TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
       ASSERT_EQ(got.words, 1u);
       if (errors <= shape.t) {
         ASSERT_EQ(got.wordErrors, 0u) << "r " << c.r << " m " << c.m << " block " << block;
-        continue;
       }
-      if (c.decoder != DecoderKind::Reed) {
-        continue;
+      // By hand: Reed's decoder, or the screen's loop with a pair table made for this word
+      // alone (the runner keeps one table and marks it undecided again for every word).
+      bool decoded = false;
+      std::vector<std::uint8_t> result = received;
+      if (c.decoder == DecoderKind::Reed) {
+        decoded = reed.Decode(c.m, c.r, received.data());
+        if (decoded) {
+          std::copy(reed.Decoded(), reed.Decoded() + positions, result.begin());
+        }
+      } else {
+        PairDecisionTable table;
+        ASSERT_TRUE(table.Create(positions));
+        FlatDecoder flats(c.m, received.data(), table);
+        decoded = true;
+        for (int x = 0; x < positions && decoded; ++x) {
+          const std::int16_t error = flats.DecidePosition(static_cast<std::int16_t>(x));
+          decoded = error != FlatDecoder::kUndecided;
+          result[x] ^= static_cast<std::uint8_t>(error & 1);
+        }
       }
       DecoderCounts expected;
-      expected.words = 1;
-      if (!reed.Decode(c.m, c.r, received.data())) {
+      if (!decoded) {
         expected = {1, static_cast<std::uint64_t>(errors), 1, 1, 0, 0};
       } else {
         int wrong = 0;
         for (int j = 0; j < positions; ++j) {
-          wrong += reed.Decoded()[j] != sent[j];
+          wrong += result[j] != sent[j];
         }
         expected = {
             1, static_cast<std::uint64_t>(wrong), wrong > 0 ? 1u : 0u, 0, wrong > 0 ? 1u : 0u, 0};
@@ -377,9 +506,9 @@ TEST(BlockRunnerTest, SeedOneDrawsTheRecordedCounts) {
     return std::to_string(c.words) + "," + std::to_string(c.bitErrors) + "," +
            std::to_string(c.detectedFailures) + "," + std::to_string(c.undetectedErrors);
   };
-  EXPECT_EQ(row(bsc[0]), "256,846,52,19");
-  EXPECT_EQ(row(bsc[1]), "256,1575,0,56");
-  EXPECT_EQ(row(awgn[0]), "256,2520,92,74");
+  EXPECT_EQ(row(bsc[0]), "256,784,44,20");
+  EXPECT_EQ(row(bsc[1]), "256,1430,0,61");
+  EXPECT_EQ(row(awgn[0]), "256,2538,97,73");
 }
 
 }  // namespace

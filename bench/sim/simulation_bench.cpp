@@ -1,0 +1,178 @@
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "flats/flat_decoder.h"
+#include "flats/pair_decision_table.h"
+#include "lab/point_runner.h"
+#include "reed/reed_decoder.h"
+#include "sim/block_runner.h"
+#include "sim/channel.h"
+#include "sim/rm_encoder.h"
+
+namespace {
+
+using rmcodes::BlockRunner;
+using rmcodes::ChannelKind;
+using rmcodes::DecoderKind;
+using rmcodes::kBlockWords;
+
+// Every decoder at its largest m, over a BSC that puts most words within the radius.
+constexpr double kCrossover = 0.03;
+
+// A block of received words as the simulation draws them, for timing the decoder alone.
+std::vector<std::uint8_t> ReceivedWords(int r, int m) {
+  const int positions = 1 << m;
+  std::vector<std::uint8_t> words(static_cast<std::size_t>(kBlockWords) * positions);
+  std::vector<std::uint8_t> sent(positions);
+  rmcodes::Xoshiro256StarStar random(1);
+  rmcodes::RmEncoder encoder(r, m);
+  rmcodes::Channel channel(ChannelKind::Bsc, kCrossover, 1.0);
+  for (int w = 0; w < kBlockWords; ++w) {
+    encoder.Encode(random, sent.data());
+    channel.Transmit(random, positions, sent.data(), words.data() + w * positions, nullptr);
+  }
+  return words;
+}
+
+// The decoder's own time per word: Reed's Decode, or the screen's loop of the flat votes
+// with a pair table made once and marked undecided for each word.
+void DecoderAlone(benchmark::State& state) {
+  const auto decoder = static_cast<DecoderKind>(state.range(0));
+  const int r = static_cast<int>(state.range(1));
+  const int m = static_cast<int>(state.range(2));
+  const int positions = 1 << m;
+  const auto words = ReceivedWords(r, m);
+  rmcodes::ReedDecoder reed;
+  rmcodes::PairDecisionTable table;
+  if (decoder == DecoderKind::SecondType) {
+    table.Create(positions);
+  }
+  std::vector<std::uint8_t> result(positions);
+  int w = 0;
+  for (auto _ : state) {
+    const std::uint8_t* received = words.data() + w * positions;
+    w = (w + 1) % kBlockWords;
+    if (decoder == DecoderKind::Reed) {
+      benchmark::DoNotOptimize(reed.Decode(m, r, received));
+      benchmark::DoNotOptimize(reed.Decoded()[0]);
+      continue;
+    }
+    for (int x = 0; x < positions; ++x) {
+      std::memset(table.Row(x), rmcodes::PairDecisionTable::kUndecided, positions);
+    }
+    rmcodes::FlatDecoder flats(m, received, table);
+    for (int x = 0; x < positions; ++x) {
+      result[x] = received[x] ^
+                  static_cast<std::uint8_t>(flats.DecidePosition(static_cast<std::int16_t>(x)));
+    }
+    benchmark::DoNotOptimize(result[0]);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The simulation on one thread: a block runner drawing, sending and decoding whole blocks.
+void SimulateOneThread(benchmark::State& state) {
+  rmcodes::SimulationSetup setup;
+  setup.decoders[0] = static_cast<DecoderKind>(state.range(0));
+  setup.r = static_cast<int>(state.range(1));
+  setup.m = static_cast<int>(state.range(2));
+  setup.parameter = kCrossover;
+  setup.decoderCount = 1;
+  BlockRunner runner(setup);
+  std::uint64_t block = 0;
+  rmcodes::DecoderCounts counts;
+  for (auto _ : state) {
+    runner.Run(1, 0, block++, kBlockWords, &counts);
+    benchmark::DoNotOptimize(counts.wordErrors);
+  }
+  state.SetItemsProcessed(state.iterations() * kBlockWords);
+  // The decoder's share as the CSV's us_per_word reports it.
+  state.counters["us_per_word"] = counts.seconds * 1e6 / static_cast<double>(counts.words);
+}
+
+// The lab's runner on every hardware thread (or state.range(3) threads), one point of a fixed
+// number of words per iteration.
+void SimulateThreads(benchmark::State& state) {
+  rmcodes::SimulationOptions options;
+  options.decoders = {static_cast<DecoderKind>(state.range(0))};
+  options.r = static_cast<int>(state.range(1));
+  options.m = static_cast<int>(state.range(2));
+  options.threads = static_cast<int>(state.range(3));
+  options.parameters = {kCrossover};
+  const int threads =
+      options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+  options.maxWords = static_cast<std::uint64_t>(threads) * kBlockWords *
+                     (options.decoders[0] == DecoderKind::Reed ? 32 : 2);
+  std::uint64_t seed = 0;
+  for (auto _ : state) {
+    options.seed = seed++;
+    rmcodes::RunSimulation(options, [](const rmcodes::SimulationRow& row) {
+      benchmark::DoNotOptimize(row.counts.wordErrors);
+    });
+  }
+  state.counters["threads"] = threads;
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(options.maxWords));
+}
+
+constexpr int kReed = static_cast<int>(DecoderKind::Reed);
+constexpr int kSecondType = static_cast<int>(DecoderKind::SecondType);
+
+void Decoders(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"decoder", "r", "m"});
+  for (const int r : {1, 2, 4}) {
+    b->Args({kReed, r, 10});
+  }
+  b->Args({kSecondType, 2, 9});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+void DecodersOnThreads(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"decoder", "r", "m", "threads"});
+  for (const int threads : {1, 0}) {
+    for (const int r : {1, 2, 4}) {
+      b->Args({kReed, r, 10, threads});
+    }
+    b->Args({kSecondType, 2, 9, threads});
+  }
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(DecoderAlone)->Apply(Decoders);
+BENCHMARK(SimulateOneThread)->Apply(Decoders);
+BENCHMARK(SimulateThreads)->Apply(DecodersOnThreads);
+
+}  // namespace
+
+namespace {
+
+// The parts of a word's cost besides the decoder: drawing the codeword, and the channel.
+void EncodeWord(benchmark::State& state) {
+  const int r = static_cast<int>(state.range(0));
+  const int m = static_cast<int>(state.range(1));
+  rmcodes::Xoshiro256StarStar random(1);
+  rmcodes::RmEncoder encoder(r, m);
+  std::vector<std::uint8_t> word(1 << m);
+  for (auto _ : state) {
+    encoder.Encode(random, word.data());
+    benchmark::DoNotOptimize(word[0]);
+  }
+}
+BENCHMARK(EncodeWord)->ArgNames({"r", "m"})->Args({4, 10})->Args({2, 9});
+
+void SendWord(benchmark::State& state) {
+  const auto kind = static_cast<ChannelKind>(state.range(0));
+  const int m = static_cast<int>(state.range(1));
+  rmcodes::Xoshiro256StarStar random(1);
+  rmcodes::Channel channel(kind, kind == ChannelKind::Bsc ? kCrossover : 3.0, 0.5);
+  std::vector<std::uint8_t> sent(1 << m, 0), received(1 << m);
+  for (auto _ : state) {
+    channel.Transmit(random, 1 << m, sent.data(), received.data(), nullptr);
+    benchmark::DoNotOptimize(received[0]);
+  }
+}
+BENCHMARK(SendWord)->ArgNames({"channel", "m"})->Args({0, 10})->Args({1, 10});
+
+}  // namespace

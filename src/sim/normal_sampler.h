@@ -1,0 +1,14 @@
+#pragma once
+
+#include "random.h"
+
+namespace rmcodes {
+
+// Standard normal draws by the ziggurat method of Marsaglia and Tsang (2000), 256 layers of
+// equal area: one output of the generator gives the layer (low 8 bits), the sign (bit 8) and
+// a 53-bit uniform (top bits); about 99 % of draws end there with one product and one
+// comparison. The rest fall on a layer's wedge (one exp) or the base's tail (logs). The
+// tables are worked out once, on first use.
+double NextNormal(Xoshiro256StarStar& random);
+
+}  // namespace rmcodes
