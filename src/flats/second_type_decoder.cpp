@@ -77,15 +77,18 @@ template <int C>
   Permute<C>(row, std::make_index_sequence<kLanes>());
 }
 
+template <int C>
+[[gnu::always_inline]] inline void AddPermuted(const Row& row, Row& sum) {
+  Row permuted = row;
+  Permute<C>(permuted);
+  sum += permuted;
+}
+
 // The sum of rows[C] with its lanes permuted by C, for C = 0..7.
 template <std::size_t... C>
 [[gnu::always_inline]] inline void AddPermuted(const Row* rows, Row& sum,
                                                std::index_sequence<C...>) {
-  const auto add = [&sum](Row row, auto permute) {
-    permute(row);
-    sum += row;
-  };
-  (add(rows[C], [](Row& row) { Permute<static_cast<int>(C)>(row); }), ...);
+  (AddPermuted<static_cast<int>(C)>(rows[C], sum), ...);
 }
 
 template <std::size_t... C>
@@ -125,6 +128,9 @@ template <int K, typename Body>
 }
 
 }  // namespace
+
+// Lambdas are functions of their own, built for the baseline unless inlined into the clone.
+#define RMCODES_INLINE __attribute__((always_inline))
 
 // The passes over one group of sixteen directions, with the decoder's storage.
 struct SecondTypePasses {
@@ -191,7 +197,7 @@ struct SecondTypePasses {
     Row* const halves = d.halves_.data();
     Row zeros{};  // per lane, the planes e != 0 with R(e) = 0
 
-    const auto firstValues = [&](int q0, Row* r) {
+    const auto firstValues = [&](int q0, Row* r) RMCODES_INLINE {
       if constexpr (kUpper) {
         // Eight classes of one block: positions p0 + i, their partners in one block of sixteen.
         const int p0 = ClassPosition(q0, top);
@@ -209,12 +215,12 @@ struct SecondTypePasses {
         Load<P::kLow>(signs, q0, 1, r);
       }
     };
-    const auto halveAndSquare = [&](int q, Row& v) {
+    const auto halveAndSquare = [&](int q, Row& v) RMCODES_INLINE {
       const Row h = reinterpret_cast<Row>(reinterpret_cast<SignedRow>(v) >> 1);
       halves[q] = h;
       v = h * h;
     };
-    const auto sign = [&](int q, Row& v) {
+    const auto sign = [&](int q, Row& v) RMCODES_INLINE {
       const SignedRow r = reinterpret_cast<SignedRow>(v);
       if (q == 0) {
         v = Row{};  // e = 0 is no plane
@@ -223,9 +229,9 @@ struct SecondTypePasses {
       zeros -= reinterpret_cast<Row>(r == 0);
       v = reinterpret_cast<Row>((r < 0) - (r > 0));
     };
-    const auto multiply = [&](int q, Row& v) { v *= halves[q]; };
+    const auto multiply = [&](int q, Row& v) RMCODES_INLINE { v *= halves[q]; };
     // work holds N C / 2 by now.
-    const auto decide = [&](int q0, Row* r) {
+    const auto decide = [&](int q0, Row* r) RMCODES_INLINE {
       const SignedRow bound =
           reinterpret_cast<SignedRow>(zeros * static_cast<std::uint16_t>(kN / 2));
       Row decided[kLowRows];
@@ -255,7 +261,7 @@ struct SecondTypePasses {
     if constexpr (P::kMiddle == 0) {
       // One group of stages: the first three transforms in one pass, the last in another,
       // since the bound needs every plane's R.
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
         Row r[kLowRows];
         firstValues(q0, r);
         Stages<P::kLow>(r);
@@ -269,7 +275,7 @@ struct SecondTypePasses {
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
       });
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         for (int i = 0; i < kLowRows; ++i) {
@@ -281,16 +287,16 @@ struct SecondTypePasses {
     } else {
       // The stages above the lowest: the middle group alone, or the middle and high groups
       // with the step between two transforms fused into the high one.
-      const auto plainPass = [&]<int K>(int stride) {
-        ForEachSet<K>(kN, stride, [&](int q) {
+      const auto plainPass = [&]<int K>(int stride) RMCODES_INLINE {
+        ForEachSet<K>(kN, stride, [&](int q) RMCODES_INLINE {
           Row r[1 << K];
           Load<K>(work, q, stride, r);
           Stages<K>(r);
           Store<K>(work, q, stride, r);
         });
       };
-      const auto turnPass = [&]<int K>(int stride, auto step) {
-        ForEachSet<K>(kN, stride, [&](int q) {
+      const auto turnPass = [&]<int K>(int stride, auto step) RMCODES_INLINE {
+        ForEachSet<K>(kN, stride, [&](int q) RMCODES_INLINE {
           Row r[1 << K];
           Load<K>(work, q, stride, r);
           Stages<K>(r);
@@ -302,7 +308,7 @@ struct SecondTypePasses {
         });
       };
       // Up from the lowest group to the highest, turn with `step`, and back down to the middle.
-      const auto upAndBack = [&](auto step) {
+      const auto upAndBack = [&](auto step) RMCODES_INLINE {
         if constexpr (P::kHigh == 0) {
           turnPass.template operator()<P::kMiddle>(kMiddleStride, step);
         } else {
@@ -312,14 +318,14 @@ struct SecondTypePasses {
         }
       };
       // T(g), its lowest stages on the signs as they are made.
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
         Row r[kLowRows];
         firstValues(q0, r);
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
       });
       upAndBack(halveAndSquare);  // the rest of T(g), then T(h^2) down to its lowest stages
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         Stages<P::kLow>(r);
@@ -330,7 +336,7 @@ struct SecondTypePasses {
         Store<P::kLow>(work, q0, 1, r);
       });
       upAndBack(multiply);  // the rest of T(s), then T(S h) down to its lowest stages
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         Stages<P::kLow>(r);
@@ -399,6 +405,8 @@ struct SecondTypePasses {
     }
   }
 };
+
+#undef RMCODES_INLINE
 
 bool SecondTypeDecoder::Decode(int m, const std::uint8_t* received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
