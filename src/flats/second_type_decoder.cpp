@@ -28,13 +28,13 @@ using Row = std::uint16_t __attribute__((vector_size(2 * kLanes)));
 using SignedRow = std::int16_t __attribute__((vector_size(2 * kLanes)));
 using ByteRow = std::uint8_t __attribute__((vector_size(kLanes)));
 
-int HighestBit(int d) {
+constexpr int HighestBit(int d) {
   return std::bit_width(static_cast<unsigned>(d)) - 1;
 }
 
 // The position of class q modulo a direction whose highest bit is `top`: q with a 0 put in at
 // that bit. Its partner is the position plus the direction.
-int ClassPosition(int q, int top) {
+constexpr int ClassPosition(int q, int top) {
   const int below = (1 << top) - 1;
   return ((q & ~below) << 1) | (q & below);
 }
@@ -92,14 +92,68 @@ template <std::size_t... C>
 }
 
 template <std::size_t... C>
-void StorePermutations(const LaneRow& row, std::uint8_t* to, int stride,
-                       std::index_sequence<C...>) {
-  const auto store = [&](auto permute, int c) {
+[[gnu::always_inline]] inline void StorePermutations(const LaneRow& row, std::uint8_t* to,
+                                                     int stride, std::index_sequence<C...>) {
+  const auto store = [&](auto permute, int c) __attribute__((always_inline)) {
     LaneRow permuted = row;
     permute(permuted);
     std::memcpy(to + c * stride, &permuted, sizeof permuted);
   };
   (store(PermuteLanes<C>, C), ...);
+}
+
+// The first group's directions d < 16 pair positions within each block of sixteen, whose eight
+// classes are the classes 8b ... 8b + 7. Within the block, class k of direction d is the pair
+// {FirstOwn(k, d), FirstOwn(k, d) ^ d}; lane 0, no direction, is the pair {0, 0}.
+constexpr int FirstOwn(int k, int d) {
+  return d == 0 ? 0 : ClassPosition(k, HighestBit(d));
+}
+
+constexpr int FirstPartner(int k, int d) {
+  return FirstOwn(k, d) ^ d;
+}
+
+// The class of position j of a block for each direction d of the first group.
+constexpr std::array<std::array<int, kLanes>, kLanes> kFirstClassOf = [] {
+  std::array<std::array<int, kLanes>, kLanes> classOf{};
+  for (int d = 1; d < kLanes; ++d) {
+    for (int k = 0; k < kLanes / 2; ++k) {
+      classOf[FirstOwn(k, d)][d] = k;
+      classOf[FirstPartner(k, d)][d] = k;
+    }
+  }
+  return classOf;
+}();
+
+// The sign of class K of the block in every lane: the parities of its pairs in each direction.
+template <int K, std::size_t... D>
+[[gnu::always_inline]] inline void FirstSigns(const ByteRow& block, Row& signs,
+                                              std::index_sequence<D...>) {
+  const ByteRow own = __builtin_shufflevector(block, block, FirstOwn(K, static_cast<int>(D))...);
+  const ByteRow partner =
+      __builtin_shufflevector(block, block, FirstPartner(K, static_cast<int>(D))...);
+  signs = 1 - 2 * __builtin_convertvector(own ^ partner, Row);
+}
+
+template <std::size_t... K>
+[[gnu::always_inline]] inline void FirstSigns(const ByteRow& block, Row* signs,
+                                              std::index_sequence<K...>) {
+  (FirstSigns<static_cast<int>(K)>(block, signs[K], std::make_index_sequence<kLanes>()), ...);
+}
+
+// How many pairs of the first group through position J of a block are decided 1, from the
+// block's decisions (masks, class by class).
+template <int J, std::size_t... D>
+[[gnu::always_inline]] inline int FirstOnes(const Row* decided, std::index_sequence<D...>) {
+  return ((decided[kFirstClassOf[J][D + 1]][D + 1] & 1) + ...);
+}
+
+template <std::size_t... J>
+[[gnu::always_inline]] inline void FirstCounts(const Row* decided, std::uint16_t* counts,
+                                               std::index_sequence<J...>) {
+  ((counts[J] = static_cast<std::uint16_t>(
+        FirstOnes<static_cast<int>(J)>(decided, std::make_index_sequence<kLanes - 1>()))),
+   ...);
 }
 
 // 2^K rows of x, `stride` apart from row q on, into registers and back.
@@ -147,8 +201,9 @@ struct SecondTypePasses {
     static constexpr int kN = 1 << kStages;
   };
 
-  // The signs of the first group, directions 0..15 (lane 0 has none and is given g = 1, as
-  // are the lanes beyond the word at m = 3), whose classes lie in different places.
+  // At m = 3, with fewer than sixteen positions, the first group one lane at a time: the
+  // signs (lane 0 has no direction and is given g = 1, as are the lanes beyond the word) and
+  // then the decisions, masks in work_, counted into both positions of each pair.
   static void SetFirstGroupSigns(Decoder& d, int m, const std::uint8_t* received) {
     const int positions = 1 << m;
     const int n = positions / 2;
@@ -162,7 +217,6 @@ struct SecondTypePasses {
     }
   }
 
-  // The first group's decisions, masks in work_, counted into both positions of each pair.
   static void CountFirstGroup(Decoder& d, int m) {
     const int positions = 1 << m;
     const int n = positions / 2;
@@ -191,7 +245,7 @@ struct SecondTypePasses {
     constexpr int kMiddleStride = 1 << P::kLow;
     constexpr int kHighStride = 1 << (P::kLow + P::kMiddle);
     const int first = group * kLanes;
-    const int top = kUpper ? HighestBit(first) : 0;
+    [[maybe_unused]] const int top = kUpper ? HighestBit(first) : 0;
     Row* const work = d.work_.data();
     Row* const signs = d.signs_.data();
     Row* const halves = d.halves_.data();
@@ -211,8 +265,13 @@ struct SecondTypePasses {
           r[i] = 1 - 2 * bits;
           signs[q0 + i] = r[i];
         }
+      } else if constexpr (kStages >= 3) {
+        ByteRow block;
+        std::memcpy(&block, received + 2 * q0, sizeof block);
+        FirstSigns(block, r, std::make_index_sequence<kLowRows>());
+        Store<P::kLow>(signs, q0, 1, r);
       } else {
-        Load<P::kLow>(signs, q0, 1, r);
+        Load<P::kLow>(signs, q0, 1, r);  // m = 3: made one by one beforehand
       }
     };
     const auto halveAndSquare = [&](int q, Row& v) RMCODES_INLINE {
@@ -253,8 +312,10 @@ struct SecondTypePasses {
           Permute<8>(partners);
         }
         d.partnerCounts_[b0 / kLanes] -= partners;
+      } else if constexpr (kStages >= 3) {
+        FirstCounts(decided, &d.firstCounts_[2 * q0], std::make_index_sequence<kLanes>());
       } else {
-        Store<P::kLow>(work, q0, 1, decided);
+        Store<P::kLow>(work, q0, 1, decided);  // m = 3: counted one by one afterwards
       }
     };
 
@@ -348,9 +409,13 @@ struct SecondTypePasses {
   template <int kStages>
   [[gnu::always_inline]] static inline void DecideGroups(Decoder& d, int m,
                                                          const std::uint8_t* received) {
-    SetFirstGroupSigns(d, m, received);
+    if constexpr (kStages < 3) {
+      SetFirstGroupSigns(d, m, received);
+    }
     DecideGroup<kStages, false>(d, received, 0);
-    CountFirstGroup(d, m);
+    if constexpr (kStages < 3) {
+      CountFirstGroup(d, m);
+    }
     if constexpr (kStages >= 4) {
       const int positions = 1 << m;
       for (int p = 0; p < positions; p += kLanes) {
