@@ -233,9 +233,11 @@ struct SecondTypePasses {
     }
   }
 
-  // Decides the pairs of group `group` and counts them. The first group (kUpper false) takes
-  // its signs from signs_ and leaves its decisions in work_; a group above it makes its signs
-  // from the translates and counts its decisions into ownCounts_ and partnerCounts_.
+  // Decides the pairs of group `group` and counts them. The first group (kUpper false) makes
+  // its signs by byte shuffles of each block of sixteen positions and counts its decisions
+  // into firstCounts_ (at m = 3 its signs come from signs_, and its decisions are left in
+  // work_); a group above it makes its signs from the translates and counts its decisions
+  // into ownCounts_ and partnerCounts_.
   template <int kStages, bool kUpper>
   [[gnu::always_inline]] static inline void DecideGroup(Decoder& d, const std::uint8_t* received,
                                                         int group) {

@@ -12,14 +12,15 @@ namespace rmcodes {
 // pair's decision is counted straight into its two positions. Every position then takes the
 // majority of its 2^m - 1 pairs (an odd number of voters at every level for m >= 3, so no
 // position is ever undecided there; for m <= 2 no 3-flat exists and every word is undecodable).
-// All storage is in the object: no allocation per word. Two objects may decode at the same
-// time on two threads.
+// All storage is in the object (about 58 KB): no allocation per word, and nothing shared, so
+// two objects may decode at the same time on two threads.
 class SecondTypeDecoder {
  public:
   static constexpr int kMaxVariables = 9;
   static constexpr int kPositions = 1 << kMaxVariables;
 
-  // received holds 2^m entries, 0 or 1; m must lie in 0..kMaxVariables. False when undecodable.
+  // received holds 2^m entries, 0 or 1. Returns false when the word is undecodable.
+  // Precondition, checked: 0 <= m <= kMaxVariables.
   bool Decode(int m, const std::uint8_t* received);
   // After a successful Decode: the corrected word, 2^m entries 0 or 1.
   const std::uint8_t* Decoded() const { return decoded_.data(); }
