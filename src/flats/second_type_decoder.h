@@ -12,7 +12,7 @@ namespace rmcodes {
 // pair's decision is counted straight into its two positions. Every position then takes the
 // majority of its 2^m - 1 pairs (an odd number of voters at every level for m >= 3, so no
 // position is ever undecided there; for m <= 2 no 3-flat exists and every word is undecodable).
-// All storage is in the object (about 58 KB): no allocation per word, and nothing shared, so
+// All storage is in the object (about 51 KB): no allocation per word, and nothing shared, so
 // two objects may decode at the same time on two threads.
 class SecondTypeDecoder {
  public:
