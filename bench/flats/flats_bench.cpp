@@ -7,6 +7,7 @@
 #include "flats/flat_decoder.h"
 #include "flats/popcount_flat_decoder.h"
 #include "flats/reference_flat_levels.h"
+#include "flats/second_type_decoder.h"
 
 namespace {
 
@@ -47,6 +48,17 @@ void DecodeWord(benchmark::State& state) {
   }
 }
 
+// One word by the batch path: no pair table, one object for every word.
+void Batch(benchmark::State& state) {
+  const int m = static_cast<int>(state.range(0));
+  const auto word = NoisyWord(m, static_cast<int>(state.range(1)));
+  rmcodes::SecondTypeDecoder decoder;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(decoder.Decode(m, word.data()));
+    benchmark::DoNotOptimize(decoder.Decoded()[0]);
+  }
+}
+
 void Reference(benchmark::State& state) {
   const int m = static_cast<int>(state.range(0));
   const auto word = NoisyWord(m, static_cast<int>(state.range(1)));
@@ -65,8 +77,10 @@ void Words(benchmark::internal::Benchmark* b, int lowestM, int highestM) {
   }
 }
 
-// The decoder of the tool, with the votes of a direction by transforms; the one before it,
-// with the votes counted by popcounts; and the levels as first written.
+// The batch path, the same votes without the pair table; the decoder of the screen, with the votes
+// of a direction by transforms; the one before it, with the votes counted by popcounts; and the
+// levels as first written.
+BENCHMARK(Batch)->Apply([](auto* b) { Words(b, 4, 9); }) -> Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeWord<rmcodes::FlatDecoder>)
     ->Name("Transforms")
     ->Apply([](auto* b) { Words(b, 4, 9); }) -> Unit(benchmark::kMillisecond);

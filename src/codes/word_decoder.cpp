@@ -1,6 +1,5 @@
 #include "codes/word_decoder.h"
 
-#include <cstring>
 #include <initializer_list>
 
 #include "codes/contract.h"
@@ -55,30 +54,6 @@ std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m) {
 WordDecoder::WordDecoder(DecoderKind decoder, int r, int m)
     : decoder_(decoder), r_(r), m_(m), positions_(1 << (m >= 0 && m < 16 ? m : 0)) {
   RMCODES_EXPECTS(DecoderRangeFault(decoder, r, m).empty());
-  if (decoder == DecoderKind::SecondType) {
-    // Taken once; a word only marks its pairs undecided again. Memory for it running out ends
-    // the program as a broken precondition would: there is no result to give without it.
-    RMCODES_EXPECTS(pairTable_.Create(positions_));
-    secondTypeResult_.resize(static_cast<std::size_t>(positions_));
-  }
-}
-
-bool WordDecoder::DecodeSecondType(const std::uint8_t* received) {
-  for (int x = 0; x < positions_; ++x) {
-    std::memset(pairTable_.Row(x), PairDecisionTable::kUndecided, positions_);
-  }
-  std::memcpy(secondTypeResult_.data(), received, positions_);
-  // As the screen runs it: every vote on the word as received, the corrections to a copy.
-  FlatDecoder decoder(m_, received, pairTable_);
-  for (int x = 0; x < positions_; ++x) {
-    const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (error == FlatDecoder::kUndecided) {
-      return false;
-    }
-    secondTypeResult_[x] ^= static_cast<std::uint8_t>(error);
-  }
-  decoded_ = secondTypeResult_.data();
-  return true;
 }
 
 bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
@@ -92,7 +67,11 @@ bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
       decoded_ = reed_.Decoded();
       return true;
     case DecoderKind::SecondType:
-      return DecodeSecondType(received);
+      if (!secondType_.Decode(m_, received)) {
+        return false;
+      }
+      decoded_ = secondType_.Decoded();
+      return true;
     case DecoderKind::Hadamard:
       if (!(soft != nullptr ? hadamard_.DecodeSoft(m_, soft)
                             : hadamard_.DecodeHard(m_, received))) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../flats/pair_decision_table.h"
+#include "../flats/second_type_decoder.h"
 #include "../hadamard/hadamard_decoder.h"
 #include "../reed/reed_decoder.h"
 #include "export.h"
@@ -24,8 +24,8 @@ RMCODES_API bool DecoderFromName(std::string_view name, DecoderKind& decoder);
 // ("second-type decodes RM(2,m), 2 <= m <= 9").
 RMCODES_API std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m);
 
-// One decoder of one code, with all its storage taken when it is made: decoding a word takes
-// no memory. Several may work at once in several threads, one object each.
+// One decoder of one code, with all its storage in the object: decoding a word takes no
+// memory. Several may work at once in several threads, one object each.
 class RMCODES_API WordDecoder {
  public:
   // Expects DecoderRangeFault(decoder, r, m) to be empty.
@@ -42,8 +42,6 @@ class RMCODES_API WordDecoder {
   int Positions() const { return positions_; }
 
  private:
-  bool DecodeSecondType(const std::uint8_t* received);
-
   DecoderKind decoder_;
   int r_;
   int m_;
@@ -51,8 +49,8 @@ class RMCODES_API WordDecoder {
   const std::uint8_t* decoded_ = nullptr;
   ReedDecoder reed_;
   HadamardDecoder hadamard_;
-  PairDecisionTable pairTable_;
-  std::vector<std::uint8_t> secondTypeResult_;
+  // The batch form of the flat votes: the screen's answers without its pair table.
+  SecondTypeDecoder secondType_;
 };
 
 }  // namespace rmcodes

@@ -33,6 +33,68 @@ std::uint64_t UnpackEight(std::uint64_t eight) {
   return ((kept + 0x7F7F7F7F7F7F7F7F) >> 7) & kByteOnes;
 }
 
+// Whole machine words of entries, 32 bytes at a time in vectors of the compiler's own (GCC and
+// Clang), which it lowers to the target's shifts and byte shuffles: on x86-64 built twice, for
+// AVX2 and for the baseline, the copy for the processor at hand chosen when the program starts.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RMCODES_PACKING_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define RMCODES_PACKING_CLONES
+#endif
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+using Quads = std::uint64_t __attribute__((vector_size(32)));
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+
+// Within each eight bytes of entries, the bits gathered into the lowest byte: three shifted
+// ors move the bits of 1, 2 and 4 bytes up down beside it.
+[[gnu::always_inline]] inline void GatherEights(Quads& eights) {
+  eights &= kByteOnes;
+  eights |= eights >> 7;
+  eights |= eights >> 14;
+  eights |= eights >> 28;
+}
+
+// Bit k of packed[w] is entry 64 w + k.
+RMCODES_PACKING_CLONES
+void PackWords(const std::uint8_t* entries, int words, std::uint64_t* packed) {
+  for (int w = 0; w < words; ++w) {
+    Quads low;
+    Quads high;
+    std::memcpy(&low, entries + 64 * w, sizeof low);
+    std::memcpy(&high, entries + 64 * w + 32, sizeof high);
+    GatherEights(low);
+    GatherEights(high);
+    const Bytes8 bits =
+        __builtin_shufflevector(reinterpret_cast<Bytes32>(low), reinterpret_cast<Bytes32>(high), 0,
+                                8, 16, 24, 32, 40, 48, 56);
+    std::memcpy(&packed[w], &bits, sizeof bits);
+  }
+}
+
+// decoded = received with the entries whose bit of errors is set inverted: byte k of every
+// eight takes the eight's byte of errors, and keeps its bit k.
+RMCODES_PACKING_CLONES
+void UnpackWords(const std::uint64_t* errors, int words, const std::uint8_t* received,
+                 std::uint8_t* decoded) {
+  constexpr Bytes32 kBitOfByte = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128,
+                                  1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+  for (int w = 0; w < words; ++w) {
+    // The eight bytes of errors in each half of the vector, where a byte shuffle reaches.
+    const Bytes32 copies = reinterpret_cast<Bytes32>(Quads{errors[w], 0, errors[w], 0});
+    const Bytes32 spread[2] = {
+        __builtin_shufflevector(copies, copies, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 18,
+                                18, 18, 18, 18, 18, 18, 18, 19, 19, 19, 19, 19, 19, 19, 19),
+        __builtin_shufflevector(copies, copies, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 22,
+                                22, 22, 22, 22, 22, 22, 22, 23, 23, 23, 23, 23, 23, 23, 23)};
+    for (int half = 0; half < 2; ++half) {
+      Bytes32 entries;
+      std::memcpy(&entries, received + 64 * w + 32 * half, sizeof entries);
+      entries ^= reinterpret_cast<Bytes32>((spread[half] & kBitOfByte) == kBitOfByte) & 1;
+      std::memcpy(decoded + 64 * w + 32 * half, &entries, sizeof entries);
+    }
+  }
+}
+
 int WordCount(int m) {
   return m >= 6 ? 1 << (m - 6) : 1;
 }
@@ -248,7 +310,9 @@ bool ReedDecoder::Decode(int m, int r, const std::uint8_t* received) {
   const int positions = 1 << m;
   const int words = WordCount(m);
   residual_.fill(0);
-  if (m >= 3) {
+  if (m >= 6) {
+    PackWords(received, words, residual_.data());
+  } else if (m >= 3) {
     for (int w = 0; w < words; ++w) {
       std::uint64_t bits = 0;
       for (int k = 0; k < 64 && 64 * w + k < positions; k += 8) {
@@ -284,7 +348,13 @@ bool ReedDecoder::Decode(int m, int r, const std::uint8_t* received) {
   // What is left is the constant term plus the errors: a position is in error where the
   // residual differs from the constant.
   const std::uint64_t constant = 2 * ones > positions ? ~std::uint64_t{0} : 0;
-  if (m >= 3) {
+  if (m >= 6) {
+    Packed errors;
+    for (int w = 0; w < words; ++w) {
+      errors[w] = residual_[w] ^ constant;
+    }
+    UnpackWords(errors.data(), words, received, decoded_.data());
+  } else if (m >= 3) {
     for (int w = 0; w < words; ++w) {
       const std::uint64_t errors = residual_[w] ^ constant;
       for (int k = 0; k < 64 && 64 * w + k < positions; k += 8) {

@@ -1,0 +1,192 @@
+#include "flats/second_type_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "codewords.h"
+#include "flats/flat_decoder.h"
+#include "flats/pair_decision_table.h"
+
+namespace rmcodes {
+namespace {
+
+using ::rmcodes::testing::FlipHalfOfSubcube;
+using ::rmcodes::testing::FlipRandomPositions;
+using ::rmcodes::testing::RandomCodeword;
+
+struct Result {
+  bool decoded = false;
+  std::vector<std::uint8_t> word;  // empty when undecodable
+
+  bool operator==(const Result&) const = default;
+};
+
+// The screen's loop: the flat decoder over a pair table, position by position, undecodable
+// as soon as a position is undecided.
+Result ScreenLoop(int m, const std::vector<std::uint8_t>& received) {
+  PairDecisionTable table;
+  EXPECT_TRUE(table.Create(1 << m));
+  FlatDecoder decoder(m, received.data(), table);
+  Result result{true, received};
+  for (int x = 0; x < (1 << m); ++x) {
+    const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
+    if (error == FlatDecoder::kUndecided) {
+      return Result{};
+    }
+    result.word[x] ^= static_cast<std::uint8_t>(error);
+  }
+  return result;
+}
+
+Result Batch(SecondTypeDecoder& decoder, int m, const std::vector<std::uint8_t>& received) {
+  if (!decoder.Decode(m, received.data())) {
+    return Result{};
+  }
+  return Result{true, std::vector<std::uint8_t>(decoder.Decoded(), decoder.Decoded() + (1 << m))};
+}
+
+// Every word up to m = 4, through one decoder object, so that each word also shows that
+// nothing of the one before is left over. The flat votes have an odd number of voters at
+// every level from m = 3 on, so only m <= 2 gives undecodable words: every one of them.
+TEST(SecondTypeDecoderTest, EqualsTheScreensLoopOnEveryWordUpToFourVariables) {
+  SecondTypeDecoder decoder;
+  for (int m = 0; m <= 4; ++m) {
+    const int positions = 1 << m;
+    long undecodable = 0;
+    for (std::uint32_t bits = 0; bits < (1u << positions); ++bits) {
+      std::vector<std::uint8_t> word(positions);
+      for (int p = 0; p < positions; ++p) {
+        word[p] = (bits >> p) & 1;
+      }
+      const Result expected = ScreenLoop(m, word);
+      ASSERT_EQ(Batch(decoder, m, word), expected) << "m " << m << " word " << bits;
+      undecodable += expected.decoded ? 0 : 1;
+    }
+    EXPECT_EQ(undecodable, m <= 2 ? (1L << positions) : 0) << "m " << m;
+  }
+}
+
+enum class Kind { Uniform, WithinRadius, AtRadius, BeyondRadius, HalfWeight, HalfSubcube };
+
+// A word of the kind: a random word; a random codeword with up to, exactly, or beyond the
+// radius 2^(m-3) - 1 of errors; a word of weight half; a codeword with half of a minimum-weight
+// codeword's subcube flipped (the votes of the planes through it are split evenly).
+std::vector<std::uint8_t> MakeWord(Kind kind, int m, std::mt19937& random) {
+  const int positions = 1 << m;
+  const int radius = (1 << (m - 3)) - 1;
+  auto word = RandomCodeword(m, 2, random);
+  switch (kind) {
+    case Kind::Uniform:
+      for (auto& bit : word) {
+        bit = random() & 1;
+      }
+      break;
+    case Kind::WithinRadius:
+      FlipRandomPositions(word, static_cast<int>(random() % (radius + 1)), random);
+      break;
+    case Kind::AtRadius:
+      FlipRandomPositions(word, radius, random);
+      break;
+    case Kind::BeyondRadius:
+      FlipRandomPositions(word, radius + 1 + static_cast<int>(random() % (3 * radius + 2)), random);
+      break;
+    case Kind::HalfWeight:
+      std::fill(word.begin(), word.end(), 0);
+      FlipRandomPositions(word, positions / 2, random);
+      break;
+    case Kind::HalfSubcube: {
+      const unsigned a = 1u << (random() % m);
+      unsigned b = a;
+      while (b == a) {
+        b = 1u << (random() % m);
+      }
+      FlipHalfOfSubcube(word, a | b, random);
+      break;
+    }
+  }
+  return word;
+}
+
+// Random words of every kind at every m the batch path takes, the m mixed so that one object
+// goes from large words to small ones and back. Within the radius the codeword comes back.
+TEST(SecondTypeDecoderTest, EqualsTheScreensLoopOnRandomWordsOfEveryKind) {
+  std::mt19937 random(1717);
+  SecondTypeDecoder decoder;
+  const Kind kinds[] = {Kind::Uniform,      Kind::WithinRadius, Kind::AtRadius,
+                        Kind::BeyondRadius, Kind::HalfWeight,   Kind::HalfSubcube};
+  for (int round = 0; round < 6; ++round) {
+    for (int m : {9, 3, 7, 5, 8, 4, 6, 0, 2, 1}) {
+      for (Kind kind : kinds) {
+        if (m < 3) {
+          const std::vector<std::uint8_t> word(1 << m, static_cast<std::uint8_t>(round & 1));
+          ASSERT_FALSE(decoder.Decode(m, word.data())) << "m " << m;
+          continue;
+        }
+        const auto word = MakeWord(kind, m, random);
+        const Result expected = ScreenLoop(m, word);
+        ASSERT_TRUE(expected.decoded);
+        ASSERT_EQ(Batch(decoder, m, word), expected)
+            << "m " << m << " kind " << static_cast<int>(kind);
+      }
+    }
+  }
+}
+
+TEST(SecondTypeDecoderTest, CorrectsEveryWordWithinTheRadius) {
+  std::mt19937 random(29);
+  SecondTypeDecoder decoder;
+  for (int m = 4; m <= SecondTypeDecoder::kMaxVariables; ++m) {
+    const int radius = (1 << (m - 3)) - 1;
+    for (int trial = 0; trial < 20; ++trial) {
+      const auto codeword = RandomCodeword(m, 2, random);
+      auto word = codeword;
+      FlipRandomPositions(word, trial % 2 == 0 ? radius : static_cast<int>(random() % radius),
+                          random);
+      ASSERT_TRUE(decoder.Decode(m, word.data()));
+      ASSERT_EQ(std::vector<std::uint8_t>(decoder.Decoded(), decoder.Decoded() + (1 << m)),
+                codeword)
+          << "m " << m;
+    }
+  }
+}
+
+// Two objects on two threads at once give what each gives alone.
+TEST(SecondTypeDecoderTest, TwoObjectsOnTwoThreads) {
+  std::mt19937 random(4);
+  std::vector<std::vector<std::uint8_t>> words;
+  std::vector<Result> expected;
+  for (int i = 0; i < 40; ++i) {
+    const int m = 5 + i % 5;
+    words.push_back(MakeWord(i % 3 == 0 ? Kind::Uniform : Kind::BeyondRadius, m, random));
+    expected.push_back(ScreenLoop(m, words.back()));
+  }
+  int mismatches[2] = {0, 0};
+  const auto run = [&](int which) {
+    SecondTypeDecoder decoder;
+    for (int round = 0; round < 5; ++round) {
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        const int m = 5 + static_cast<int>(i) % 5;
+        mismatches[which] += Batch(decoder, m, words[i]) == expected[i] ? 0 : 1;
+      }
+    }
+  };
+  std::thread first(run, 0);
+  std::thread second(run, 1);
+  first.join();
+  second.join();
+  EXPECT_EQ(mismatches[0], 0);
+  EXPECT_EQ(mismatches[1], 0);
+}
+
+TEST(SecondTypeDecoderDeathTest, RefusesNumbersOfVariablesOutsideItsStorage) {
+  std::vector<std::uint8_t> word(1024, 0);
+  SecondTypeDecoder decoder;
+  EXPECT_DEATH(decoder.Decode(10, word.data()), "precondition violated");
+  EXPECT_DEATH(decoder.Decode(-1, word.data()), "precondition violated");
+}
+
+}  // namespace
+}  // namespace rmcodes
