@@ -20,6 +20,27 @@ std::string Shown(char c) {
   return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 15];
 }
 
+// Takes the bits of text into `into`, passing over blanks and tabs (and line ends when
+// lineEnds), up to `most` of them; a stray character, or one bit more, is a fault.
+bool ReadBits(std::string_view text, int most, bool lineEnds, const std::string& tooMany,
+              std::uint8_t* into, int& bits, InputFault& fault) {
+  bits = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsBlank(c) || (lineEnds && (c == '\r' || c == '\n'))) {
+      continue;
+    }
+    const bool stray = c != '0' && c != '1';
+    if (stray || bits == most) {
+      fault.column = static_cast<int>(i) + 1;
+      fault.message = stray ? Shown(c) + " is not a bit" : tooMany;
+      return false;
+    }
+    into[bits++] = static_cast<std::uint8_t>(c - '0');
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string FaultText(const InputFault& fault) {
@@ -63,22 +84,10 @@ bool ReadWord(std::string_view line, int positions, std::uint8_t* into, InputFau
     }
   }
   int bits = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (IsBlank(c)) {
-      continue;
-    }
-    if (c != '0' && c != '1') {
-      fault.column = static_cast<int>(i) + 1;
-      fault.message = Shown(c) + " is not a bit";
-      return false;
-    }
-    if (bits == positions) {
-      fault.column = static_cast<int>(i) + 1;
-      fault.message = "the word is longer than its " + std::to_string(positions) + " bits";
-      return false;
-    }
-    into[bits++] = static_cast<std::uint8_t>(c - '0');
+  if (!ReadBits(line, positions, false,
+                "the word is longer than its " + std::to_string(positions) + " bits", into, bits,
+                fault)) {
+    return false;
   }
   if (bits != positions) {
     fault.column = static_cast<int>(line.size()) + 1;
@@ -93,22 +102,9 @@ bool ReadVector(std::string_view text, int maxVariables, std::uint8_t* into, int
                 InputFault& fault) {
   const int most = 1 << maxVariables;
   int bits = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (IsBlank(c) || c == '\r' || c == '\n') {
-      continue;
-    }
-    if (c != '0' && c != '1') {
-      fault.column = static_cast<int>(i) + 1;
-      fault.message = Shown(c) + " is not a bit";
-      return false;
-    }
-    if (bits == most) {
-      fault.column = static_cast<int>(i) + 1;
-      fault.message = "a vector holds at most " + std::to_string(most) + " bits";
-      return false;
-    }
-    into[bits++] = static_cast<std::uint8_t>(c - '0');
+  if (!ReadBits(text, most, true, "a vector holds at most " + std::to_string(most) + " bits", into,
+                bits, fault)) {
+    return false;
   }
   m = 0;
   while ((1 << m) < bits) {
