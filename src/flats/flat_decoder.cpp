@@ -1,6 +1,7 @@
 #include "flats/flat_decoder.h"
 
 #include "codes/contract.h"
+#include "codes/packed_bits.h"
 
 #include <bit>
 #include <cstdlib>
@@ -11,18 +12,6 @@
 namespace rmcodes {
 
 namespace {
-
-// Bit masks of the positions whose bit j is 0, for the six bits inside one 64-bit word.
-constexpr std::array<std::uint64_t, 6> kLowHalves = {
-    0x5555555555555555, 0x3333333333333333, 0x0F0F0F0F0F0F0F0F,
-    0x00FF00FF00FF00FF, 0x0000FFFF0000FFFF, 0x00000000FFFFFFFF,
-};
-
-// The positions p of one word moved to p ^ 2^j.
-std::uint64_t SwapBit(std::uint64_t word, int j) {
-  const int shift = 1 << j;
-  return ((word & kLowHalves[j]) << shift) | ((word >> shift) & kLowHalves[j]);
-}
 
 // A larger m would index beyond the word, the table and the working arrays.
 int CheckedVariables(int m) {
@@ -87,25 +76,8 @@ FlatDecoder::FlatDecoder(int m, const std::uint8_t* received, PairDecisionTable&
   }
 }
 
-void FlatDecoder::Translate(const Packed& from, int offset, Packed& to) const {
-  const int wordOffset = offset >> 6;
-  for (int i = 0; i < words_; ++i) {
-    std::uint64_t word = from[i ^ wordOffset];
-    for (int j = 0; j < 6; ++j) {
-      if ((offset >> j) & 1) {
-        word = SwapBit(word, j);
-      }
-    }
-    to[i] = word;
-  }
-}
-
 void FlatDecoder::AddTranslate(const Packed& from, int offset, Packed& sum) const {
-  Packed shifted{};
-  Translate(from, offset, shifted);
-  for (int i = 0; i < words_; ++i) {
-    sum[i] = from[i] ^ shifted[i];
-  }
+  packed::AddTranslate(from.data(), offset, words_, sum.data());
 }
 
 void FlatDecoder::CosetParities(int a, int b, Packed& parities) const {

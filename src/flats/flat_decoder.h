@@ -47,7 +47,6 @@ class RMCODES_API FlatDecoder {
   static constexpr int kWords = kPositions / 64;
   using Packed = std::array<std::uint64_t, kWords>;
 
-  void Translate(const Packed& from, int offset, Packed& to) const;
   // sum = from ^ (from translated by offset): bit p is the parity on {p, p ^ offset}.
   void AddTranslate(const Packed& from, int offset, Packed& sum) const;
   // The coset parities of the plane {0, a, b, a ^ b}: bit p is the parity on p's coset.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "codes/contract.h"
+#include "codes/packed_bits.h"
 #include "flats/flat_decoder.h"
 #include "flats/pair_decision_table.h"
 
@@ -15,25 +16,8 @@ namespace {
 constexpr int kWords = FlatDecoder::kPositions / 64;
 using Packed = std::array<std::uint64_t, kWords>;
 
-// Masks of the positions whose bit j is 0, for the six bits inside one 64-bit word.
-constexpr std::array<std::uint64_t, 6> kLowHalves = {
-    0x5555555555555555, 0x3333333333333333, 0x0F0F0F0F0F0F0F0F,
-    0x00FF00FF00FF00FF, 0x0000FFFF0000FFFF, 0x00000000FFFFFFFF,
-};
-
-// sum[p] = from[p] ^ from[p ^ offset], 64 positions to a word.
 void AddTranslate(const Packed& from, int offset, int words, Packed& sum) {
-  const int wordOffset = offset >> 6;
-  for (int i = 0; i < words; ++i) {
-    std::uint64_t word = from[i ^ wordOffset];
-    for (int j = 0; j < 6; ++j) {
-      if ((offset >> j) & 1) {
-        const int shift = 1 << j;
-        word = ((word & kLowHalves[j]) << shift) | ((word >> shift) & kLowHalves[j]);
-      }
-    }
-    sum[i] = from[i] ^ word;
-  }
+  packed::AddTranslate(from.data(), offset, words, sum.data());
 }
 
 // The 2-flats of every plane {0, a, b, a ^ b} (taken once, as a < b < a ^ b) are its cosets.

@@ -1,6 +1,7 @@
 #include "reed/reed_decoder.h"
 
 #include "codes/contract.h"
+#include "codes/packed_bits.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,11 +11,7 @@ namespace rmcodes {
 
 namespace {
 
-// Masks of the positions whose bit j is 0, for the six bits inside one machine word.
-constexpr std::array<std::uint64_t, 6> kLowHalves = {
-    0x5555555555555555, 0x3333333333333333, 0x0F0F0F0F0F0F0F0F,
-    0x00FF00FF00FF00FF, 0x0000FFFF0000FFFF, 0x00000000FFFFFFFF,
-};
+using packed::kLowHalves;
 constexpr std::uint64_t kByteOnes = 0x0101010101010101;
 
 // Eight entries of 0 or 1, one byte each, as eight bits: byte k lands on bit 56 + k of the
