@@ -1,5 +1,6 @@
 #include "flats/second_type_decoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -29,7 +30,7 @@ using SignedRow = std::int16_t __attribute__((vector_size(2 * kLanes)));
 using ByteRow = std::uint8_t __attribute__((vector_size(kLanes)));
 
 constexpr int HighestBit(int d) {
-  return std::bit_width(static_cast<unsigned>(d)) - 1;
+  return static_cast<int>(std::bit_width(static_cast<unsigned>(d))) - 1;
 }
 
 // The position of class q modulo a direction whose highest bit is `top`: q with a 0 put in at
@@ -195,8 +196,8 @@ struct SecondTypePasses {
   // of sixteen positions.
   template <int kStages>
   struct Plan {
-    static constexpr int kLow = kStages < 3 ? kStages : 3;
-    static constexpr int kMiddle = kStages - kLow < 3 ? kStages - kLow : 3;
+    static constexpr int kLow = std::min(kStages, 3);
+    static constexpr int kMiddle = std::min(kStages - kLow, 3);
     static constexpr int kHigh = kStages - kLow - kMiddle;
     static constexpr int kN = 1 << kStages;
   };
