@@ -90,7 +90,13 @@ void DecodeCommand(benchmark::State& state) {
                  " threads");
 }
 
+// The decoder alone on every core at once: what the machine itself gives, beside the command's
+// rate on all threads.
 BENCHMARK(DecoderAlone)->DenseRange(0, 2);
+BENCHMARK(DecoderAlone)
+    ->DenseRange(0, 2)
+    ->Threads(static_cast<int>(std::thread::hardware_concurrency()))
+    ->UseRealTime();
 BENCHMARK(DecodeCommand)
     ->ArgsProduct({{0, 1, 2}, {1, 0}})
     ->ArgNames({"code", "all_threads"})
