@@ -2,7 +2,10 @@
 # codes library with its headers, CMake package and pkg-config file (component dev).
 include(CMakePackageConfigHelpers)
 
-install(TARGETS rmcodes rmcodes-lab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+install(TARGETS rmcodes RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+if(TARGET rmcodes-lab)
+  install(TARGETS rmcodes-lab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+endif()
 
 install(TARGETS rmcodes_codes EXPORT rmcodesTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
