@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../codes/export.h"
+
 #include "../codes/word_decoder.h"
 #include "channel.h"
 #include "rm_encoder.h"
@@ -17,7 +19,7 @@ namespace rmcodes {
 // word). Bit errors are the positions where the result differs from the codeword sent; the
 // result of an undecodable word is the received word (its hard decisions), what a receiver
 // holds when the decoder gives up.
-struct DecoderCounts {
+struct RMCODES_API DecoderCounts {
   std::uint64_t words = 0;
   std::uint64_t bitErrors = 0;
   std::uint64_t wordErrors = 0;
@@ -34,7 +36,7 @@ struct DecoderCounts {
 inline constexpr int kBlockWords = 256;
 inline constexpr int kMaxDecoders = 3;
 
-struct SimulationSetup {
+struct RMCODES_API SimulationSetup {
   int r = 0;
   int m = 0;
   ChannelKind channel = ChannelKind::Bsc;
@@ -48,7 +50,7 @@ struct SimulationSetup {
 // runner is made; a word takes none. Hard decisions go to reed and second-type, the reals to
 // a soft decoder on the AWGN channel. No thread, clock aside no system call: the page's worker
 // runs the same code and draws the same words.
-class BlockRunner {
+class RMCODES_API BlockRunner {
  public:
   // 1 <= decoderCount <= 3; each decoder able to decode RM(r,m) (DecoderRangeFault empty); the
   // channel's parameter within Channel's range.

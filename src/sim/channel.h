@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "../codes/export.h"
+
 #include "random.h"
 
 namespace rmcodes {
@@ -19,7 +21,7 @@ enum class ChannelKind { Bsc, Awgn };
 // 65536) a further output, drawn after all the word's draws in position order, decides by
 // its top 32 bits being below L. Integer work only, so a seed gives the same errors on every
 // platform. The AWGN adds sigma times one normal draw (NextNormal) per position, in order.
-class Channel {
+class RMCODES_API Channel {
  public:
   // kind Bsc: 0 <= parameter <= 1 (p). kind Awgn: parameter finite (Eb/N0 in dB), 0 < rate <= 1.
   Channel(ChannelKind kind, double parameter, double rate);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../codes/export.h"
+
 #include "random.h"
 
 namespace rmcodes {
@@ -9,6 +11,6 @@ namespace rmcodes {
 // a 53-bit uniform (top bits); about 99 % of draws end there with one product and one
 // comparison. The rest fall on a layer's wedge (one exp) or the base's tail (logs). The
 // tables are worked out once, on first use.
-double NextNormal(Xoshiro256StarStar& random);
+RMCODES_API double NextNormal(Xoshiro256StarStar& random);
 
 }  // namespace rmcodes

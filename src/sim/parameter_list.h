@@ -4,9 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "../codes/export.h"
+
 namespace rmcodes {
 
-struct ParameterListError {
+struct RMCODES_API ParameterListError {
   int column = 0;  // 1-based, in the text given
   std::string message;
 };
@@ -18,7 +20,7 @@ struct ParameterListError {
 // param column shows the numbers as typed. At most kMaxPoints points; false with error set
 // at the first fault.
 inline constexpr int kMaxPoints = 10000;
-bool ParseParameterList(std::string_view text, std::vector<double>& values,
-                        ParameterListError& error);
+RMCODES_API bool ParseParameterList(std::string_view text, std::vector<double>& values,
+                                    ParameterListError& error);
 
 }  // namespace rmcodes

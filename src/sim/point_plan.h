@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "../codes/export.h"
+
 #include "block_runner.h"
 
 namespace rmcodes {
@@ -13,7 +15,7 @@ namespace rmcodes {
 // takes the blocks b with b mod N = K - 1, in order. The point stops after the first of its
 // blocks, in that order, after which every decoder has made at least ceil(targetErrors / N)
 // word errors (when targetErrors > 0), or when its blocks run out.
-struct PointPlan {
+struct RMCODES_API PointPlan {
   std::uint64_t maxWords = 0;
   std::uint64_t targetErrors = 0;
   int shardIndex = 1;
@@ -21,9 +23,9 @@ struct PointPlan {
 };
 
 // The blocks shard K/N takes of a run of maxWords words; maxWords > 0; 1 <= K <= N.
-std::uint64_t ShardBlockCount(std::uint64_t maxWords, int shardIndex, int shardCount);
+RMCODES_API std::uint64_t ShardBlockCount(std::uint64_t maxWords, int shardIndex, int shardCount);
 // The words in block `block` of a run of maxWords words (0: no limit), 0 past its end.
-int WordsInBlock(std::uint64_t maxWords, std::uint64_t block);
+RMCODES_API int WordsInBlock(std::uint64_t maxWords, std::uint64_t block);
 // The global number of the shard's i-th block.
 inline std::uint64_t ShardBlock(const PointPlan& plan, std::uint64_t i) {
   return static_cast<std::uint64_t>(plan.shardIndex - 1) +
@@ -31,11 +33,12 @@ inline std::uint64_t ShardBlock(const PointPlan& plan, std::uint64_t i) {
 }
 // True when counts (one per decoder, decoderCount of them) meet the shard's share of the
 // target; never when targetErrors is 0.
-bool TargetReached(const PointPlan& plan, const DecoderCounts* counts, int decoderCount);
+RMCODES_API bool TargetReached(const PointPlan& plan, const DecoderCounts* counts,
+                               int decoderCount);
 
 // One point run block by block on the calling thread: the page's worker calls Step between
 // its messages (progress, stop) and gets exactly the counts of the lab's threaded runner.
-class SerialPoint {
+class RMCODES_API SerialPoint {
  public:
   // The setup as BlockRunner takes it; plan.maxWords > 0 or plan.targetErrors > 0;
   // 1 <= shardIndex <= shardCount.

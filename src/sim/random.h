@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "../codes/export.h"
+
 namespace rmcodes {
 
 // SplitMix64 (Steele, Lea and Flood): a 64-bit counter passed through a mixing function. Used
 // here only to seed xoshiro256** and to derive the seeds of blocks.
-class SplitMix64 {
+class RMCODES_API SplitMix64 {
  public:
   explicit SplitMix64(std::uint64_t state) : state_(state) {}
   std::uint64_t Next() {
@@ -27,7 +29,7 @@ class SplitMix64 {
 // xoshiro256** 1.0 (Blackman and Vigna), its 256-bit state filled by four outputs of
 // SplitMix64 from the seed, as its authors advise. Integer arithmetic only, so a seed draws
 // the same numbers on every platform, WebAssembly included.
-class Xoshiro256StarStar {
+class RMCODES_API Xoshiro256StarStar {
  public:
   explicit Xoshiro256StarStar(std::uint64_t seed) {
     SplitMix64 seeder(seed);

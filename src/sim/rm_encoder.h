@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "../codes/export.h"
+
 #include "random.h"
 
 namespace rmcodes {
@@ -15,7 +17,7 @@ namespace rmcodes {
 //
 // The coefficients are drawn 64 at a time, one output of the generator per 64 positions with
 // the monomials above degree r masked out, and transformed packed, 64 positions to a word.
-class RmEncoder {
+class RMCODES_API RmEncoder {
  public:
   static constexpr int kMaxVariables = 10;
   static constexpr int kPositions = 1 << kMaxVariables;
@@ -39,6 +41,6 @@ class RmEncoder {
 
 // The Moebius transform of 2^m bits in place, m <= 10, one position at a time: the
 // straightforward form that the packed one is tested against.
-void MoebiusTransform(int m, std::uint8_t* bits);
+RMCODES_API void MoebiusTransform(int m, std::uint8_t* bits);
 
 }  // namespace rmcodes
