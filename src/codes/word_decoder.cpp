@@ -38,8 +38,9 @@ std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m) {
       }
       return "";
     case DecoderKind::SecondType:
-      if (r != 2 || m < 2 || m > FlatDecoder::kMaxVariables) {
-        return "second-type decodes RM(2,m), 2 <= m <= 9";
+      // For m = 2 there is no 3-flat: every vote is undecided and no word is ever decoded.
+      if (r != 2 || m < 3 || m > FlatDecoder::kMaxVariables) {
+        return "second-type decodes RM(2,m), 3 <= m <= 9";
       }
       return "";
     case DecoderKind::Hadamard:

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   decode->add_option("--format", decodeFormat, "text, csv or jsonl")
       ->check(CLI::IsMember({"text", "csv", "jsonl"}));
   decode->add_option("--threads", decodeThreads, "Threads (default: one per core)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, 4096));
   decode->add_option("files", decodeFiles, "Files of words, one per line (- or none: stdin)");
 
   // trace
@@ -148,12 +148,25 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"bsc", "awgn"}));
   simulate->add_option("--p", simulateP, "bsc: crossover probabilities, a list or start:step:stop");
   simulate->add_option("--ebn0", simulateEbN0, "awgn: Eb/N0 in dB, a list or start:step:stop");
-  simulate->add_option("--seed", simulateSeed, "Seed of the words and the channel (default 1)");
-  simulate->add_option("--max-words", simulateMaxWords, "End a point after this many words");
+  // Counts are read as unsigned 64-bit numbers, which would take "-5" as 2^64 - 5: a sign is
+  // refused, and the counts are kept below 2^60 so that no sum of them overflows.
+  const auto count = CLI::Validator(
+      [](std::string& text) {
+        return text.find_first_not_of("0123456789") == std::string::npos && !text.empty() &&
+                       text.size() <= 18
+                   ? std::string()
+                   : "'" + text + "' is not a whole number from 0 to 10^18 - 1";
+      },
+      "COUNT");
+  simulate->add_option("--seed", simulateSeed, "Seed of the words and the channel (default 1)")
+      ->check(count);
+  simulate->add_option("--max-words", simulateMaxWords, "End a point after this many words")
+      ->check(count);
   simulate->add_option("--target-errors", simulateTargetErrors,
-                       "End a point once every decoder has made this many word errors");
+                       "End a point once every decoder has made this many word errors")
+      ->check(count);
   simulate->add_option("--threads", simulateThreads, "Threads (default: one per core)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, 4096));
   simulate->add_option("--shard", simulateShard, "Run the K-th of N parts: K/N");
 
   // merge
@@ -247,6 +260,9 @@ int main(int argc, char** argv) {
     }
     request.json = traceFormat == "json";
     request.checkSums = traceCheckSums;
+    if (traceCheckSums && request.decoder != DecoderKind::Reed) {
+      return UsageFault("--check-sums lists the check sums of the reed decoder");
+    }
     InputFault inputFault{"word", 1, 0, ""};
     if (!WriteTrace(request, traceWord, std::cout, inputFault)) {
       return DataFault(inputFault);

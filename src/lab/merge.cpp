@@ -166,6 +166,9 @@ bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRo
         header = true;
         continue;
       }
+      if (line == SimulationCsvHeader()) {
+        continue;  // shards' outputs written one after the other, each with its header
+      }
       SimulationRow row;
       if (!parser.ParseRow(line, row)) {
         return false;

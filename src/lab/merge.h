@@ -25,7 +25,8 @@ struct MergeError {
 // channel, param and seed are equal; every such row must come from each of the N shards
 // exactly once, with one N for all. The counts are summed, the rates and the interval worked
 // out again from the sums, and the time per word is the mean over all the words. Each input
-// starts with the header line; blank lines are skipped. Returns false and fills error at the
+// starts with the header line, which may come again further on (shard files written one after
+// the other); blank lines are skipped. Returns false and fills error at the
 // first fault.
 bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRow>& rows,
                  MergeError& error);

@@ -39,6 +39,17 @@ double Ratio(std::uint64_t part, double whole) {
 
 std::string ShortestDecimal(double value) {
   char buffer[64];
+  // Plain decimals where people write them so (10, not 1e+01; 0.0005): the fewest decimals
+  // that read back as the value.
+  const double magnitude = std::fabs(value);
+  if (magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15)) {
+    for (int decimals = 0; decimals <= 20; ++decimals) {
+      std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+      if (std::strtod(buffer, nullptr) == value) {
+        return buffer;
+      }
+    }
+  }
   for (int precision = 1; precision <= 17; ++precision) {
     std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
     if (std::strtod(buffer, nullptr) == value) {

@@ -42,6 +42,9 @@ expect 2 "--decoder" -- decode --code 'RM(1,3)' --decoder fast
 expect 2 "--p: '0.1:x:1', column 5" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1:x:1 --max-words 10
 expect 2 "--shard" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words 10 --shard 3/2
 expect 2 "--max-words, --target-errors" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1
+expect 2 "'-5' is not a whole number" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words -5
+expect 2 "second-type decodes RM(2,m), 3 <= m <= 9" -- decode --r 2 --m 2 --decoder second-type
+expect 2 "--check-sums lists the check sums of the reed decoder" -- trace --code 'RM(1,3)' --decoder hadamard --check-sums 01100010
 expect 1 "polynomial:1:4: v4 is not a variable of v1..v3" -- vector --m 3 'v1+v4'
 expect 1 "vector:1:3: 'x' is not a bit" -- anf 01x0
 expect 1 "vector:1: the vector holds 3 bits" -- walsh 011
@@ -64,6 +67,14 @@ if ! cmp -s "$scratch/whole.csv" "$scratch/merged.csv" || [ "$(wc -l <"$scratch/
   diff "$scratch/whole.csv" "$scratch/merged.csv"
   failures=$((failures + 1))
 fi
+
+# Shard files written one after the other merge as well; a point of 10 dB is written 10.
+cat "$scratch"/shard{1,2,3}.csv | "$lab" merge | cut -d, -f1-20 >"$scratch/concatenated.csv"
+cmp -s "$scratch/whole.csv" "$scratch/concatenated.csv" ||
+  { echo "FAILED: concatenated shards differ from the whole run"; failures=$((failures + 1)); }
+param=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel awgn --ebn0 10 --max-words 10 |
+  tail -n 1 | cut -d, -f9)
+[ "$param" = 10 ] || { echo "FAILED: 10 dB written as '$param'"; failures=$((failures + 1)); }
 
 [ "$failures" = 0 ] && echo "all rmcodes-lab command-line checks passed"
 exit $((failures > 0))
