@@ -23,7 +23,12 @@ behind them, through menus whose screens speak Bulgarian in Latin letters.
 It turns Boolean polynomials into truth vectors and back, lists the
 parameters of RM codes and finds codes that correct t errors, and decodes
 received words by Reed's majority logic and, for RM(2,m), by a multi-step
-majority vote over flats.")
+majority vote over flats.
+.
+The package also holds rmcodes-lab, its companion for the command line:
+batch decoding, every step of a decoding, error-rate simulation over a
+binary symmetric or Gaussian channel (on one machine or in shards over a
+cluster), and RM(1,m) by the Hadamard transform.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME rmcodes-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "Reed-Muller codes library for C++ (development files)
