@@ -1,6 +1,7 @@
 #include "lab/decode_command.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -9,8 +10,10 @@ namespace rmcodes {
 
 namespace {
 
-// Words per chunk: enough that the threads' start costs little beside the decoding.
-constexpr int kChunkLines = 8192;
+// Words per chunk: enough that the threads' start costs little beside the decoding; and per
+// batch, the share a thread takes at a time.
+constexpr std::size_t kChunkLines = 8192;
+constexpr std::size_t kBatchLines = 64;
 
 struct Line {
   int input = 0;
@@ -81,7 +84,7 @@ class LineSource {
   std::size_t end_ = 0;
 };
 
-// One worker's share of a chunk: its results, and the first fault in it, if any.
+// One batch of a chunk: its results, and the first fault in it, if any.
 struct Share {
   std::string output;
   bool faulty = false;
@@ -265,28 +268,37 @@ bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& in
   // Two chunks: while the workers decode one, this thread reads the next.
   std::vector<Line> current(kChunkLines);
   std::vector<Line> next(kChunkLines);
-  std::vector<Share> shares(static_cast<std::size_t>(threads));
   ChunkReader reader(inputs);
   std::size_t count = 0;
   if (!reader.Read(current, count, fault)) {
     return false;
   }
+  // A chunk is cut into batches that the threads take in turn as they come free, so that a
+  // thread held up (by the machine's other work) delays only its own batch; the batches'
+  // outputs are written in the input's order.
+  const std::size_t batchCount = (kChunkLines + kBatchLines - 1) / kBatchLines;
+  std::vector<Share> batches(batchCount);
   while (count > 0) {
-    // Contiguous shares, so that their outputs follow each other in the input's order.
-    const int used = static_cast<int>(std::min<std::size_t>(threads, (count + 63) / 64));
-    const std::size_t step = (count + used - 1) / used;
-    std::vector<std::thread> workers;
-    for (int t = 0; t < used; ++t) {
-      shares[t].output.clear();  // its room is kept from chunk to chunk
-      shares[t].faulty = false;
-      const std::size_t begin = std::min(count, t * step);
-      const std::size_t end = std::min(count, begin + step);
-      if (threads == 1) {
-        DecodeShare(options, inputs, current, begin, end, *decoders[t], shares[t]);
-      } else {
-        workers.emplace_back(DecodeShare, std::cref(options), std::cref(inputs), std::cref(current),
-                             begin, end, std::ref(*decoders[t]), std::ref(shares[t]));
+    const std::size_t used = (count + kBatchLines - 1) / kBatchLines;
+    for (std::size_t b = 0; b < used; ++b) {
+      batches[b].output.clear();  // its room is kept from chunk to chunk
+      batches[b].faulty = false;
+    }
+    std::atomic<std::size_t> nextBatch{0};
+    const auto work = [&](WordDecoder& decoder) {
+      for (std::size_t b = nextBatch++; b < used; b = nextBatch++) {
+        const std::size_t begin = b * kBatchLines;
+        DecodeShare(options, inputs, current, begin, std::min(count, begin + kBatchLines),
+                    decoder, batches[b]);
       }
+    };
+    std::vector<std::thread> workers;
+    const std::size_t helpers = std::min<std::size_t>(threads, used);
+    for (std::size_t t = 0; threads > 1 && t < helpers; ++t) {
+      workers.emplace_back(work, std::ref(*decoders[t]));
+    }
+    if (threads == 1) {
+      work(*decoders[0]);
     }
     std::size_t nextCount = 0;
     InputFault readFault;
@@ -294,10 +306,10 @@ bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& in
     for (std::thread& worker : workers) {
       worker.join();
     }
-    for (int t = 0; t < used; ++t) {
-      out << shares[t].output;
-      if (shares[t].faulty) {
-        fault = shares[t].fault;
+    for (std::size_t b = 0; b < used; ++b) {
+      out << batches[b].output;
+      if (batches[b].faulty) {
+        fault = batches[b].fault;
         return false;
       }
     }
