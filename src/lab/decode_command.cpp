@@ -22,8 +22,10 @@ struct Line {
 };
 
 // The lines of one input, read in large blocks: far faster than a character at a time, which
-// would cost as much as decoding a word. A line longer than a block is cut to a block, which
-// is longer than any word, and the rest of it passed over.
+// would cost as much as decoding a word. A line is kept to its first 64 KiB, far more than
+// any word with its blanks, so that a chunk's memory stays bounded whatever the input.
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 16;
+
 class LineSource {
  public:
   explicit LineSource(std::istream& stream) : stream_(stream), block_(kBlockBytes) {}
@@ -38,21 +40,21 @@ class LineSource {
       if (end != nullptr) {
         const std::size_t length = static_cast<const char*>(end) - start;
         if (!cut) {
-          line.assign(start, length);
+          line.assign(start, std::min(length, kMaxLineBytes));
         }
         begin_ += length + 1;
         return true;
       }
       if (begin_ == 0 && end_ == block_.size()) {  // a whole block without a line end
         if (!cut) {
-          line.assign(block_.data(), end_);
+          line.assign(block_.data(), std::min(end_, kMaxLineBytes));
           cut = true;
         }
         end_ = 0;
       }
       if (!Refill()) {
         if (end_ > begin_ && !cut) {  // a last line without a line end
-          line.assign(block_.data() + begin_, end_ - begin_);
+          line.assign(block_.data() + begin_, std::min(end_ - begin_, kMaxLineBytes));
           begin_ = end_;
           return true;
         }
