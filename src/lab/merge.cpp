@@ -1,7 +1,10 @@
 #include "lab/merge.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <map>
+#include <string>
 #include <string_view>
 #include <tuple>
 
@@ -20,6 +23,16 @@ template <typename Number>
 bool ReadNumber(std::string_view text, Number& value) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty();
+}
+
+// Doubles by the C library: the standard libraries of clang (libc++) and of the web page have
+// no from_chars for floating point. The C locale is in force, so the decimal point is a point.
+bool ReadNumber(std::string_view text, double& value) {
+  const std::string copy(text);
+  char* end = nullptr;
+  value = std::strtod(copy.c_str(), &end);
+  return !copy.empty() && copy.front() != ' ' && end == copy.c_str() + copy.size() &&
+         std::isfinite(value);
 }
 
 struct RowKey {
