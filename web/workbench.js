@@ -117,16 +117,16 @@
       }
     }
     if (bits.length > most) {
-      return {bits, fault: `Poveche ot ${most} pozitsii: ${bits.length}.`};
+      return {bits, fault: `Dumata ima ${bits.length} pozitsii, poveche ot ${most}.`};
     }
     return {bits, fault: ''};
   }
 
   // --- The grid of a word ----------------------------------------------------------------
   // marks: position -> class. Rows of 16 cells up to 256 positions, of 32 above.
-  function gridHtml(bits, marks = null, small = false, label = '') {
+  function gridHtml(bits, marks = null, small = false, label = '', cls = '') {
     const columns = bits.length > 256 ? 32 : Math.min(16, bits.length);
-    let html = `<div class="wb-grid${small ? ' small' : ''}" role="img" aria-label="${escapeHtml(label)}"` +
+    let html = `<div class="wb-grid${small ? ' small' : ''}${cls ? ' ' + cls : ''}" role="img" aria-label="${escapeHtml(label)}"` +
         ` style="grid-template-columns:repeat(${columns},minmax(0,1fr))">`;
     for (let p = 0; p < bits.length; ++p) {
       const mark = marks && marks.get(p);
@@ -176,6 +176,26 @@
     };
   });
 
+  // The library's words for a polynomial it cannot read, in the screens' language.
+  const kPolynomialFaults = [
+    [/^a term is missing before '\+'$/, "lipsva term pred '+'"],
+    [/^a term is missing after '\+'$/, "lipsva term sled '+'"],
+    [/^the polynomial is empty$/, 'polinomat e prazen'],
+    [/^(.*) cannot follow a variable or a constant in a term$/, '$1 ne mozhe da sledva promenliva ili konstanta v term'],
+    [/^a variable cannot follow a constant in a term$/, 'promenliva ne mozhe da sledva konstanta v term'],
+    [/^'v' must be followed by the number of a variable$/, "sled 'v' tryabva da ima nomer na promenliva"],
+    [/^(v\d+) is not a variable of (v1\.\.v\d+)$/, '$1 ne e promenliva ot $2'],
+    [/^(.*) has no place in a polynomial$/, '$1 nyama myasto v polinom'],
+  ];
+  function polynomialFault(message) {
+    for (const [pattern, words] of kPolynomialFaults) {
+      if (pattern.test(message)) {
+        return message.replace(pattern, words);
+      }
+    }
+    return message;
+  }
+
   // --- Polynomial -> vector --------------------------------------------------------------
   function buildPoly(panel) {
     const m = numberInput(3, 0, 9, 'm');
@@ -197,10 +217,7 @@
       }
       const result = JSON.parse(api.vector(mm, text.value));
       if (result.column !== undefined) {
-        const c = text.value[result.column - 1];
-        fault.textContent = `Polinomat ne se chete na myasto ${result.column}` +
-            (c !== undefined ? ` (znakat "${c}")` : ' (v kraya)') +
-            `: dopustimi sa termovete 1, 0 i proizvedenia na v1..v${mm}, sabrani s "+".`;
+        fault.textContent = `Polinomat ne se chete na myasto ${result.column}: ${polynomialFault(result.message)}.`;
         return;
       }
       out.append(answer('Vektorat na polinoma', result.vector));
@@ -389,8 +406,10 @@
         return null;
       }
       const {mm, rr} = parameters();
-      const trace = JSON.parse(api.trace(info.kind, rr, mm, bits));
+      const traceText = api.trace(info.kind, rr, mm, bits);
+      const trace = JSON.parse(traceText);
       state.lastTrace = trace;
+      state.lastTraceText = traceText;
       const known = sent && sent.length === bits.length ? sent : null;
       const marks = wordMarks(bits, trace.decoded ? trace.word : null, known);
       const verdict = element('p', {class: 'wb-verdict' + (trace.decoded ? '' : ' bad'), role: 'status'});
@@ -408,10 +427,10 @@
         out.append(answer('Dekodiranata duma', trace.word));
       }
       out.insertAdjacentHTML('beforeend', '<h3>Poluchenata duma</h3>' +
-          gridHtml(bits, marks.onReceived, false, `Poluchenata duma, ${bits.length} pozitsii`));
+          gridHtml(bits, marks.onReceived, false, `Poluchenata duma, ${bits.length} pozitsii`, 'received'));
       if (trace.decoded) {
         out.insertAdjacentHTML('beforeend', '<h3>Dekodiranata duma</h3>' +
-            gridHtml(trace.word, marks.onDecoded, false, `Dekodiranata duma, ${bits.length} pozitsii`));
+            gridHtml(trace.word, marks.onDecoded, false, `Dekodiranata duma, ${bits.length} pozitsii`, 'decoded'));
       }
       const legend = [['fix', 'popravena pozitsia']];
       if (known) {
@@ -534,8 +553,9 @@
           `${c.tied ? 'ravenstvo' : c.decision}</p>${bar([['ones', c.ones], ['zeros', c.zeros]])}`;
     }
     box.innerHTML = html;
-    // A monomial's check sums, and their positions on the word its degree voted on.
-    box.addEventListener('click', (event) => {
+    // A monomial's check sums, and their positions on the word its degree voted on. (The box
+    // is drawn again for every word: one handler, the last word's.)
+    box.onclick = (event) => {
       const button = event.target.closest('button.mono');
       if (!button) {
         return;
@@ -579,7 +599,7 @@
                                                            '(pozitsiite, koito sabira vsyaka); pokazani na dumata, na koyato glasuva stepenta.'}),
                      list, target, element('div', {html: legendHtml([['hl', 'pozitsiite na izbranata suma']])}));
       highlight(sums[0] || []);
-    });
+    };
   }
 
   function secondSteps(box, trace) {
@@ -602,7 +622,7 @@
         '</div><div class="wb-pairs"></div>';
     box.innerHTML = html;
     const pairs = box.querySelector('.wb-pairs');
-    box.addEventListener('click', (event) => {
+    box.onclick = (event) => {
       const button = event.target.closest('button[data-i]');
       if (!button) {
         return;
@@ -614,7 +634,7 @@
       pairs.innerHTML = `<p>Pozitsia ${c.position}: ot dvoykite s neya ${c.ones} reshiha 1, ${c.zeros} reshiha 0, ` +
           `${c.undecided} ostanaha neresheni.</p>` +
           bar([['ones', c.ones], ['zeros', c.zeros], ['undecided', c.undecided]]);
-    });
+    };
   }
 
   // The place of a peak from its text ("v1+v3", "0"): bit m - i set for vi.
