@@ -40,6 +40,7 @@
   }
   const showFace = tabs($('face-tabs'), (button) => {
     faces.dataset.face = button.id === 'face-tab-workbench' ? 'workbench' : 'console';
+    document.body.dataset.face = faces.dataset.face;
   });
   const showTool = tabs($('wb-tabs'), (button) => {
     for (const panel of document.querySelectorAll('#wb-panels > [role="tabpanel"]')) {
@@ -126,11 +127,11 @@
   // marks: position -> class. Rows of 16 cells up to 256 positions, of 32 above.
   function gridHtml(bits, marks = null, small = false, label = '', cls = '') {
     const columns = bits.length > 256 ? 32 : Math.min(16, bits.length);
-    let html = `<div class="wb-grid${small ? ' small' : ''}${cls ? ' ' + cls : ''}" role="img" aria-label="${escapeHtml(label)}"` +
+    let html = `<div class="wb-grid${columns > 16 ? ' wide' : ''}${small ? ' small' : ''}${cls ? ' ' + cls : ''}" role="img" aria-label="${escapeHtml(label)}"` +
         ` style="grid-template-columns:repeat(${columns},minmax(0,1fr))">`;
     for (let p = 0; p < bits.length; ++p) {
       const mark = marks && marks.get(p);
-      html += `<i class="b${bits[p]}${mark ? ' ' + mark : ''}">${bits[p]}</i>`;
+      html += `<i class="b${bits[p]}${mark ? ' ' + mark : ''}">${small ? '' : bits[p]}</i>`;
     }
     return html + '</div>';
   }
