@@ -124,16 +124,65 @@
   }
 
   // --- The grid of a word ----------------------------------------------------------------
-  // marks: position -> class. Rows of 16 cells up to 256 positions, of 32 above.
+  // A canvas of cells, 16 to a row up to 256 positions and 32 above; marks: position -> one of
+  // fix, err, left, added, hl. The canvas is drawn once it is in the page (a microtask after the
+  // text that holds it); its marks stay on it (wbMarks) for the tests.
+  const pendingGrids = new Map();
+  let gridCount = 0;
+  const dark = window.matchMedia('(prefers-color-scheme: dark)');
   function gridHtml(bits, marks = null, small = false, label = '', cls = '') {
-    const columns = bits.length > 256 ? 32 : Math.min(16, bits.length);
-    let html = `<div class="wb-grid${columns > 16 ? ' wide' : ''}${small ? ' small' : ''}${cls ? ' ' + cls : ''}" role="img" aria-label="${escapeHtml(label)}"` +
-        ` style="grid-template-columns:repeat(${columns},minmax(0,1fr))">`;
-    for (let p = 0; p < bits.length; ++p) {
-      const mark = marks && marks.get(p);
-      html += `<i class="b${bits[p]}${mark ? ' ' + mark : ''}">${small ? '' : bits[p]}</i>`;
+    const id = ++gridCount;
+    if (pendingGrids.size === 0) {
+      queueMicrotask(paintGrids);
     }
-    return html + '</div>';
+    pendingGrids.set(String(id), {bits, marks: marks || new Map(), small});
+    return `<canvas class="wb-grid${small ? ' small' : ''}${cls ? ' ' + cls : ''}" data-grid="${id}" ` +
+        `role="img" aria-label="${escapeHtml(label)}"></canvas>`;
+  }
+  function paintGrids() {
+    for (const canvas of document.querySelectorAll('canvas[data-grid]')) {
+      const grid = pendingGrids.get(canvas.dataset.grid);
+      if (grid) {
+        drawGrid(canvas, grid);
+      }
+    }
+    pendingGrids.clear();
+  }
+  const kMarkColours = {fix: '#1e8e3e', err: '#d9822b', left: '#8e24aa', added: '#c5221f', hl: '#1f5fa8'};
+  function drawGrid(canvas, {bits, marks, small}) {
+    const n = bits.length;
+    const columns = n > 256 ? 32 : Math.min(16, n);
+    const rows = Math.ceil(n / columns);
+    const cell = small ? (columns > 16 ? 8 : 9) : (columns > 16 ? 14 : 20);
+    const scale = window.devicePixelRatio || 1;
+    canvas.width = Math.round(columns * cell * scale);
+    canvas.height = Math.round(rows * cell * scale);
+    canvas.style.width = `${columns * cell}px`;
+    canvas.wbMarks = marks;
+    const g = canvas.getContext('2d');
+    g.scale(scale, scale);
+    const night = dark.matches;
+    g.font = `${Math.round(cell * 0.62)}px monospace`;
+    g.textAlign = 'center';
+    g.textBaseline = 'middle';
+    for (let p = 0; p < n; ++p) {
+      const x = (p % columns) * cell;
+      const y = Math.floor(p / columns) * cell;
+      const one = bits[p] === '1';
+      const mark = marks.get(p);
+      g.fillStyle = mark === 'added' ? '#f6c7c4' : one ? (night ? '#c9d6e6' : '#3a4a5c') : (night ? '#3a3d41' : '#e6e6df');
+      g.fillRect(x + 0.5, y + 0.5, cell - 1, cell - 1);
+      if (!small) {
+        g.fillStyle = mark === 'added' ? '#600' : one === !night ? '#fff' : (night ? '#ddd' : '#333');
+        g.fillText(bits[p], x + cell / 2, y + cell / 2 + 0.5);
+      }
+      if (mark) {
+        g.strokeStyle = kMarkColours[mark];
+        g.lineWidth = mark === 'hl' ? 3 : 2;
+        g.setLineDash(mark === 'err' ? [3, 2] : []);
+        g.strokeRect(x + 1.5, y + 1.5, cell - 3, cell - 3);
+      }
+    }
   }
   const legendHtml = (items) => '<ul class="wb-legend">' +
       items.map(([cls, text]) => `<li><i class="${cls}"></i>${text}</li>`).join('') + '</ul>';

@@ -173,7 +173,8 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
     const verdict = await text(page, `#wb-${tool} .wb-verdict`);
     if (trace.decoded) {
       check(shown.length === 1 && shown[0] === trace.word, `${tool} RM(${r},${m}): the decoded word shown`);
-      const fixed = await page.$$eval(`#wb-${tool} .wb-grid.decoded i.fix`, (cells) => cells.length);
+      const fixed = await page.$eval(`#wb-${tool} .wb-grid.decoded`,
+                                     (grid) => [...grid.wbMarks.values()].filter((v) => v === 'fix').length);
       check(fixed === trace.errors.length, `${tool} RM(${r},${m}): the corrected cells marked`, `${fixed}`);
     } else {
       ++undecodable;
@@ -253,7 +254,8 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
     wrong = (await text(page, '#wb-reed .wb-verdict')).includes('NE e izpratenata');
   }
   if (wrong) {
-    const marks = await page.$$eval('#wb-reed .wb-grid i.left, #wb-reed .wb-grid i.added', (c) => c.length);
+    const marks = await page.$eval('#wb-reed .wb-grid.decoded',
+                                   (grid) => [...grid.wbMarks.values()].filter((v) => v === 'left' || v === 'added').length);
     check(marks > 0, 'a wrong decoding marks the errors left or added');
   }
 }
@@ -266,14 +268,13 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
   const sums = await page.$$eval('#wb-reed .wb-sums button', (bs) => bs.map((b) => b.textContent.split(' = ')[0]));
   const expected = JSON.parse(lab('trace', '--decoder', 'reed', '--r', '2', '--m', '6', '--format', 'json',
                                   '--check-sums', word).out)
-      .degrees[0].votes.find((v) => v.monomial === 'v2v5').check_sums.map((s) => s.join('+'));
-  check(JSON.stringify(sums) === JSON.stringify(expected), 'a monomial\'s check sums are the lab\'s', sums.join(' '));
-  const lit = await page.$$eval('#wb-reed .wb-sums-box .wb-grid i.hl', (cells) => cells.map((c) => c.parentNode.children.length));
-  check(lit.length === 4, 'the first sum\'s four positions lit in the grid', String(lit.length));
+      .degrees[0].votes.find((v) => v.monomial === 'v2v5').check_sums;
+  const sorted = (sum) => [...sum].sort((a, b) => a - b).join('+');
+  check(JSON.stringify(sums) === JSON.stringify(expected.map((sum) => sum.join('+'))), 'a monomial\'s check sums are the lab\'s', sums.join(' '));
+  const lit = () => page.$eval('#wb-reed .wb-sums-box .wb-grid', (grid) => [...grid.wbMarks.keys()].sort((a, b) => a - b).join('+'));
+  check(await lit() === sorted(expected[0]), 'the first sum\'s positions lit in the grid', await lit());
   await page.click('#wb-reed .wb-sums button:nth-child(3)');
-  const third = await page.$$eval('#wb-reed .wb-sums-box .wb-grid i', (cells) =>
-    cells.flatMap((c, p) => (c.classList.contains('hl') ? [p] : [])).join('+'));
-  check(third === expected[2], 'a click on a sum lights its positions', third);
+  check(await lit() === sorted(expected[2]), 'a click on a sum lights its positions', await lit());
 
   let clicked = false;
   for (let ones = 1; ones < 12 && !clicked; ++ones) {
