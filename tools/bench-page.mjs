@@ -77,7 +77,8 @@ for (let run = 0; run < 7; ++run) {
   const page = await browser.newPage();
   await page.setViewport({width: 1920, height: 1080});
   await page.goto(pageUrl, {waitUntil: 'domcontentloaded'});
-  workbenchReady.push(await page.waitForFunction(() => window.rmcodesWorkbench?.readyAt,
+  workbenchReady.push(await page.waitForFunction(() => window.rmcodesWorkbench?.readyAt &&
+                                                 [window.rmcodesWorkbench.drawnAt, window.rmcodesWorkbench.readyAt],
                                                  {polling: 'mutation'}).then((h) => h.jsonValue()));
   await page.close();
 }
@@ -113,8 +114,12 @@ for (const [tool, m, r, word] of workbench) {
 }
 
 await close();
-console.log(`opening the page to the workbench ready: median ${median(workbenchReady).toFixed(1)} ms ` +
-            `(${workbenchReady.map((t) => t.toFixed(0)).join(', ')})`);
+const drawn = workbenchReady.map((t) => t[0]);
+const ready = workbenchReady.map((t) => t[1]);
+console.log(`opening the page to the workbench drawn: median ${median(drawn).toFixed(1)} ms ` +
+            `(${drawn.map((t) => t.toFixed(0)).join(', ')})`);
+console.log(`opening the page to the workbench's first answers: median ${median(ready).toFixed(1)} ms ` +
+            `(${ready.map((t) => t.toFixed(0)).join(', ')})`);
 for (const [tool, m, r, times] of workbenchTimes) {
   console.log(`workbench ${tool} RM(${r},${m}), steps drawn and laid out: median ` +
               `${median(times.map((t) => t[0])).toFixed(1)} ms, to the next frame ` +

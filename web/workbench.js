@@ -258,6 +258,10 @@
                                                       'termove, sabrani s "+", napr. v1v3+v2+1.'}),
                  element('div', {class: 'wb-row'}, labelled('m', m), labelled('Polinom', text), go), fault, out);
     const run = () => {
+      if (!api) {
+        started.then(run);
+        return;
+      }
       out.textContent = '';
       fault.textContent = '';
       const mm = integer(m);
@@ -311,6 +315,10 @@
       return read.fault || !power ? null : read.bits;
     };
     const run = () => {
+      if (!api) {
+        started.then(run);
+        return;
+      }
       out.textContent = '';
       const bits = check();
       if (!bits) {
@@ -347,6 +355,10 @@
     const searchOut = element('div', {class: 'wb-out', 'aria-live': 'polite'});
     const fault = element('p', {class: 'wb-fault', role: 'alert'});
     const list = () => {
+      if (!api) {
+        started.then(list);
+        return;
+      }
       listOut.textContent = '';
       fault.textContent = '';
       const mm = integer(m);
@@ -368,6 +380,10 @@
       listOut.innerHTML = html;
     };
     const search = () => {
+      if (!api) {
+        started.then(search);
+        return;
+      }
       searchOut.textContent = '';
       const tt = integer(t);
       if (!(tt >= 0)) {
@@ -446,6 +462,10 @@
     };
 
     const run = () => {
+      if (!api) {
+        started.then(run);
+        return null;
+      }
       const bits = check();
       out.textContent = '';
       steps.textContent = '';
@@ -493,6 +513,9 @@
     };
 
     example.addEventListener('click', () => {
+      if (!api) {
+        return;
+      }
       if (rangeFault()) {
         fault.textContent = rangeFault();
         return;
@@ -825,6 +848,9 @@
     }
 
     start.addEventListener('click', () => {
+      if (!api) {
+        return;
+      }
       fault.textContent = '';
       const rr = integer(r);
       const mm = integer(m);
@@ -911,14 +937,16 @@
   // --- Building the tools ----------------------------------------------------------------
   const tools = {};
   state.tools = tools;
+  // The tools are drawn at once; their first answers come when the program has started.
+  tools.poly = buildPoly($('wb-poly'));
+  tools.anf = buildAnf($('wb-anf'));
+  tools.params = buildParams($('wb-params'));
+  tools.reed = buildDecoder($('wb-reed'), 'reed');
+  tools.second = buildDecoder($('wb-second'), 'second');
+  tools.hadamard = buildDecoder($('wb-hadamard'), 'hadamard');
+  buildSim($('wb-sim'));
+  state.drawnAt = performance.now();
   started.then(() => {
-    tools.poly = buildPoly($('wb-poly'));
-    tools.anf = buildAnf($('wb-anf'));
-    tools.params = buildParams($('wb-params'));
-    tools.reed = buildDecoder($('wb-reed'), 'reed');
-    tools.second = buildDecoder($('wb-second'), 'second');
-    tools.hadamard = buildDecoder($('wb-hadamard'), 'hadamard');
-    buildSim($('wb-sim'));
     tools.poly();
     tools.anf();
     tools.params();

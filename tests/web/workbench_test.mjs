@@ -295,9 +295,9 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
 }
 
 // --- The simulation: the lab's CSV for the same seed, a stop ----------------------------
-async function simulate(settings) {
-  await showTool(page, 'sim');
-  await page.$eval('#wb-sim', (panel, s) => {
+async function simulate(settings, target = page) {
+  await showTool(target, 'sim');
+  await target.$eval('#wb-sim', (panel, s) => {
     const set = (selector, value) => {
       const e = panel.querySelector(selector);
       e.value = value;
@@ -369,7 +369,8 @@ async function shoot(target, name, width, height) {
     }
     if (tool === 'sim') {
       await simulate({r: 2, m: 5, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.08', words: '2000',
-                      target: '0', seed: '1'}).catch(() => {});
+                      target: '0', seed: '1'}, target);
+      await target.waitForFunction(() => !window.rmcodesWorkbench.simulating, {timeout: 60000});
     }
     const fit = await target.evaluate(() => {
       const panel = document.querySelector('#wb-panels > [role="tabpanel"]:not([hidden])');
@@ -380,9 +381,6 @@ async function shoot(target, name, width, height) {
     });
     check(fit.scroll <= fit.width && fit.outside.length === 0, `${name}: the ${tool} tab fits its width`,
           JSON.stringify(fit));
-    if (tool === 'sim') {
-      await target.waitForFunction(() => !window.rmcodesWorkbench.simulating, {timeout: 60000});
-    }
     await target.screenshot({path: join(dirname(pagePath), `workbench-${name}-${tool}.png`), fullPage: name === 'phone'});
   }
 }
