@@ -95,6 +95,7 @@ async function workbenchDecode(tool, m, r, word) {
     for (let i = 0; i < 7; ++i) {
       const start = performance.now();
       window.rmcodesWorkbench.tools[t].set(mm, rr, w);
+      await null;  // the grids' canvases are painted in a microtask
       void document.body.offsetHeight;  // laid out
       const drawn = performance.now() - start;
       await new Promise((resolve) => requestAnimationFrame(() => resolve()));

@@ -763,6 +763,7 @@
     const status = element('p', {class: 'wb-note', role: 'status'});
     const fault = element('p', {class: 'wb-fault', role: 'alert'});
     const plot = element('div', {class: 'wb-plot'});
+    const sameNote = element('p', {class: 'wb-note'});
     const download = element('a', {class: 'wb-download', download: 'simulatsia.csv', hidden: ''});
     download.textContent = 'Svali CSV';
     const table = element('div', {class: 'wb-table-box'});
@@ -778,7 +779,7 @@
                 labelled('Tochki (spisak ili nachalo:stapka:krai)', points)),
         element('div', {class: 'wb-row'}, labelled('Dumi na tochka', words), labelled('Tsel greshki (0: nyama)', target),
                 labelled('Zarno', seed)),
-        element('div', {class: 'wb-row'}, start, stop), progress, status, fault, plot, download, table);
+        element('div', {class: 'wb-row'}, start, stop), progress, status, fault, plot, sameNote, download, table);
 
     let worker = null;
     let job = null;
@@ -817,6 +818,16 @@
                     {label: `otkriti otkazi ${name}`, stroke, width: 1, dash: [1, 3], show: false},
                     {label: `neotkriti greshki ${name}`, stroke, width: 1, dash: [6, 2, 1, 2], show: false});
       });
+      // Decoders with the same word error counts draw one WER curve over the other: say so.
+      const same = [];
+      for (let a = 0; a < decoders.length; ++a) {
+        for (let b = a + 1; b < decoders.length; ++b) {
+          if (JSON.stringify(data[1 + 6 * a]) === JSON.stringify(data[1 + 6 * b])) {
+            same.push(`${kNames[decoders[a]] || decoders[a]} i ${kNames[decoders[b]] || decoders[b]}`);
+          }
+        }
+      }
+      sameNote.textContent = same.length ? `WER na ${same.join(', ')} savpadat (krivite im se pokrivat).` : '';
       const width = Math.max(260, Math.min(plot.clientWidth || 600, 900));
       if (chart) {
         chart.destroy();
