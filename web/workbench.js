@@ -341,7 +341,10 @@
         out.insertAdjacentHTML('beforeend', html + '</tbody></table></div>');
       }
     };
-    text.addEventListener('input', check);
+    text.addEventListener('input', () => {
+      out.textContent = '';  // no answer stays beside a vector it is not of
+      check();
+    });
     go.addEventListener('click', run);
     check();
     return run;
@@ -538,15 +541,20 @@
     });
     const changed = () => {
       sent = null;
+      out.textContent = '';
+      steps.textContent = '';
       describe();
       check();
     };
     m.addEventListener('input', changed);
     r?.addEventListener('input', changed);
     word.addEventListener('input', () => {
-      // A whole word pasted or typed is decoded at once.
+      // A whole word pasted or typed is decoded at once; no result stays beside another word.
       if (check()) {
         run();
+      } else {
+        out.textContent = '';
+        steps.textContent = '';
       }
     });
     go.addEventListener('click', run);

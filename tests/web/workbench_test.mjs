@@ -118,6 +118,7 @@ const page = await openPage();
   }
   await paste(page, '#wb-anf textarea', '0110 1001 012');
   check((await text(page, '#wb-anf .wb-fault')).includes('myasto 13'), 'a bad bit of a vector named by its place');
+  check((await answers(page, 'wb-anf')).length === 0, 'no answer left beside a bad vector');
 
   await showTool(page, 'params');
   for (const m of [0, 1, 4, 10, 30]) {
@@ -240,6 +241,7 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
     await paste(page, `#wb-${tool} textarea`, '0101 01x1');
     const fault = await text(page, `#wb-${tool} .wb-fault`);
     check(fault.includes('"x"') && fault.includes('myasto 8'), `${tool}: a bad character refused with its place`, fault);
+    check((await answers(page, `wb-${tool}`)).length === 0, `${tool}: no result left beside a bad word`);
     check(await text(page, `#wb-${tool} .wb-count`) === `6 / ${1 << m}`, `${tool}: the count up to the fault`);
   }
   // Errors left and added are told apart when the codeword sent is known: RM(1,3) with 2
