@@ -47,9 +47,9 @@ async function showTool(page, tool) {
 }
 
 // Types into a field as one paste: the whole text in one input event.
-async function paste(page, selector, text) {
-  await page.$eval(selector, (field) => { field.value = ''; field.focus(); });
-  await page.evaluate((t) => document.execCommand('insertText', false, t), text);
+async function paste(target, selector, text) {
+  await target.$eval(selector, (field) => { field.value = ''; field.focus(); });
+  await target.evaluate((t) => document.execCommand('insertText', false, t), text);
 }
 
 async function setNumber(page, panel, name, value) {
@@ -361,6 +361,15 @@ const withoutTime = (csv) => csv.trim().split('\n').map((line) => line.split(','
 async function shoot(target, name, width, height) {
   for (const tool of kTools) {
     await showTool(target, tool);
+    if (tool === 'poly') {
+      await setNumber(target, 'wb-poly', 'm', 4);
+      await paste(target, '#wb-poly input[name="polynomial"]', 'v1v2+v3v4+1');
+      await target.click('#wb-poly .wb-row button');
+    }
+    if (tool === 'anf') {
+      await paste(target, '#wb-anf textarea', '0001 0111 0111 1110');
+      await target.click('#wb-anf .wb-row button');
+    }
     if (['reed', 'second', 'hadamard'].includes(tool)) {
       await setNumber(target, `wb-${tool}`, 'm', 5);
       await setNumber(target, `wb-${tool}`, 'e', 2);
