@@ -1,7 +1,9 @@
 // Measures the web page in headless Chromium (a benchmark, not a test): the time from opening
 // the page to the first prompt, and the time from the Enter that ends a word to its decoded
 // result written by the program, for second-type decoding at m = 9 (and at m = 4, for what is
-// not decoding). Usage: node tools/bench-page.mjs build-web/rmcodes.html
+// not decoding); and for the workbench, the time from opening the page to its tools ready
+// (drawn and able to answer), and a decoding with all its steps drawn at m = 9 and m = 10.
+// Usage: node tools/bench-page.mjs build-web/rmcodes.html
 import {resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
@@ -69,7 +71,61 @@ for (let run = 0; run < 5; ++run) {
   decode9.push(await decodeTime(9, word9));
   decode4.push(await decodeTime(4, ['0011011100111100']));
 }
+// The workbench: ready when its program has started and its first tab is drawn.
+const workbenchReady = [];
+for (let run = 0; run < 7; ++run) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1920, height: 1080});
+  await page.goto(pageUrl, {waitUntil: 'domcontentloaded'});
+  workbenchReady.push(await page.waitForFunction(() => window.rmcodesWorkbench?.readyAt &&
+                                                 [window.rmcodesWorkbench.drawnAt, window.rmcodesWorkbench.readyAt],
+                                                 {polling: 'mutation'}).then((h) => h.jsonValue()));
+  await page.close();
+}
+// A decoding through the workbench's own entry (the one a paste takes): the trace computed,
+// the grids, the votes and the transform drawn and laid out, then to the next frame.
+async function workbenchDecode(tool, m, r, word) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1920, height: 1080});
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => window.rmcodesWorkbench?.ready);
+  await page.evaluate((t) => window.rmcodesWorkbench.showTool(`wb-tab-${t}`), tool);
+  const times = await page.evaluate(async (t, mm, rr, w) => {
+    const result = [];
+    for (let i = 0; i < 7; ++i) {
+      const start = performance.now();
+      window.rmcodesWorkbench.tools[t].set(mm, rr, w);
+      await null;  // the grids' canvases are painted in a microtask
+      void document.body.offsetHeight;  // laid out
+      const drawn = performance.now() - start;
+      await new Promise((resolve) => requestAnimationFrame(() => resolve()));
+      result.push([drawn, performance.now() - start]);
+    }
+    return result;
+  }, tool, m, r, word);
+  await page.close();
+  return times;
+}
+const noisy = (n, every) => Array.from({length: n}, (_, i) => (i % every === 3 ? '1' : '0')).join('');
+const workbench = [['reed', 9, 2, noisy(512, 97)], ['second', 9, 2, noisy(512, 97)],
+                   ['reed', 10, 3, noisy(1024, 131)], ['hadamard', 10, 1, noisy(1024, 131)]];
+const workbenchTimes = [];
+for (const [tool, m, r, word] of workbench) {
+  workbenchTimes.push([tool, m, r, await workbenchDecode(tool, m, r, word)]);
+}
+
 await close();
+const drawn = workbenchReady.map((t) => t[0]);
+const ready = workbenchReady.map((t) => t[1]);
+console.log(`opening the page to the workbench drawn: median ${median(drawn).toFixed(1)} ms ` +
+            `(${drawn.map((t) => t.toFixed(0)).join(', ')})`);
+console.log(`opening the page to the workbench's first answers: median ${median(ready).toFixed(1)} ms ` +
+            `(${ready.map((t) => t.toFixed(0)).join(', ')})`);
+for (const [tool, m, r, times] of workbenchTimes) {
+  console.log(`workbench ${tool} RM(${r},${m}), steps drawn and laid out: median ` +
+              `${median(times.map((t) => t[0])).toFixed(1)} ms, to the next frame ` +
+              `${median(times.map((t) => t[1])).toFixed(1)} ms`);
+}
 console.log(`opening the page to the first prompt: median ${median(firstPrompt).toFixed(1)} ms ` +
             `(${firstPrompt.map((t) => t.toFixed(0)).join(', ')})`);
 console.log(`Enter to the result written, second type, m = 9: median ${median(decode9).toFixed(2)} ms ` +

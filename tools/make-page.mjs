@@ -1,12 +1,13 @@
 // Puts the page together: web/page.html with the terminal's script and style, the program
 // (its wasm inside) and the page's script inlined, into one HTML file that needs nothing else.
-// Usage: node tools/make-page.mjs path/to/rmcodes_page.js path/to/rmcodes.html
+// Usage: node tools/make-page.mjs path/to/rmcodes_page.js path/to/rmcodes_workbench.js
+//        path/to/rmcodes.html
 import {execFileSync} from 'node:child_process';
 import {readFileSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-const [programPath, outputPath] = process.argv.slice(2);
+const [programPath, workbenchPath, outputPath] = process.argv.slice(2);
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const modules = join(root, 'web', 'node_modules');
 const read = (path) => readFileSync(path, 'utf8');
@@ -35,6 +36,14 @@ const pieces = {
   'addon-fit.js': asScript(read(join(modules, '@xterm/addon-fit/lib/addon-fit.js'))),
   'rmcodes.js': asScript(read(programPath)),
   'page.js': asScript(read(join(root, 'web', 'page.js'))),
+  'uplot.css': read(join(modules, 'uplot/dist/uPlot.min.css')),
+  'uplot.js': asScript(read(join(modules, 'uplot/dist/uPlot.iife.min.js'))),
+  'workbench.css': read(join(root, 'web', 'workbench.css')),
+  // The workbench's program and its worker are kept as text: the page starts the program from
+  // it, and the worker is made of both.
+  'workbench-program': asScript(read(workbenchPath)),
+  'workbench_worker.js': asScript(read(join(root, 'web', 'workbench_worker.js'))),
+  'workbench.js': asScript(read(join(root, 'web', 'workbench.js'))),
 };
 let page = read(join(root, 'web', 'page.html'));
 for (const [name, text] of Object.entries(pieces)) {

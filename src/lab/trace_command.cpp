@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boolean/monomial_term.h"
+#include "codes/trace_json.h"
 #include "flats/second_type_trace.h"
 #include "hadamard/hadamard_decoder.h"
 #include "hadamard/walsh_spectrum.h"
@@ -53,22 +54,6 @@ std::vector<int> Differences(const std::vector<std::uint8_t>& a, const std::uint
   return positions;
 }
 
-// An affine function as a polynomial: "1+v1+v3", "0" for the zero function.
-std::string AffineText(int m, const AffineFunction& function) {
-  const std::vector<std::uint8_t> coefficients = AffineCoefficients(m, function);
-  std::string text;
-  for (std::size_t i = 0; i < coefficients.size(); ++i) {
-    if (coefficients[i] == 0) {
-      continue;
-    }
-    if (!text.empty()) {
-      text += '+';
-    }
-    text += i == 0 ? std::string("1") : "v" + std::to_string(i);
-  }
-  return text.empty() ? "0" : text;
-}
-
 std::string Decision(std::uint8_t decision) {
   return decision == kUndecided ? "tie" : std::to_string(decision);
 }
@@ -78,41 +63,7 @@ void WriteReed(const TraceRequest& request, const std::vector<std::uint8_t>& rec
   const ReedTrace trace = TraceReed(request.m, request.r, received.data());
   const auto checkSums = [&](unsigned monomial) { return CheckSumPositions(request.m, monomial); };
   if (request.json) {
-    const auto vote = [&](const ReedTrace::MonomialVote& v, bool constant) {
-      std::string text = "{\"monomial\":\"" + MonomialTerm(request.m, v.monomial) +
-                         "\",\"ones\":" + Number(v.ones) + ",\"zeros\":" + Number(v.zeros) +
-                         ",\"tied\":" + (v.decision == kUndecided ? "true" : "false");
-      if (v.decision != kUndecided) {
-        text += ",\"decision\":" + Number(v.decision);
-      }
-      if (request.checkSums && !constant) {
-        text += ",\"check_sums\":[" +
-                Joined(checkSums(v.monomial), ",",
-                       [](const auto& sum) { return "[" + Joined(sum, ",", Number) + "]"; }) +
-                "]";
-      }
-      return text + "}";
-    };
-    out << "{\"decoder\":\"reed\",\"r\":" << request.r << ",\"m\":" << request.m
-        << ",\"received\":\"" << Bits(received) << "\",\"degrees\":["
-        << Joined(trace.degrees, ",",
-                  [&](const ReedTrace::DegreeStep& step) {
-                    std::string text =
-                        "{\"degree\":" + Number(step.degree) + ",\"votes\":[" +
-                        Joined(step.votes, ",", [&](const auto& v) { return vote(v, false); }) +
-                        "]";
-                    if (!step.wordAfter.empty()) {
-                      text += ",\"word_after\":\"" + Bits(step.wordAfter) + "\"";
-                    }
-                    return text + "}";
-                  })
-        << "],\"constant\":" << (trace.constantVoted ? vote(trace.constant, true) : "null")
-        << ",\"decoded\":" << (trace.decoded ? "true" : "false");
-    if (trace.decoded) {
-      out << ",\"word\":\"" << Bits(trace.word) << "\",\"errors\":["
-          << Joined(trace.errorPositions, ",", Number) << "]";
-    }
-    out << "}\n";
+    out << ReedTraceJson(request.m, request.r, received.data(), request.checkSums) << "\n";
     return;
   }
   out << "Reed decoding of RM(" << request.r << "," << request.m << "), received " << Bits(received)
@@ -149,6 +100,15 @@ void WriteReed(const TraceRequest& request, const std::vector<std::uint8_t>& rec
 
 void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t>& received,
                      std::ostream& out) {
+  if (request.json) {
+    const std::string json = SecondTypeTraceJson(request.m, received.data());
+    if (json.empty()) {
+      std::cerr << "rmcodes-lab: no memory for the pair table\n";
+      std::exit(1);
+    }
+    out << json << "\n";
+    return;
+  }
   const std::optional<SecondTypeTrace> traced = TraceSecondType(request.m, received.data());
   if (!traced) {
     std::cerr << "rmcodes-lab: no memory for the pair table\n";
@@ -157,29 +117,6 @@ void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t
   const SecondTypeTrace& trace = *traced;
   const std::vector<int> errors =
       trace.decoded ? Differences(trace.word, received.data()) : std::vector<int>{};
-  if (request.json) {
-    const auto level = [](const SecondTypeTrace::LevelCounts& counts) {
-      return "{\"zero\":" + Number(counts.zero) + ",\"one\":" + Number(counts.one) +
-             ",\"undecided\":" + Number(counts.undecided) + "}";
-    };
-    out << "{\"decoder\":\"second-type\",\"r\":2,\"m\":" << request.m << ",\"received\":\""
-        << Bits(received) << "\",\"levels\":{\"two_flats\":" << level(trace.twoFlats)
-        << ",\"pairs\":" << level(trace.pairs) << ",\"positions\":" << level(trace.positions)
-        << "},\"corrected\":["
-        << Joined(trace.corrected, ",",
-                  [](const SecondTypeTrace::PairVotes& votes) {
-                    return "{\"position\":" + Number(votes.position) +
-                           ",\"ones\":" + Number(votes.ones) + ",\"zeros\":" + Number(votes.zeros) +
-                           ",\"undecided\":" + Number(votes.undecided) + "}";
-                  })
-        << "],\"decoded\":" << (trace.decoded ? "true" : "false");
-    if (trace.decoded) {
-      out << ",\"word\":\"" << Bits(trace.word) << "\",\"errors\":[" << Joined(errors, ",", Number)
-          << "]";
-    }
-    out << "}\n";
-    return;
-  }
   const auto level = [&](const char* name, const SecondTypeTrace::LevelCounts& counts) {
     out << name << ": " << counts.zero << " decided 0, " << counts.one << " decided 1, "
         << counts.undecided << " undecided\n";
@@ -202,6 +139,10 @@ void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t
 
 void WriteHadamard(const TraceRequest& request, const std::vector<std::uint8_t>& received,
                    std::ostream& out) {
+  if (request.json) {
+    out << HadamardTraceJson(request.m, received.data()) << "\n";
+    return;
+  }
   HadamardDecoder decoder;
   const bool decoded = decoder.DecodeHard(request.m, received.data());
   const HadamardPeaks& peaks = decoder.Peaks();
@@ -219,25 +160,6 @@ void WriteHadamard(const TraceRequest& request, const std::vector<std::uint8_t>&
   const auto function = [&](const HadamardPeak& peak) {
     return peak.place < 0 ? std::string("none") : AffineText(request.m, PeakFunction(peak));
   };
-  if (request.json) {
-    const auto peak = [&](const HadamardPeak& p) {
-      if (p.place < 0) {
-        return std::string("null");
-      }
-      return "{\"value\":" + value(p.value) + ",\"place\":\"" + place(p) + "\",\"function\":\"" +
-             function(p) + "\"}";
-    };
-    out << "{\"decoder\":\"hadamard\",\"r\":1,\"m\":" << request.m << ",\"received\":\""
-        << Bits(received) << "\",\"largest\":" << peak(peaks.largest)
-        << ",\"second\":" << peak(peaks.second) << ",\"tied\":" << (peaks.tied ? "true" : "false")
-        << ",\"decoded\":" << (decoded ? "true" : "false");
-    if (decoded) {
-      out << ",\"word\":\"" << Bits(word) << "\",\"errors\":[" << Joined(errors, ",", Number)
-          << "]";
-    }
-    out << "}\n";
-    return;
-  }
   out << "Hadamard decoding of RM(1," << request.m << "), received " << Bits(received) << "\n";
   const auto line = [&](const char* name, const HadamardPeak& p) {
     if (p.place < 0) {
@@ -299,17 +221,14 @@ bool WriteWalsh(std::string_view vectorText, bool json, std::ostream& out, Input
   if (!ReadVector(vectorText, HadamardDecoder::kMaxVariables, bits.data(), m, fault)) {
     return false;
   }
-  const WalshSpectrum walsh = ComputeWalshSpectrum(m, bits.data());
-  const std::string nearest = AffineText(m, walsh.nearestAffine);
   if (json) {
-    out << "{\"m\":" << m << ",\"spectrum\":[" << Joined(walsh.spectrum, ",", Number)
-        << "],\"nonlinearity\":" << walsh.nonlinearity << ",\"nearest_affine\":\"" << nearest
-        << "\"}\n";
-  } else {
-    out << "spectrum: " << Joined(walsh.spectrum, " ", Number) << "\n"
-        << "nonlinearity: " << walsh.nonlinearity << "\n"
-        << "nearest affine function: " << nearest << "\n";
+    out << WalshJson(m, bits.data()) << "\n";
+    return true;
   }
+  const WalshSpectrum walsh = ComputeWalshSpectrum(m, bits.data());
+  out << "spectrum: " << Joined(walsh.spectrum, " ", Number) << "\n"
+      << "nonlinearity: " << walsh.nonlinearity << "\n"
+      << "nearest affine function: " << AffineText(m, walsh.nearestAffine) << "\n";
   return true;
 }
 

@@ -1,0 +1,336 @@
+// The workbench's side of the page: plain functions of the codes library for the page's script
+// and its simulation worker, each taking and returning text (JSON, or a CSV row). Built
+// without Asyncify, since nothing here waits: a call runs to its end and returns.
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "boolean/monomial_term.h"
+#include "boolean/polynomial_evaluation.h"
+#include "boolean/polynomial_of_vector.h"
+#include "codes/trace_json.h"
+#include "codes/word_decoder.h"
+#include "lab/input_text.h"
+#include "params/binomial_table.h"
+#include "params/code_parameters.h"
+#include "reed/reed_trace.h"
+#include "sim/channel.h"
+#include "sim/parameter_list.h"
+#include "sim/point_plan.h"
+#include "sim/random.h"
+#include "sim/rm_encoder.h"
+#include "sim/simulation_csv.h"
+
+namespace rmcodes {
+namespace {
+
+// The last answer, kept until the next call: the script copies it out at once.
+std::string answer;
+
+const char* Answer(std::string text) {
+  answer = std::move(text);
+  return answer.c_str();
+}
+
+std::string Number(long long value) {
+  return std::to_string(value);
+}
+
+std::string Bits(const std::uint8_t* bits, int count) {
+  std::string text(static_cast<std::size_t>(count), '0');
+  for (int i = 0; i < count; ++i) {
+    text[static_cast<std::size_t>(i)] = static_cast<char>('0' + bits[i]);
+  }
+  return text;
+}
+
+// A JSON string of text that holds no quote, backslash or control character but may hold any
+// other the user typed: those three kinds are escaped.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::vector<std::uint8_t> ReadBits(const char* text, int positions) {
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(positions), 0);
+  for (int i = 0; i < positions && text[i] != '\0'; ++i) {
+    bits[static_cast<std::size_t>(i)] = text[i] == '1' ? 1 : 0;
+  }
+  return bits;
+}
+
+// The monomial of a term as MonomialTerm writes it ("v1v3", "1"): bit m - i set for vi.
+unsigned MonomialOfTerm(int m, std::string_view term) {
+  unsigned monomial = 0;
+  for (std::size_t i = 0; i < term.size(); ++i) {
+    if (term[i] != 'v') {
+      continue;
+    }
+    int variable = 0;
+    while (i + 1 < term.size() && term[i + 1] >= '0' && term[i + 1] <= '9') {
+      variable = variable * 10 + (term[++i] - '0');
+    }
+    if (variable >= 1 && variable <= m) {
+      monomial |= 1u << (m - variable);
+    }
+  }
+  return monomial;
+}
+
+struct Simulation {
+  SimulationSetup setup;
+  std::uint64_t seed = 0;
+  std::uint64_t point = 0;
+  std::optional<SerialPoint> serial;
+};
+Simulation simulation;
+
+}  // namespace
+}  // namespace rmcodes
+
+using namespace rmcodes;
+
+extern "C" {
+
+// Every step of decoding a word of 2^m bits (the text holds 0 and 1 only): the JSON of the
+// lab's trace, its check sums left to rm_check_sums. decoder: 0 Reed, 1 second type, 2
+// Hadamard.
+EMSCRIPTEN_KEEPALIVE const char* rm_trace(int decoder, int r, int m, const char* word) {
+  const std::vector<std::uint8_t> received = ReadBits(word, 1 << m);
+  switch (decoder) {
+    case 1:
+      return Answer(SecondTypeTraceJson(m, received.data()));
+    case 2:
+      return Answer(HadamardTraceJson(m, received.data()));
+    default:
+      return Answer(ReedTraceJson(m, r, received.data(), false));
+  }
+}
+
+// The check sums of one monomial (as the trace names it) as a JSON array of position lists.
+EMSCRIPTEN_KEEPALIVE const char* rm_check_sums(int m, const char* term) {
+  std::string out = "[";
+  bool first = true;
+  for (const std::vector<int>& sum : CheckSumPositions(m, MonomialOfTerm(m, term))) {
+    out += first ? "[" : ",[";
+    first = false;
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+      out += (i == 0 ? "" : ",") + Number(sum[i]);
+    }
+    out += "]";
+  }
+  return Answer(out + "]");
+}
+
+// The Walsh spectrum of a word of 2^m bits (0 and 1 only): the JSON of the lab's walsh.
+EMSCRIPTEN_KEEPALIVE const char* rm_walsh(int m, const char* word) {
+  const std::vector<std::uint8_t> bits = ReadBits(word, 1 << m);
+  return Answer(WalshJson(m, bits.data()));
+}
+
+// Why a decoder cannot decode RM(r,m), empty when it can.
+EMSCRIPTEN_KEEPALIVE const char* rm_decoder_fault(int decoder, int r, int m) {
+  const DecoderKind kinds[] = {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard};
+  return Answer(std::string(DecoderRangeFault(kinds[decoder], r, m)));
+}
+
+// A random codeword of RM(r,m), m <= 10, from a seed.
+EMSCRIPTEN_KEEPALIVE const char* rm_codeword(int r, int m, double seed) {
+  Xoshiro256StarStar random(static_cast<std::uint64_t>(seed));
+  RmEncoder encoder(r, m);
+  std::array<std::uint8_t, RmEncoder::kPositions> word{};
+  encoder.Encode(random, word.data());
+  return Answer(Bits(word.data(), 1 << m));
+}
+
+// The truth vector of a polynomial in v1..vm, m <= 9, and of each of its terms:
+// {"polynomial","vector","terms":[{"term","vector"}]}, or {"column":N,"message":...} when the
+// text is not a polynomial of v1..vm.
+EMSCRIPTEN_KEEPALIVE const char* rm_vector(int m, const char* text) {
+  std::string compact;
+  InputFault fault;
+  if (!CheckPolynomial(text, m, compact, fault)) {
+    return Answer("{\"column\":" + Number(fault.column) + ",\"message\":" + Quoted(fault.message) +
+                  "}");
+  }
+  PolynomialEvaluator evaluator;
+  evaluator.Evaluate(m, compact);
+  std::string out = "{\"m\":" + Number(m) + ",\"polynomial\":" + Quoted(compact) +
+                    ",\"vector\":\"" + Bits(evaluator.Result().data(), 1 << m) + "\",\"terms\":[";
+  std::size_t start = 0;
+  bool first = true;
+  while (start <= compact.size()) {
+    std::size_t end = compact.find('+', start);
+    if (end == std::string::npos) {
+      end = compact.size();
+    }
+    const std::string term = compact.substr(start, end - start);
+    PolynomialEvaluator single;
+    single.Evaluate(m, term);
+    out += std::string(first ? "" : ",") + "{\"term\":" + Quoted(term) + ",\"vector\":\"" +
+           Bits(single.Result().data(), 1 << m) + "\"}";
+    first = false;
+    start = end + 1;
+  }
+  return Answer(out + "]}");
+}
+
+// The polynomial of a truth vector of 2^m bits, m <= 9 (0 and 1 only), and the stages of
+// the Moebius transform, one per variable, that lead to its coefficients.
+EMSCRIPTEN_KEEPALIVE const char* rm_polynomial(const char* text) {
+  const std::string_view vector(text);
+  int m = 0;
+  while ((std::size_t{1} << m) < vector.size()) {
+    ++m;
+  }
+  std::vector<std::uint8_t> bits = ReadBits(text, 1 << m);
+  PolynomialOfVector polynomial;
+  const std::string result = polynomial.Compute(bits.data(), m);
+  std::string out = "{\"m\":" + Number(m) + ",\"polynomial\":" + Quoted(result) + ",\"vector\":\"" +
+                    Bits(bits.data(), 1 << m) + "\",\"stages\":[";
+  // Stage i adds, for vi, the value without vi to every position with it.
+  for (int i = 1; i <= m; ++i) {
+    const int bit = 1 << (m - i);
+    for (int j = 0; j < (1 << m); ++j) {
+      if ((j & bit) != 0) {
+        bits[static_cast<std::size_t>(j)] ^= bits[static_cast<std::size_t>(j ^ bit)];
+      }
+    }
+    out += std::string(i == 1 ? "" : ",") + "\"" + Bits(bits.data(), 1 << m) + "\"";
+  }
+  out += "],\"coefficients\":\"";
+  for (int p = 0; p < (1 << m); ++p) {
+    out += static_cast<char>('0' + polynomial.Coefficient(p));
+  }
+  out += "\",\"terms\":[";
+  for (int p = 0; p < (1 << m); ++p) {
+    out += std::string(p == 0 ? "\"" : ",\"") + MonomialTerm(m, static_cast<unsigned>(p)) + "\"";
+  }
+  return Answer(out + "]}");
+}
+
+// RM(0,m) .. RM(m,m), m <= 30, with the binomials that make up k and the tool's line for each.
+EMSCRIPTEN_KEEPALIVE const char* rm_params(int m) {
+  std::string out = "{\"m\":" + Number(m) + ",\"codes\":[";
+  std::int32_t k = 0;
+  for (int r = 0; r <= m; ++r) {
+    k += Binomial(m, r);
+    const std::int32_t d = std::int32_t{1} << (m - r);
+    const std::int32_t t = CorrectableErrors(d);
+    const std::int64_t n = std::int64_t{1} << m;
+    std::string binomials;
+    for (int i = 0; i <= r; ++i) {
+      binomials += (i == 0 ? "" : ",") + Number(Binomial(m, i));
+    }
+    out += std::string(r == 0 ? "" : ",") + "{\"r\":" + Number(r) + ",\"n\":" + Number(n) +
+           ",\"k\":" + Number(k) + ",\"d\":" + Number(d) + ",\"t\":" + Number(t) +
+           ",\"binomials\":[" + binomials +
+           "],\"line\":" + Quoted(ParameterLine(r, m, static_cast<std::int32_t>(n), k, d, t)) + "}";
+  }
+  return Answer(out + "]}");
+}
+
+// The first ten codes, m <= 30, that correct at least t errors, in the tool's order.
+EMSCRIPTEN_KEEPALIVE const char* rm_search(int t) {
+  static CodeList list;
+  SearchCodes(t, list);
+  std::string out = "{\"t\":" + Number(t) + ",\"codes\":[";
+  for (int i = 0; i < list.count && i < 10; ++i) {
+    const CodeEntry& c = list.entries[static_cast<std::size_t>(i)];
+    const std::int64_t n = std::int64_t{1} << c.m;
+    out += std::string(i == 0 ? "" : ",") + "{\"r\":" + Number(c.r) + ",\"m\":" + Number(c.m) +
+           ",\"n\":" + Number(n) + ",\"k\":" + Number(c.k) + ",\"d\":" + Number(c.d) +
+           ",\"t\":" + Number(c.t) + ",\"line\":" +
+           Quoted(ParameterLine(c.r, c.m, static_cast<std::int32_t>(n), c.k, c.d, c.t,
+                                CorrectionPhrase::Search)) +
+           "}";
+  }
+  return Answer(out + "]}");
+}
+
+// The points of a run from their text: {"points":[...]} (each as the CSV writes it) or
+// {"column":N,"message":...}.
+EMSCRIPTEN_KEEPALIVE const char* rm_points(const char* text) {
+  std::vector<double> values;
+  ParameterListError error;
+  if (!ParseParameterList(text, values, error)) {
+    return Answer("{\"column\":" + Number(error.column) + ",\"message\":" + Quoted(error.message) +
+                  "}");
+  }
+  std::string out = "{\"points\":[";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    out += (i == 0 ? "" : ",") + ShortestDecimal(values[i]);
+  }
+  return Answer(out + "]}");
+}
+
+// Starts point `point` of a run: decoders a mask (1 Reed, 2 second type, 4 Hadamard, in that
+// order), channel 0 BSC or 1 AWGN; seeds and counts as doubles, exact below 2^53.
+EMSCRIPTEN_KEEPALIVE void rm_sim_begin(int r, int m, int decoders, int channel, double parameter,
+                                       double seed, int point, double maxWords,
+                                       double targetErrors) {
+  SimulationSetup setup;
+  setup.r = r;
+  setup.m = m;
+  setup.channel = channel == 1 ? ChannelKind::Awgn : ChannelKind::Bsc;
+  setup.parameter = parameter;
+  const DecoderKind kinds[] = {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard};
+  for (int i = 0; i < 3; ++i) {
+    if ((decoders & (1 << i)) != 0) {
+      setup.decoders[static_cast<std::size_t>(setup.decoderCount++)] = kinds[i];
+    }
+  }
+  simulation.setup = setup;
+  simulation.seed = static_cast<std::uint64_t>(seed);
+  simulation.point = static_cast<std::uint64_t>(point);
+  PointPlan plan;
+  plan.maxWords = static_cast<std::uint64_t>(maxWords);
+  plan.targetErrors = static_cast<std::uint64_t>(targetErrors);
+  simulation.serial.emplace(setup, simulation.seed, simulation.point, plan);
+}
+
+// Runs up to `blocks` blocks of the point; 1 when the point is done.
+EMSCRIPTEN_KEEPALIVE int rm_sim_step(int blocks) {
+  for (int i = 0; i < blocks && !simulation.serial->Done(); ++i) {
+    simulation.serial->Step();
+  }
+  return simulation.serial->Done() ? 1 : 0;
+}
+
+// The point's CSV rows so far, one per decoder, with the lab's columns, each line ended.
+EMSCRIPTEN_KEEPALIVE const char* rm_sim_rows() {
+  std::string out;
+  for (int d = 0; d < simulation.setup.decoderCount; ++d) {
+    SimulationRow row;
+    row.r = simulation.setup.r;
+    row.m = simulation.setup.m;
+    row.decoder = simulation.setup.decoders[static_cast<std::size_t>(d)];
+    row.channel = simulation.setup.channel;
+    row.parameter = simulation.setup.parameter;
+    row.seed = simulation.seed;
+    row.counts = simulation.serial->Counts()[d];
+    out += SimulationCsvRow(row) + "\n";
+  }
+  return Answer(out);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* rm_sim_header() {
+  return Answer(std::string(SimulationCsvHeader()));
+}
+
+}  // extern "C"

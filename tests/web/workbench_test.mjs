@@ -1,0 +1,416 @@
+// The page's workbench in headless Chromium: every tool's results against rmcodes-lab's for the
+// same inputs, whole words pasted, the steps of the decodings, the simulation's CSV against
+// rmcodes-lab simulate for a seed, the worker stopped, a phone's width, the accessibility
+// tree. Screenshots of every tab on a laptop and a phone are left beside the page.
+// Usage: node tests/web/workbench_test.mjs build-web/rmcodes.html build/rmcodes-lab
+import {spawnSync} from 'node:child_process';
+import {dirname, join, resolve} from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+import {launchChromium} from '../../web/chromium.mjs';
+
+const [pagePath, labPath] = process.argv.slice(2).map((p) => resolve(p));
+const pageUrl = pathToFileURL(pagePath).href;
+let failures = 0;
+function check(condition, what, details = '') {
+  if (!condition) {
+    ++failures;
+    console.log(`FAIL ${what}${details ? '\n' + details : ''}`);
+  }
+}
+function lab(...args) {
+  const run = spawnSync(labPath, args, {encoding: 'utf8'});
+  return {out: run.stdout.trim(), err: run.stderr.trim(), status: run.status};
+}
+
+const {browser, close} = await launchChromium();
+const kTools = ['poly', 'anf', 'params', 'reed', 'second', 'hadamard', 'sim'];
+
+async function openPage({width = 1920, height = 1080} = {}) {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => check(false, `an error in the page: ${error.message}`));
+  page.on('request', (request) => {
+    const url = request.url();
+    if (url !== pageUrl && !url.startsWith('blob:') && !url.startsWith('data:')) {
+      check(false, `a request: ${url}`);
+    }
+  });
+  await page.setViewport({width, height});
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => window.rmcodesWorkbench?.ready);
+  await page.evaluate(() => window.rmcodesWorkbench.showFace('face-tab-workbench'));
+  return page;
+}
+
+async function showTool(page, tool) {
+  await page.click(`#wb-tab-${tool}`);
+}
+
+// Types into a field as one paste: the whole text in one input event.
+async function paste(target, selector, text) {
+  await target.$eval(selector, (field) => { field.value = ''; field.focus(); });
+  await target.evaluate((t) => document.execCommand('insertText', false, t), text);
+}
+
+async function setNumber(page, panel, name, value) {
+  await page.$eval(`#${panel} input[name="${name}"]`, (input, v) => {
+    input.value = String(v);
+    input.dispatchEvent(new Event('input', {bubbles: true}));
+  }, value);
+}
+
+const text = (page, selector) => page.$eval(selector, (e) => e.textContent);
+const answers = (page, panel) => page.$$eval(`#${panel} .wb-answer output`, (os) => os.map((o) => o.textContent));
+
+function randomWord(n, ones) {
+  let word = '';
+  for (let i = 0; i < n; ++i) {
+    word += ((i * 2654435761 + ones * 40503) >>> 7) % 7 < 3 ? '1' : '0';
+  }
+  return word;
+}
+
+const page = await openPage();
+
+// --- Polynomial -> vector and back, the parameters: the lab's answers -------------------
+{
+  await showTool(page, 'poly');
+  const cases = [[0, '1'], [3, 'v1+v2v3'], [4, 'v1 v2 + v3v4 + 1'], [5, 'v1v2v3v4v5+v2'], [9, 'v1v9+v3v5v7+1'],
+                 [2, '0'], [5, 'v2+v2']];
+  for (const [m, polynomial] of cases) {
+    await setNumber(page, 'wb-poly', 'm', m);
+    await paste(page, '#wb-poly input[name="polynomial"]', polynomial);
+    await page.click('#wb-poly .wb-row button');
+    const expected = JSON.parse(lab('vector', '--m', String(m), '--format', 'json', polynomial).out);
+    check(JSON.stringify(await answers(page, 'wb-poly')) === JSON.stringify([expected.vector]),
+          `vector of ${polynomial} at m = ${m}`, (await answers(page, 'wb-poly')).join());
+    if (m <= 5) {
+      const sums = await page.$$eval('#wb-poly tbody tr', (rows) => rows.map((r) => r.lastElementChild.textContent).join(''));
+      check(sums === expected.vector, `the truth table's sum column of ${polynomial}`, sums);
+    }
+  }
+  // Refused where the lab refuses it, at the same place.
+  for (const [m, polynomial] of [[3, 'v1v5'], [3, 'v1 + v2x'], [4, 'v1++v2'], [2, 'v']]) {
+    await setNumber(page, 'wb-poly', 'm', m);
+    await paste(page, '#wb-poly input[name="polynomial"]', polynomial);
+    await page.click('#wb-poly .wb-row button');
+    const column = lab('vector', '--m', String(m), polynomial).err.match(/:1:(\d+):/)[1];
+    const fault = await text(page, '#wb-poly .wb-fault');
+    check(fault.includes(`na myasto ${column}:`), `${polynomial} at m = ${m} refused at ${column}`, fault);
+    check((await answers(page, 'wb-poly')).length === 0, `no vector for ${polynomial}`);
+  }
+
+  await showTool(page, 'anf');
+  for (const vector of ['0', '1', '01', '01101001', '0001 0111 0111 1111', randomWord(32, 5), randomWord(512, 9)]) {
+    await paste(page, '#wb-anf textarea', vector);
+    await page.click('#wb-anf .wb-row button');
+    const expected = JSON.parse(lab('anf', '--format', 'json', vector.replace(/\s/g, '')).out);
+    check(JSON.stringify(await answers(page, 'wb-anf')) === JSON.stringify([expected.polynomial]),
+          `polynomial of ${vector.slice(0, 40)}`, (await answers(page, 'wb-anf')).join());
+    const m = expected.m;
+    if (m <= 5) {
+      // The last stage of the transform holds the coefficients of the terms the answer names.
+      const named = await page.$$eval('#wb-anf tbody tr.on td:nth-child(2)', (cells) => cells.map((c) => c.textContent));
+      const terms = expected.polynomial === '0' ? [] : expected.polynomial.split('+');
+      check(JSON.stringify([...named].sort()) === JSON.stringify([...terms].sort()),
+            `the stages end in the terms of ${vector}`, named.join('+'));
+    }
+  }
+  await paste(page, '#wb-anf textarea', '0110 1001 012');
+  check((await text(page, '#wb-anf .wb-fault')).includes('myasto 13'), 'a bad bit of a vector named by its place');
+  check((await answers(page, 'wb-anf')).length === 0, 'no answer left beside a bad vector');
+
+  await showTool(page, 'params');
+  for (const m of [0, 1, 4, 10, 30]) {
+    await setNumber(page, 'wb-params', 'm', m);
+    await page.click('#wb-params .wb-row button');
+    const expected = JSON.parse(lab('params', '--m', String(m), '--format', 'json').out);
+    const shown = await page.$$eval('#wb-params .wb-formula', (ps) => ps.map((p) => p.textContent));
+    const ends = shown.map((line) => line.split(' = ').pop());
+    const wanted = expected.flatMap((c) => [String(c.n), String(c.k), String(c.d), String(c.t)]);
+    check(JSON.stringify(ends) === JSON.stringify(wanted), `the parameters of RM(r,${m})`, shown.join('\n'));
+  }
+  for (const t of [0, 1, 3, 100, 100000000]) {
+    await setNumber(page, 'wb-params', 't', t);
+    await page.click('#wb-params .wb-row:nth-of-type(2) button');
+    const expected = JSON.parse(lab('params', '--t', String(t), '--format', 'json').out);
+    const rows = await page.$$eval('#wb-params tbody tr', (trs) => trs.map((tr) => [...tr.children].map((td) => Number(td.textContent))));
+    check(JSON.stringify(rows) === JSON.stringify(expected.map((c) => [c.r, c.m, c.n, c.k, c.d, c.t])),
+          `the search for t = ${t}`, JSON.stringify(rows));
+  }
+}
+
+// --- Decoding: the page's trace is the lab's, byte for byte; the grid and the answer ----
+async function decode(tool, m, r, word) {
+  await showTool(page, tool);
+  await setNumber(page, `wb-${tool}`, 'm', m);
+  if (tool === 'reed') {
+    await setNumber(page, `wb-${tool}`, 'r', r);
+  }
+  await paste(page, `#wb-${tool} textarea`, word);
+  return page.evaluate(() => window.rmcodesWorkbench.lastTraceText);
+}
+const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
+{
+  const cases = [];
+  for (const [tool, r, ms] of [['reed', 1, [3, 5, 10]], ['reed', 2, [4, 7, 9]], ['reed', 3, [6, 10]],
+                               ['reed', 0, [2]], ['second', 2, [3, 5, 8, 9]], ['hadamard', 1, [2, 6, 10]]]) {
+    for (const m of ms) {
+      for (const ones of [1, 2, 7]) {
+        cases.push([tool, r, m, randomWord(1 << m, ones)]);
+      }
+    }
+  }
+  cases.push(['reed', 1, 3, '11000000'], ['hadamard', 1, 2, '0001'], ['second', 2, 4, '1000000000000001']);
+  let undecodable = 0;
+  for (const [tool, r, m, word] of cases) {
+    const traced = await decode(tool, m, r, word);
+    const expected = lab('trace', '--decoder', kLabDecoder[tool], '--r', String(r), '--m', String(m),
+                         '--format', 'json', word).out;
+    check(traced === expected, `${tool} RM(${r},${m}): the page's trace is the lab's`,
+          `page: ${String(traced).slice(0, 300)}\nlab:  ${expected.slice(0, 300)}`);
+    const trace = JSON.parse(expected);
+    const shown = await answers(page, `wb-${tool}`);
+    const verdict = await text(page, `#wb-${tool} .wb-verdict`);
+    if (trace.decoded) {
+      check(shown.length === 1 && shown[0] === trace.word, `${tool} RM(${r},${m}): the decoded word shown`);
+      const fixed = await page.$eval(`#wb-${tool} .wb-grid.decoded`,
+                                     (grid) => [...grid.wbMarks.values()].filter((v) => v === 'fix').length);
+      check(fixed === trace.errors.length, `${tool} RM(${r},${m}): the corrected cells marked`, `${fixed}`);
+    } else {
+      ++undecodable;
+      check(shown.length === 0 && verdict.startsWith('Dumata ne mozhe da se dekodira'),
+            `${tool} RM(${r},${m}): undecodable shown as such`, verdict);
+    }
+    // The steps add up, and a tie appears exactly when the word is undecodable.
+    const tieRows = await page.$$eval(`#wb-${tool} tr.tie`, (rows) => rows.length);
+    if (tool === 'reed') {
+      const votes = trace.degrees.flatMap((d) => d.votes.map((v) => [d.degree, v]));
+      check(votes.every(([d, v]) => v.ones + v.zeros === 1 << (m - d)), `reed RM(${r},${m}): each vote counts every check sum`);
+      const rows = await page.$$eval('#wb-reed table.wb-votes tbody tr', (trs) => trs.length);
+      check(rows === votes.length, `reed RM(${r},${m}): a row per monomial`, `${rows} of ${votes.length}`);
+      const tied = votes.some(([, v]) => v.tied) || (trace.constant && trace.constant.tied);
+      check(tied === !trace.decoded && (tieRows > 0 || trace.constant?.tied) === !trace.decoded,
+            `reed RM(${r},${m}): a tie exactly when undecodable`);
+      if (!trace.decoded) {
+        check(/ravenstvo na glasovete pri v/.test(verdict) || verdict.includes('svobodniya chlen'),
+              'reed: where the tie was', verdict);
+      }
+    } else if (tool === 'second') {
+      const l = trace.levels.positions;
+      check(l.zero + l.one + l.undecided === 1 << m, `second RM(2,${m}): the positions add up`);
+      check((l.undecided > 0) === !trace.decoded, `second RM(2,${m}): undecided exactly when undecodable`);
+      const totals = await page.$$eval('#wb-second tbody tr td:last-child', (tds) => tds.map((td) => Number(td.textContent)));
+      check(totals[2] === 1 << m, `second RM(2,${m}): the table's positions`, totals.join());
+    } else {
+      check(trace.tied === !trace.decoded, `hadamard RM(1,${m}): a tie exactly when undecodable`);
+      const bars = await page.$$eval('#wb-hadamard .wb-spectrum span', (s) => s.length);
+      const peaks = await page.$$eval('#wb-hadamard .wb-spectrum span.peak', (s) => s.length);
+      check(bars === 1 << m && peaks === 1, `hadamard RM(1,${m}): the transform drawn with its peak`, `${bars} ${peaks}`);
+    }
+  }
+  check(undecodable >= 3, 'the table holds undecodable words', String(undecodable));
+}
+
+// --- Whole words pasted: 512 and 1024 positions, in groups of four, over lines ----------
+{
+  for (const [tool, r, m] of [['second', 2, 9], ['reed', 2, 9], ['reed', 3, 10], ['hadamard', 1, 10]]) {
+    await showTool(page, tool);
+    await setNumber(page, `wb-${tool}`, 'm', m);
+    if (tool === 'reed') {
+      await setNumber(page, `wb-${tool}`, 'r', r);
+    }
+    // A codeword of the page's example with three errors, pasted back in groups over lines.
+    await setNumber(page, `wb-${tool}`, 'e', 3);
+    await page.click(`#wb-${tool} .wb-row button.quiet`);
+    const example = await page.$eval(`#wb-${tool} textarea`, (t) => t.value);
+    const bits = example.replace(/\s/g, '');
+    check(bits.length === 1 << m, `${tool} m = ${m}: the example has 2^m positions`);
+    const spaced = bits.match(/.{4}/g).join(' ').replace(/(.{79}) /g, '$1\n');
+    await paste(page, `#wb-${tool} textarea`, spaced);
+    check(await text(page, `#wb-${tool} .wb-count`) === `${1 << m} / ${1 << m}`, `${tool} m = ${m}: the live count`);
+    const expected = JSON.parse(lab('trace', '--decoder', kLabDecoder[tool], '--r', String(r), '--m', String(m),
+                                    '--format', 'json', bits).out);
+    check(expected.decoded && JSON.stringify(await answers(page, `wb-${tool}`)) === JSON.stringify([expected.word]),
+          `${tool} m = ${m}: a ${1 << m}-position word pasted whole decodes right`);
+    const verdict = await text(page, `#wb-${tool} .wb-verdict`);
+    check(verdict.includes('Tova e izpratenata kodova duma'), `${tool} m = ${m}: the codeword sent is known`, verdict);
+    // A word longer than the code's, and a bad character named by its place.
+    await paste(page, `#wb-${tool} textarea`, bits + '1');
+    check((await text(page, `#wb-${tool} .wb-fault`)).includes(`${(1 << m) + 1} pozitsii`), `${tool}: a word too long`);
+    await paste(page, `#wb-${tool} textarea`, '0101 01x1');
+    const fault = await text(page, `#wb-${tool} .wb-fault`);
+    check(fault.includes('"x"') && fault.includes('myasto 8'), `${tool}: a bad character refused with its place`, fault);
+    check((await answers(page, `wb-${tool}`)).length === 0, `${tool}: no result left beside a bad word`);
+    check(await text(page, `#wb-${tool} .wb-count`) === `6 / ${1 << m}`, `${tool}: the count up to the fault`);
+  }
+  // Errors left and added are told apart when the codeword sent is known: RM(1,3) with 2
+  // errors ties or decodes wrong; with 3 it decodes to another codeword.
+  await showTool(page, 'reed');
+  await setNumber(page, 'wb-reed', 'm', 4);
+  await setNumber(page, 'wb-reed', 'r', 1);
+  let wrong = false;
+  for (let i = 0; i < 20 && !wrong; ++i) {
+    await setNumber(page, 'wb-reed', 'e', 5);
+    await page.click('#wb-reed .wb-row button.quiet');
+    wrong = (await text(page, '#wb-reed .wb-verdict')).includes('NE e izpratenata');
+  }
+  if (wrong) {
+    const marks = await page.$eval('#wb-reed .wb-grid.decoded',
+                                   (grid) => [...grid.wbMarks.values()].filter((v) => v === 'left' || v === 'added').length);
+    check(marks > 0, 'a wrong decoding marks the errors left or added');
+  }
+}
+
+// --- The check sums of a monomial, and a corrected position's pair votes ----------------
+{
+  const word = randomWord(64, 3);
+  await decode('reed', 6, 2, word);
+  await page.click('#wb-reed button.mono[data-monomial="v2v5"]');
+  const sums = await page.$$eval('#wb-reed .wb-sums button', (bs) => bs.map((b) => b.textContent.split(' = ')[0]));
+  const expected = JSON.parse(lab('trace', '--decoder', 'reed', '--r', '2', '--m', '6', '--format', 'json',
+                                  '--check-sums', word).out)
+      .degrees[0].votes.find((v) => v.monomial === 'v2v5').check_sums;
+  const sorted = (sum) => [...sum].sort((a, b) => a - b).join('+');
+  check(JSON.stringify(sums) === JSON.stringify(expected.map((sum) => sum.join('+'))), 'a monomial\'s check sums are the lab\'s', sums.join(' '));
+  const lit = () => page.$eval('#wb-reed .wb-sums-box .wb-grid', (grid) => [...grid.wbMarks.keys()].sort((a, b) => a - b).join('+'));
+  check(await lit() === sorted(expected[0]), 'the first sum\'s positions lit in the grid', await lit());
+  await page.click('#wb-reed .wb-sums button:nth-child(3)');
+  check(await lit() === sorted(expected[2]), 'a click on a sum lights its positions', await lit());
+
+  let clicked = false;
+  for (let ones = 1; ones < 12 && !clicked; ++ones) {
+    const w = '0'.repeat(ones) + '1' + '0'.repeat(31 - ones);
+    await decode('second', 5, 2, w);
+    const position = await page.$('#wb-second button[data-i]');
+    if (position) {
+      await position.click();
+      const trace = JSON.parse(lab('trace', '--decoder', 'second-type', '--r', '2', '--m', '5', '--format', 'json', w).out);
+      const c = trace.corrected[0];
+      const shown = await text(page, '#wb-second .wb-pairs');
+      check(shown.includes(`Pozitsia ${c.position}: ot dvoykite s neya ${c.ones} reshiha 1, ${c.zeros} reshiha 0, ${c.undecided}`),
+            'a corrected position\'s pair votes', shown);
+      clicked = true;
+    }
+  }
+  check(clicked, 'a word with a corrected position');
+}
+
+// --- The simulation: the lab's CSV for the same seed, a stop ----------------------------
+async function simulate(settings, target = page) {
+  await showTool(target, 'sim');
+  await target.$eval('#wb-sim', (panel, s) => {
+    const set = (selector, value) => {
+      const e = panel.querySelector(selector);
+      e.value = value;
+      e.dispatchEvent(new Event('change', {bubbles: true}));
+    };
+    set('input[name="r"]', s.r);
+    set('input[name="m"]', s.m);
+    set('select[name="channel"]', s.channel);
+    panel.querySelectorAll('input[type="checkbox"]').forEach((box) => { box.checked = s.decoders.includes(box.value); });
+    set('input.wide', s.points);
+    set('input[name="words"]', s.words);
+    set('input[name="target"]', s.target);
+    set('input[name="seed"]', s.seed);
+    [...panel.querySelectorAll('button')].find((b) => b.textContent === 'Start').click();
+  }, settings);
+}
+const withoutTime = (csv) => csv.trim().split('\n').map((line) => line.split(',').slice(0, -1).join(','));
+{
+  const runs = [
+    {r: 2, m: 5, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.05', words: '1000', target: '0', seed: '7',
+     lab: ['--decoder', 'reed,second-type', '--channel', 'bsc', '--p', '0.01:0.01:0.05', '--max-words', '1000']},
+    {r: 1, m: 6, channel: '1', decoders: ['1', '4'], points: '0:1:3', words: '3000', target: '40', seed: '12345',
+     lab: ['--decoder', 'reed,hadamard', '--channel', 'awgn', '--ebn0', '0:1:3', '--max-words', '3000',
+           '--target-errors', '40']},
+  ];
+  for (const run of runs) {
+    await simulate(run);
+    await page.waitForFunction(() => !window.rmcodesWorkbench.simulating, {timeout: 60000});
+    const csv = await page.evaluate(() => window.rmcodesWorkbench.csv);
+    const expected = lab('simulate', '--r', String(run.r), '--m', String(run.m), '--seed', run.seed, ...run.lab).out;
+    check(JSON.stringify(withoutTime(csv)) === JSON.stringify(withoutTime(expected)),
+          `the simulation's CSV is the lab's (${run.lab.slice(0, 4).join(' ')})`, `page:\n${csv}\nlab:\n${expected}`);
+    const downloaded = await page.$eval('#wb-sim a.wb-download', async (a) => (await fetch(a.href)).text());
+    check(downloaded === csv, 'the CSV downloaded is the one shown');
+    const series = await page.$$eval('#wb-sim .u-legend .u-series', (s) => s.length);
+    check(series === 6 * run.decoders.length, 'a curve of each rate per decoder', String(series));
+  }
+  // A long run stopped: the page stays responsive and the worker ends early.
+  await simulate({r: 2, m: 9, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.05', words: '1000000',
+                  target: '0', seed: '1'});
+  await page.waitForFunction(() => document.querySelector('#wb-sim [role="status"]').textContent.startsWith('Tochka'));
+  const before = Date.now();
+  await page.evaluate(() => [...document.querySelectorAll('#wb-sim button')].find((b) => b.textContent === 'Spri').click());
+  await page.waitForFunction(() => !window.rmcodesWorkbench.simulating, {timeout: 5000}).catch(() => {});
+  check(!(await page.evaluate(() => window.rmcodesWorkbench.simulating)) && Date.now() - before < 5000,
+        'the worker stops on Spri');
+  check((await text(page, '#wb-sim [role="status"]')).startsWith('Spryana'), 'the stop is told');
+}
+
+// --- The accessibility tree holds the results ------------------------------------------
+{
+  await decode('reed', 3, 1, '01111010');
+  const tree = JSON.stringify(await page.accessibility.snapshot({interestingOnly: false}));
+  check(tree.includes('Dumata e dekodirana') && tree.includes('01011010') && tree.includes('Rabotno myasto'),
+        'the decoded word and its verdict in the accessibility tree');
+}
+
+// --- Screenshots, and a phone's width: no horizontal scrolling, controls reachable ------
+async function shoot(target, name, width, height) {
+  for (const tool of kTools) {
+    await showTool(target, tool);
+    if (tool === 'poly') {
+      await setNumber(target, 'wb-poly', 'm', 4);
+      await paste(target, '#wb-poly input[name="polynomial"]', 'v1v2+v3v4+1');
+      await target.click('#wb-poly .wb-row button');
+    }
+    if (tool === 'anf') {
+      await paste(target, '#wb-anf textarea', '0001 0111 0111 1110');
+      await target.click('#wb-anf .wb-row button');
+    }
+    if (['reed', 'second', 'hadamard'].includes(tool)) {
+      await setNumber(target, `wb-${tool}`, 'm', 5);
+      await setNumber(target, `wb-${tool}`, 'e', 2);
+      await target.click(`#wb-${tool} .wb-row button.quiet`);
+    }
+    if (tool === 'reed') {
+      await target.click('#wb-reed button.mono');
+    }
+    if (tool === 'sim') {
+      await simulate({r: 2, m: 5, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.08', words: '2000',
+                      target: '0', seed: '1'}, target);
+      await target.waitForFunction(() => !window.rmcodesWorkbench.simulating, {timeout: 60000});
+    }
+    const fit = await target.evaluate(() => {
+      const panel = document.querySelector('#wb-panels > [role="tabpanel"]:not([hidden])');
+      const outside = [...panel.querySelectorAll('button, input, select, textarea, a')]
+          .filter((c) => c.getClientRects().length > 0 && c.getBoundingClientRect().right > innerWidth + 0.5)
+          .map((c) => c.outerHTML.slice(0, 80));
+      return {scroll: document.documentElement.scrollWidth, width: innerWidth, outside};
+    });
+    check(fit.scroll <= fit.width && fit.outside.length === 0, `${name}: the ${tool} tab fits its width`,
+          JSON.stringify(fit));
+    await target.screenshot({path: join(dirname(pagePath), `workbench-${name}-${tool}.png`), fullPage: name === 'phone'});
+  }
+}
+await shoot(page, 'laptop', 1920, 1080);
+await page.close();
+{
+  const phone = await openPage({width: 390, height: 844});
+  // The face tabs come first; the workbench's controls are reachable by Tab.
+  const tabs = await phone.$$eval('#face-tabs button', (bs) => bs.map((b) => b.getBoundingClientRect().right <= innerWidth));
+  check(tabs.length === 2 && tabs.every(Boolean), 'phone: the face tabs in view');
+  await shoot(phone, 'phone', 390, 844);
+  await phone.evaluate(() => window.rmcodesWorkbench.showFace('face-tab-console'));
+  check(await phone.$eval('#workbench-face', (f) => getComputedStyle(f).display === 'none'), 'phone: one face at a time');
+  await phone.close();
+}
+
+await close();
+if (failures > 0) {
+  console.log(`${failures} checks failed`);
+  process.exit(1);
+}
+console.log('the workbench: every check passed');
