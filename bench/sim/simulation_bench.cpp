@@ -1,13 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <thread>
 #include <vector>
 
-#include "flats/flat_decoder.h"
-#include "flats/pair_decision_table.h"
 #include "lab/point_runner.h"
 #include "reed/reed_decoder.h"
+#include "codes/word_decoder.h"
 #include "sim/block_runner.h"
 #include "sim/channel.h"
 #include "sim/rm_encoder.h"
@@ -37,38 +35,20 @@ std::vector<std::uint8_t> ReceivedWords(int r, int m) {
   return words;
 }
 
-// The decoder's own time per word: Reed's Decode, or the screen's loop of the flat votes
-// with a pair table made once and marked undecided for each word.
+// The decoder's own time per word, through the decoder by name that the simulation uses (for
+// the second type the batch decoder, without the pair table).
 void DecoderAlone(benchmark::State& state) {
   const auto decoder = static_cast<DecoderKind>(state.range(0));
   const int r = static_cast<int>(state.range(1));
   const int m = static_cast<int>(state.range(2));
   const int positions = 1 << m;
   const auto words = ReceivedWords(r, m);
-  rmcodes::ReedDecoder reed;
-  rmcodes::PairDecisionTable table;
-  if (decoder == DecoderKind::SecondType) {
-    table.Create(positions);
-  }
-  std::vector<std::uint8_t> result(positions);
+  rmcodes::WordDecoder decoding(decoder, r, m);
   int w = 0;
   for (auto _ : state) {
     const std::uint8_t* received = words.data() + w * positions;
     w = (w + 1) % kBlockWords;
-    if (decoder == DecoderKind::Reed) {
-      benchmark::DoNotOptimize(reed.Decode(m, r, received));
-      benchmark::DoNotOptimize(reed.Decoded()[0]);
-      continue;
-    }
-    for (int x = 0; x < positions; ++x) {
-      std::memset(table.Row(x), rmcodes::PairDecisionTable::kUndecided, positions);
-    }
-    rmcodes::FlatDecoder flats(m, received, table);
-    for (int x = 0; x < positions; ++x) {
-      result[x] = received[x] ^
-                  static_cast<std::uint8_t>(flats.DecidePosition(static_cast<std::int16_t>(x)));
-    }
-    benchmark::DoNotOptimize(result[0]);
+    benchmark::DoNotOptimize(decoding.Decode(received));
   }
   state.SetItemsProcessed(state.iterations());
 }
