@@ -5,6 +5,7 @@
 
 #include "boolean/monomial_term.h"
 #include "codes/contract.h"
+#include "codes/trace_text.h"
 #include "flats/second_type_trace.h"
 #include "hadamard/hadamard_decoder.h"
 #include "hadamard/walsh_spectrum.h"
@@ -14,47 +15,10 @@ namespace rmcodes {
 
 namespace {
 
-std::string Bits(const std::uint8_t* bits, std::size_t count) {
-  std::string text;
-  text.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    text += static_cast<char>('0' + bits[i]);
-  }
-  return text;
-}
-
-std::string Bits(const std::vector<std::uint8_t>& bits) {
-  return Bits(bits.data(), bits.size());
-}
-
-// Numbers joined by a separator, each written by `write`.
-template <typename Values, typename Write>
-std::string Joined(const Values& values, const char* separator, Write write) {
-  std::string text;
-  bool first = true;
-  for (const auto& value : values) {
-    if (!first) {
-      text += separator;
-    }
-    first = false;
-    text += write(value);
-  }
-  return text;
-}
-
-std::string Number(long value) {
-  return std::to_string(value);
-}
-
-std::vector<int> Differences(const std::vector<std::uint8_t>& a, const std::uint8_t* b) {
-  std::vector<int> positions;
-  for (std::size_t p = 0; p < a.size(); ++p) {
-    if (a[p] != b[p]) {
-      positions.push_back(static_cast<int>(p));
-    }
-  }
-  return positions;
-}
+using trace_text::Bits;
+using trace_text::Differences;
+using trace_text::Joined;
+using trace_text::Number;
 
 std::string Flag(bool value) {
   return value ? "true" : "false";

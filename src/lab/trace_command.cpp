@@ -7,6 +7,7 @@
 
 #include "boolean/monomial_term.h"
 #include "codes/trace_json.h"
+#include "codes/trace_text.h"
 #include "flats/second_type_trace.h"
 #include "hadamard/hadamard_decoder.h"
 #include "hadamard/walsh_spectrum.h"
@@ -16,43 +17,10 @@ namespace rmcodes {
 
 namespace {
 
-std::string Bits(const std::vector<std::uint8_t>& bits) {
-  std::string text;
-  text.reserve(bits.size());
-  for (const std::uint8_t bit : bits) {
-    text += static_cast<char>('0' + bit);
-  }
-  return text;
-}
-
-// Numbers joined by a separator, each written by `write`.
-template <typename Values, typename Write>
-std::string Joined(const Values& values, const char* separator, Write write) {
-  std::string text;
-  bool first = true;
-  for (const auto& value : values) {
-    if (!first) {
-      text += separator;
-    }
-    first = false;
-    text += write(value);
-  }
-  return text;
-}
-
-std::string Number(long value) {
-  return std::to_string(value);
-}
-
-std::vector<int> Differences(const std::vector<std::uint8_t>& a, const std::uint8_t* b) {
-  std::vector<int> positions;
-  for (std::size_t p = 0; p < a.size(); ++p) {
-    if (a[p] != b[p]) {
-      positions.push_back(static_cast<int>(p));
-    }
-  }
-  return positions;
-}
+using trace_text::Bits;
+using trace_text::Differences;
+using trace_text::Joined;
+using trace_text::Number;
 
 std::string Decision(std::uint8_t decision) {
   return decision == kUndecided ? "tie" : std::to_string(decision);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rmcodes::trace_text {
+
+// The small pieces both forms of a trace are written with: the JSON of the library and the
+// text of rmcodes-lab.
+
+// A word as one digit per position.
+inline std::string Bits(const std::uint8_t* bits, std::size_t count) {
+  std::string text;
+  text.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    text += static_cast<char>('0' + bits[i]);
+  }
+  return text;
+}
+
+inline std::string Bits(const std::vector<std::uint8_t>& bits) {
+  return Bits(bits.data(), bits.size());
+}
+
+// Values joined by a separator, each written by `write`.
+template <typename Values, typename Write>
+std::string Joined(const Values& values, const char* separator, Write write) {
+  std::string text;
+  bool first = true;
+  for (const auto& value : values) {
+    if (!first) {
+      text += separator;
+    }
+    first = false;
+    text += write(value);
+  }
+  return text;
+}
+
+inline std::string Number(long value) {
+  return std::to_string(value);
+}
+
+// The positions where word a differs from b, increasing.
+inline std::vector<int> Differences(const std::vector<std::uint8_t>& a, const std::uint8_t* b) {
+  std::vector<int> positions;
+  for (std::size_t p = 0; p < a.size(); ++p) {
+    if (a[p] != b[p]) {
+      positions.push_back(static_cast<int>(p));
+    }
+  }
+  return positions;
+}
+
+}  // namespace rmcodes::trace_text
