@@ -3,9 +3,9 @@
 #include <thread>
 #include <vector>
 
+#include "codes/word_decoder.h"
 #include "lab/point_runner.h"
 #include "reed/reed_decoder.h"
-#include "codes/word_decoder.h"
 #include "sim/block_runner.h"
 #include "sim/channel.h"
 #include "sim/rm_encoder.h"
@@ -20,35 +20,61 @@ using rmcodes::kBlockWords;
 // Every decoder at its largest m, over a BSC that puts most words within the radius.
 constexpr double kCrossover = 0.03;
 
-// A block of received words as the simulation draws them, for timing the decoder alone.
-std::vector<std::uint8_t> ReceivedWords(int r, int m) {
-  const int positions = 1 << m;
-  std::vector<std::uint8_t> words(static_cast<std::size_t>(kBlockWords) * positions);
-  std::vector<std::uint8_t> sent(positions);
+// A block of received words as the simulation draws them (bits, 64 positions to a machine
+// word), for timing the decoder alone.
+std::vector<std::uint64_t> ReceivedWords(int r, int m) {
+  const int words = (1 << m) / 64 > 0 ? (1 << m) / 64 : 1;
+  std::vector<std::uint64_t> received(static_cast<std::size_t>(kBlockWords) * words);
+  std::vector<std::uint64_t> sent(words);
   rmcodes::Xoshiro256StarStar random(1);
   rmcodes::RmEncoder encoder(r, m);
   rmcodes::Channel channel(ChannelKind::Bsc, kCrossover, 1.0);
   for (int w = 0; w < kBlockWords; ++w) {
-    encoder.Encode(random, sent.data());
-    channel.Transmit(random, positions, sent.data(), words.data() + w * positions, nullptr);
+    encoder.EncodePacked(random, sent.data());
+    channel.TransmitPacked(random, 1 << m, sent.data(), received.data() + w * words, nullptr);
   }
-  return words;
+  return received;
 }
 
-// The decoder's own time per word, through the decoder by name that the simulation uses (for
-// the second type the batch decoder, without the pair table).
+// The decoder's own time per word, through the decoder by name that the simulation uses, on
+// words held as bits as the simulation holds them (for the second type the batch decoder,
+// without the pair table).
 void DecoderAlone(benchmark::State& state) {
   const auto decoder = static_cast<DecoderKind>(state.range(0));
   const int r = static_cast<int>(state.range(1));
   const int m = static_cast<int>(state.range(2));
-  const int positions = 1 << m;
-  const auto words = ReceivedWords(r, m);
+  const int words = (1 << m) / 64 > 0 ? (1 << m) / 64 : 1;
+  const auto received = ReceivedWords(r, m);
   rmcodes::WordDecoder decoding(decoder, r, m);
   int w = 0;
   for (auto _ : state) {
-    const std::uint8_t* received = words.data() + w * positions;
+    benchmark::DoNotOptimize(decoding.DecodePacked(received.data() + w * words));
     w = (w + 1) % kBlockWords;
-    benchmark::DoNotOptimize(decoding.Decode(received));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The same through the byte per position that rmcodes-lab decode and the screens use: the
+// decoders' time as it was before the simulation held its words as bits.
+void DecoderAloneOnBytes(benchmark::State& state) {
+  const auto decoder = static_cast<DecoderKind>(state.range(0));
+  const int r = static_cast<int>(state.range(1));
+  const int m = static_cast<int>(state.range(2));
+  const int positions = 1 << m;
+  const int words = positions / 64 > 0 ? positions / 64 : 1;
+  const auto received = ReceivedWords(r, m);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kBlockWords) * positions);
+  for (int w = 0; w < kBlockWords; ++w) {
+    for (int j = 0; j < positions; ++j) {
+      bytes[w * positions + j] =
+          static_cast<std::uint8_t>((received[w * words + j / 64] >> (j % 64)) & 1);
+    }
+  }
+  rmcodes::WordDecoder decoding(decoder, r, m);
+  int w = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(decoding.Decode(bytes.data() + w * positions));
+    w = (w + 1) % kBlockWords;
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -85,7 +111,7 @@ void SimulateThreads(benchmark::State& state) {
   const int threads =
       options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
   options.maxWords = static_cast<std::uint64_t>(threads) * kBlockWords *
-                     (options.decoders[0] == DecoderKind::Reed ? 32 : 2);
+                     (options.decoders[0] == DecoderKind::SecondType ? 2 : 32);
   std::uint64_t seed = 0;
   for (auto _ : state) {
     options.seed = seed++;
@@ -99,6 +125,7 @@ void SimulateThreads(benchmark::State& state) {
 
 constexpr int kReed = static_cast<int>(DecoderKind::Reed);
 constexpr int kSecondType = static_cast<int>(DecoderKind::SecondType);
+constexpr int kHadamard = static_cast<int>(DecoderKind::Hadamard);
 
 void Decoders(benchmark::internal::Benchmark* b) {
   b->ArgNames({"decoder", "r", "m"});
@@ -106,6 +133,7 @@ void Decoders(benchmark::internal::Benchmark* b) {
     b->Args({kReed, r, 10});
   }
   b->Args({kSecondType, 2, 9});
+  b->Args({kHadamard, 1, 10});
   b->Unit(benchmark::kMicrosecond);
 }
 
@@ -116,11 +144,13 @@ void DecodersOnThreads(benchmark::internal::Benchmark* b) {
       b->Args({kReed, r, 10, threads});
     }
     b->Args({kSecondType, 2, 9, threads});
+    b->Args({kHadamard, 1, 10, threads});
   }
   b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK(DecoderAlone)->Apply(Decoders);
+BENCHMARK(DecoderAloneOnBytes)->Apply(Decoders);
 BENCHMARK(SimulateOneThread)->Apply(Decoders);
 BENCHMARK(SimulateThreads)->Apply(DecodersOnThreads);
 
@@ -128,15 +158,16 @@ BENCHMARK(SimulateThreads)->Apply(DecodersOnThreads);
 
 namespace {
 
-// The parts of a word's cost besides the decoder: drawing the codeword, and the channel.
+// The parts of a word's cost besides the decoder, in the packed form the simulation uses:
+// drawing the codeword, and the channel.
 void EncodeWord(benchmark::State& state) {
   const int r = static_cast<int>(state.range(0));
   const int m = static_cast<int>(state.range(1));
   rmcodes::Xoshiro256StarStar random(1);
   rmcodes::RmEncoder encoder(r, m);
-  std::vector<std::uint8_t> word(1 << m);
+  std::vector<std::uint64_t> word(16);
   for (auto _ : state) {
-    encoder.Encode(random, word.data());
+    encoder.EncodePacked(random, word.data());
     benchmark::DoNotOptimize(word[0]);
   }
 }
@@ -147,9 +178,9 @@ void SendWord(benchmark::State& state) {
   const int m = static_cast<int>(state.range(1));
   rmcodes::Xoshiro256StarStar random(1);
   rmcodes::Channel channel(kind, kind == ChannelKind::Bsc ? kCrossover : 3.0, 0.5);
-  std::vector<std::uint8_t> sent(1 << m, 0), received(1 << m);
+  std::vector<std::uint64_t> sent(16, 0), received(16);
   for (auto _ : state) {
-    channel.Transmit(random, 1 << m, sent.data(), received.data(), nullptr);
+    channel.TransmitPacked(random, 1 << m, sent.data(), received.data(), nullptr);
     benchmark::DoNotOptimize(received[0]);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "codes/bit_packing.h"
 #include "codes/contract.h"
 #include "flats/flat_decoder.h"
 
@@ -79,6 +80,36 @@ bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
         return false;
       }
       decoded_ = hadamard_.Decoded();
+      return true;
+  }
+  return false;
+}
+
+bool WordDecoder::DecodePacked(const std::uint64_t* received, const double* soft) {
+  RMCODES_EXPECTS(received != nullptr);
+  decodedPacked_ = nullptr;
+  switch (decoder_) {
+    case DecoderKind::Reed:
+      if (!reed_.DecodePacked(m_, r_, received)) {
+        return false;
+      }
+      decodedPacked_ = reed_.DecodedPacked();
+      return true;
+    case DecoderKind::SecondType:
+      // Its votes take a byte per position; the two conversions cost little beside them.
+      packed::UnpackPositions(received, positions_, bytes_.data());
+      if (!secondType_.Decode(m_, bytes_.data())) {
+        return false;
+      }
+      packed::PackPositions(secondType_.Decoded(), positions_, packed_.data());
+      decodedPacked_ = packed_.data();
+      return true;
+    case DecoderKind::Hadamard:
+      if (!(soft != nullptr ? hadamard_.DecodeSoft(m_, soft)
+                            : hadamard_.DecodeHardPacked(m_, received))) {
+        return false;
+      }
+      decodedPacked_ = hadamard_.DecodedPacked();
       return true;
   }
   return false;

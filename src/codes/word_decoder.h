@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,14 @@ class RMCODES_API WordDecoder {
   bool Decode(const std::uint8_t* received, const double* soft = nullptr);
   // After a decoding that succeeded: the decoded word, 2^m entries.
   const std::uint8_t* Decoded() const { return decoded_; }
+
+  // The same on a word held as bits, 64 positions to a machine word (position p is bit p % 64
+  // of word p / 64; ceil(2^m / 64) words, the bits past 2^m ignored): what a simulation holds.
+  // Decoded() is not filled by it.
+  bool DecodePacked(const std::uint64_t* received, const double* soft = nullptr);
+  // After DecodePacked succeeded: the decoded word as bits, the bits past 2^m 0.
+  const std::uint64_t* DecodedPacked() const { return decodedPacked_; }
+
   int Positions() const { return positions_; }
 
  private:
@@ -47,10 +56,14 @@ class RMCODES_API WordDecoder {
   int m_;
   int positions_;
   const std::uint8_t* decoded_ = nullptr;
+  const std::uint64_t* decodedPacked_ = nullptr;
   ReedDecoder reed_;
   HadamardDecoder hadamard_;
   // The batch form of the flat votes: the screen's answers without its pair table.
   SecondTypeDecoder secondType_;
+  // A packed word for the decoders that take bytes, and their result packed.
+  std::array<std::uint8_t, ReedDecoder::kPositions> bytes_{};
+  std::array<std::uint64_t, ReedDecoder::kPositions / 64> packed_{};
 };
 
 }  // namespace rmcodes

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "codes/bit_packing.h"
 #include "codes/contract.h"
+#include "codes/packed_moebius.h"
 #include "hadamard/hadamard_transform.h"
 
 namespace rmcodes {
@@ -123,6 +125,8 @@ bool HadamardDecoder::Decide(const Value* spectrum) {
       decoded_[half + j] = decoded_[j] ^ coefficient;
     }
   }
+  packed::AffineTruthVectorPacked(m_, function_.constant != 0, function_.linear,
+                                  decodedPacked_.data());
   return true;
 }
 
@@ -135,6 +139,12 @@ bool HadamardDecoder::DecodeHard(int m, const std::uint8_t* received) {
   }
   WalshHadamardTransform(m, hard_.data());
   return Decide(hard_.data());
+}
+
+bool HadamardDecoder::DecodeHardPacked(int m, const std::uint64_t* received) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
+  packed::UnpackPositions(received, 1 << m, received_.data());
+  return DecodeHard(m, received_.data());
 }
 
 bool HadamardDecoder::DecodeSoft(int m, const double* received) {

@@ -47,8 +47,13 @@ class RMCODES_API HadamardDecoder {
   // m in 0..10; received holds 2^m reals (bit 0 sent as +1, bit 1 as -1) whose magnitudes have a
   // finite sum. Returns false on a tie.
   bool DecodeSoft(int m, const double* received);
+  // The hard decoding of a word held as bits, 64 positions to a machine word (position p is
+  // bit p % 64 of word p / 64): received holds ceil(2^m / 64) words.
+  bool DecodeHardPacked(int m, const std::uint64_t* received);
   // After a success: the codeword, 2^m bits.
   const std::uint8_t* Decoded() const { return decoded_.data(); }
+  // After a success: the codeword as bits, the bits past 2^m 0.
+  const std::uint64_t* DecodedPacked() const { return decodedPacked_.data(); }
   // After a success: the affine function of the codeword.
   const AffineFunction& DecodedFunction() const { return function_; }
   // After any decoding, tied or not: the two largest transform values.
@@ -62,7 +67,9 @@ class RMCODES_API HadamardDecoder {
   // Every hard transform value lies within +-2^m.
   std::array<std::int16_t, kPositions> hard_{};
   std::array<double, kPositions> soft_{};
+  std::array<std::uint8_t, kPositions> received_{};  // a packed word's bits, one to a byte
   std::array<std::uint8_t, kPositions> decoded_{};
+  std::array<std::uint64_t, kPositions / 64> decodedPacked_{};
   AffineFunction function_;
   HadamardPeaks peaks_;
 };

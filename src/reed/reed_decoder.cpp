@@ -1,7 +1,9 @@
 #include "reed/reed_decoder.h"
 
+#include "codes/bit_packing.h"
 #include "codes/contract.h"
 #include "codes/packed_bits.h"
+#include "codes/packed_moebius.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,85 +14,6 @@ namespace rmcodes {
 namespace {
 
 using packed::kLowHalves;
-constexpr std::uint64_t kByteOnes = 0x0101010101010101;
-
-// Eight entries of 0 or 1, one byte each, as eight bits: byte k lands on bit 56 + k of the
-// product and nothing else reaches bits 56..63.
-std::uint64_t PackEight(const std::uint8_t* bytes) {
-  std::uint64_t eight = 0;
-  std::memcpy(&eight, bytes, sizeof eight);
-  return ((eight & kByteOnes) * 0x0102040810204080) >> 56;
-}
-
-// The other way: byte k of the result is bit k of the eight.
-std::uint64_t UnpackEight(std::uint64_t eight) {
-  // Every byte a copy of the eight, then byte k keeps its bit k; adding 0x7F to a byte that is
-  // 0 or a power of two sets its top bit exactly when it is not 0, with no carry between bytes.
-  const std::uint64_t kept = ((eight & 0xFF) * kByteOnes) & 0x8040201008040201;
-  return ((kept + 0x7F7F7F7F7F7F7F7F) >> 7) & kByteOnes;
-}
-
-// Whole machine words of entries, 32 bytes at a time in vectors of the compiler's own (GCC and
-// Clang), which it lowers to the target's shifts and byte shuffles: on x86-64 built twice, for
-// AVX2 and for the baseline, the copy for the processor at hand chosen when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define RMCODES_PACKING_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define RMCODES_PACKING_CLONES
-#endif
-using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
-using Quads = std::uint64_t __attribute__((vector_size(32)));
-using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
-
-// Within each eight bytes of entries, the bits gathered into the lowest byte: three shifted
-// ors move the bits of 1, 2 and 4 bytes up down beside it.
-[[gnu::always_inline]] inline void GatherEights(Quads& eights) {
-  eights &= kByteOnes;
-  eights |= eights >> 7;
-  eights |= eights >> 14;
-  eights |= eights >> 28;
-}
-
-// Bit k of packed[w] is entry 64 w + k.
-RMCODES_PACKING_CLONES
-void PackWords(const std::uint8_t* entries, int words, std::uint64_t* packed) {
-  for (int w = 0; w < words; ++w) {
-    Quads low;
-    Quads high;
-    std::memcpy(&low, entries + 64 * w, sizeof low);
-    std::memcpy(&high, entries + 64 * w + 32, sizeof high);
-    GatherEights(low);
-    GatherEights(high);
-    const Bytes8 bits =
-        __builtin_shufflevector(reinterpret_cast<Bytes32>(low), reinterpret_cast<Bytes32>(high), 0,
-                                8, 16, 24, 32, 40, 48, 56);
-    std::memcpy(&packed[w], &bits, sizeof bits);
-  }
-}
-
-// decoded = received with the entries whose bit of errors is set inverted: byte k of every
-// eight takes the eight's byte of errors, and keeps its bit k.
-RMCODES_PACKING_CLONES
-void UnpackWords(const std::uint64_t* errors, int words, const std::uint8_t* received,
-                 std::uint8_t* decoded) {
-  constexpr Bytes32 kBitOfByte = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128,
-                                  1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-  for (int w = 0; w < words; ++w) {
-    // The eight bytes of errors in each half of the vector, where a byte shuffle reaches.
-    const Bytes32 copies = reinterpret_cast<Bytes32>(Quads{errors[w], 0, errors[w], 0});
-    const Bytes32 spread[2] = {
-        __builtin_shufflevector(copies, copies, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 18,
-                                18, 18, 18, 18, 18, 18, 18, 19, 19, 19, 19, 19, 19, 19, 19),
-        __builtin_shufflevector(copies, copies, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 22,
-                                22, 22, 22, 22, 22, 22, 22, 23, 23, 23, 23, 23, 23, 23, 23)};
-    for (int half = 0; half < 2; ++half) {
-      Bytes32 entries;
-      std::memcpy(&entries, received + 64 * w + 32 * half, sizeof entries);
-      entries ^= reinterpret_cast<Bytes32>((spread[half] & kBitOfByte) == kBitOfByte) & 1;
-      std::memcpy(decoded + 64 * w + 32 * half, &entries, sizeof entries);
-    }
-  }
-}
 
 int WordCount(int m) {
   return m >= 6 ? 1 << (m - 6) : 1;
@@ -101,15 +24,9 @@ std::uint64_t PositionMask(int m) {
   return m >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1 << m)) - 1;
 }
 
-// The voting is inlined whole into one function per instruction set: the folds and popcounts
-// are all its cost, and on x86-64 a copy built for the POPCNT instruction is chosen at run
-// time where the processor has it.
+// The voting is inlined whole into one function per instruction set (RMCODES_POPCOUNT_CLONES):
+// the folds and popcounts are all its cost.
 #define RMCODES_INLINE [[gnu::always_inline]] inline
-#if defined(__x86_64__) && defined(__GNUC__)
-#define RMCODES_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define RMCODES_POPCOUNT_CLONES
-#endif
 
 // The word index w with a 0 put in at bit b: the first of the pair of words that differ in b.
 RMCODES_INLINE int WithZeroBit(int w, int b) {
@@ -303,25 +220,24 @@ bool ReedDecoder::VoteDegree() {
 
 bool ReedDecoder::Decode(int m, int r, const std::uint8_t* received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
+  Packed packed;
+  packed::PackPositions(received, 1 << m, packed.data());
+  if (!DecodePacked(m, r, packed.data())) {
+    return false;
+  }
+  packed::UnpackPositions(decodedPacked_.data(), 1 << m, decoded_.data());
+  return true;
+}
+
+RMCODES_POPCOUNT_CLONES
+bool ReedDecoder::DecodePacked(int m, int r, const std::uint64_t* received) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
   m_ = m;
   const int positions = 1 << m;
   const int words = WordCount(m);
   residual_.fill(0);
-  if (m >= 6) {
-    PackWords(received, words, residual_.data());
-  } else if (m >= 3) {
-    for (int w = 0; w < words; ++w) {
-      std::uint64_t bits = 0;
-      for (int k = 0; k < 64 && 64 * w + k < positions; k += 8) {
-        bits |= PackEight(received + 64 * w + k) << k;
-      }
-      residual_[w] = bits;
-    }
-  } else {
-    for (int p = 0; p < positions; ++p) {
-      residual_[0] |= std::uint64_t{received[p] & 1u} << p;
-    }
-  }
+  std::copy(received, received + words, residual_.begin());
+  residual_[words - 1] &= PositionMask(m);
   // A degree above m has no monomials.
   for (degree_ = std::min(r, m_); degree_ >= 1; --degree_) {
     // Subtracting a decided monomial changes no other vote of its degree: its sum over a class
@@ -337,55 +253,31 @@ bool ReedDecoder::Decode(int m, int r, const std::uint8_t* received) {
   }
   int ones = 0;
   for (int i = 0; i < words; ++i) {
-    ones += std::popcount(residual_[i] & PositionMask(m));
+    ones += std::popcount(residual_[i]);
   }
   if (2 * ones == positions) {
     return false;
   }
   // What is left is the constant term plus the errors: a position is in error where the
-  // residual differs from the constant.
+  // residual differs from the constant, and the decoded word is the received one without them.
   const std::uint64_t constant = 2 * ones > positions ? ~std::uint64_t{0} : 0;
-  if (m >= 6) {
-    Packed errors;
-    for (int w = 0; w < words; ++w) {
-      errors[w] = residual_[w] ^ constant;
-    }
-    UnpackWords(errors.data(), words, received, decoded_.data());
-  } else if (m >= 3) {
-    for (int w = 0; w < words; ++w) {
-      const std::uint64_t errors = residual_[w] ^ constant;
-      for (int k = 0; k < 64 && 64 * w + k < positions; k += 8) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, received + 64 * w + k, sizeof eight);
-        eight ^= UnpackEight(errors >> k);
-        std::memcpy(decoded_.data() + 64 * w + k, &eight, sizeof eight);
-      }
-    }
-  } else {
-    for (int p = 0; p < positions; ++p) {
-      decoded_[p] = received[p] ^ (((residual_[0] ^ constant) >> p) & 1);
-    }
+  for (int w = 0; w < words; ++w) {
+    decodedPacked_[w] = received[w] ^ residual_[w] ^ constant;
   }
+  decodedPacked_[words - 1] &= PositionMask(m);
   return true;
 }
 
 void ReedDecoder::SubtractDecided() {
   // The sum of the decided monomials is their Moebius transform: position p gets the sum of
   // the coefficients of the monomials whose variables p all sets.
-  const int words = WordCount(m_);
-  for (int bit = 0; bit < std::min(m_, 6); ++bit) {
-    const int shift = 1 << bit;
-    for (int w = 0; w < kWords; ++w) {
-      decided_[w] ^= (decided_[w] & kLowHalves[bit]) << shift;
-    }
+  if (degree_ == 1) {
+    packed::AffineTruthVectorPacked(m_, false, packed::LinearPartPacked(m_, decided_.data()),
+                                    decided_.data());
+  } else {
+    packed::MoebiusTransformPacked(m_, decided_.data());
   }
-  for (int step = 1; step < words; step *= 2) {
-    for (int w = 0; w < kWords; ++w) {
-      // Words beyond the used ones hold 0 and stay so.
-      decided_[w] ^= (w & step) != 0 ? decided_[w ^ step] : 0;
-    }
-  }
-  for (int w = 0; w < kWords; ++w) {
+  for (int w = 0; w < WordCount(m_); ++w) {
     residual_[w] ^= decided_[w];
   }
 }

@@ -28,6 +28,13 @@ class RMCODES_API ReedDecoder {
   // found removed.
   const std::uint8_t* Decoded() const { return decoded_.data(); }
 
+  // The same on a word held as bits, 64 positions to a machine word (position p is bit p % 64
+  // of word p / 64): received holds ceil(2^m / 64) words, the bits past 2^m ignored.
+  bool DecodePacked(int m, int r, const std::uint64_t* received);
+  // After either succeeded: the decoded word as bits, the bits past 2^m 0. (Decoded() is
+  // filled by Decode alone: the packed path writes no bytes.)
+  const std::uint64_t* DecodedPacked() const { return decodedPacked_.data(); }
+
  private:
   static constexpr int kWords = kPositions / 64;
   using Packed = std::array<std::uint64_t, kWords>;
@@ -42,6 +49,7 @@ class RMCODES_API ReedDecoder {
   Packed residual_{};
   // Bit p is set when the monomial whose variables are the set bits of p is decided to be 1.
   Packed decided_{};
+  Packed decodedPacked_{};
   std::array<std::uint8_t, kPositions> decoded_{};
 };
 

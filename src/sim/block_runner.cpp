@@ -1,10 +1,12 @@
 #include "sim/block_runner.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
-#include <cstring>
 
+#include "codes/bit_packing.h"
 #include "codes/contract.h"
+#include "codes/packed_bits.h"
 #include "flats/flat_decoder.h"
 #include "sim/simulation_csv.h"
 
@@ -17,10 +19,12 @@ double CodeRate(int r, int m) {
   return static_cast<double>(shape.k) / static_cast<double>(shape.n);
 }
 
-int Differences(const std::uint8_t* a, const std::uint8_t* b, int positions) {
+// Both words keep the bits past their last position 0.
+[[gnu::always_inline]] inline int Differences(const std::uint64_t* a, const std::uint64_t* b,
+                                              int words) {
   int count = 0;
-  for (int j = 0; j < positions; ++j) {
-    count += a[j] != b[j];
+  for (int w = 0; w < words; ++w) {
+    count += std::popcount(a[w] ^ b[w]);
   }
   return count;
 }
@@ -39,6 +43,7 @@ void DecoderCounts::Add(const DecoderCounts& other) {
 BlockRunner::BlockRunner(const SimulationSetup& setup)
     : setup_(setup),
       positions_(1 << setup.m),
+      words_(packed::WordsFor(1 << setup.m)),
       encoder_(setup.r, setup.m),
       channel_(setup.channel, setup.parameter,
                setup.channel == ChannelKind::Awgn ? CodeRate(setup.r, setup.m) : 1.0) {
@@ -51,10 +56,10 @@ BlockRunner::BlockRunner(const SimulationSetup& setup)
     // Only the Hadamard decoder weighs the received reals; the others take hard decisions.
     soft = soft || (decoder == DecoderKind::Hadamard && setup.channel == ChannelKind::Awgn);
   }
-  sent_.resize(static_cast<std::size_t>(kBatchWords) * positions_);
+  sent_.resize(static_cast<std::size_t>(kBatchWords) * words_);
   received_.resize(sent_.size());
   if (soft) {
-    soft_.resize(sent_.size());
+    soft_.resize(static_cast<std::size_t>(kBatchWords) * positions_);
   }
 }
 
@@ -67,10 +72,11 @@ void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t blo
   for (int first = 0; first < words; first += kBatchWords) {
     const int batch = std::min(kBatchWords, words - first);
     for (int w = 0; w < batch; ++w) {
-      const std::size_t offset = static_cast<std::size_t>(w) * positions_;
-      encoder_.Encode(random, sent_.data() + offset);
-      channel_.Transmit(random, positions_, sent_.data() + offset, received_.data() + offset,
-                        soft_.empty() ? nullptr : soft_.data() + offset);
+      const std::size_t offset = static_cast<std::size_t>(w) * words_;
+      encoder_.EncodePacked(random, sent_.data() + offset);
+      channel_.TransmitPacked(
+          random, positions_, sent_.data() + offset, received_.data() + offset,
+          soft_.empty() ? nullptr : soft_.data() + static_cast<std::size_t>(w) * positions_);
     }
     for (int i = 0; i < setup_.decoderCount; ++i) {
       CountBatch(i, batch, counts[i]);
@@ -78,21 +84,24 @@ void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t blo
   }
 }
 
+RMCODES_POPCOUNT_CLONES
 void BlockRunner::CountBatch(int slot, int batch, DecoderCounts& c) {
   WordDecoder& decoder = *decoders_[slot];
   const bool soft = setup_.decoders[slot] == DecoderKind::Hadamard && !soft_.empty();
   const auto start = std::chrono::steady_clock::now();
   for (int w = 0; w < batch; ++w) {
-    const std::size_t offset = static_cast<std::size_t>(w) * positions_;
-    const std::uint8_t* sent = sent_.data() + offset;
+    const std::size_t offset = static_cast<std::size_t>(w) * words_;
+    const std::uint64_t* sent = sent_.data() + offset;
+    const std::uint64_t* received = received_.data() + offset;
     ++c.words;
-    if (!decoder.Decode(received_.data() + offset, soft ? soft_.data() + offset : nullptr)) {
+    if (!decoder.DecodePacked(
+            received, soft ? soft_.data() + static_cast<std::size_t>(w) * positions_ : nullptr)) {
       ++c.wordErrors;
       ++c.detectedFailures;
-      c.bitErrors += Differences(received_.data() + offset, sent, positions_);
+      c.bitErrors += Differences(received, sent, words_);
       continue;
     }
-    const int differences = Differences(decoder.Decoded(), sent, positions_);
+    const int differences = Differences(decoder.DecodedPacked(), sent, words_);
     if (differences != 0) {
       ++c.wordErrors;
       ++c.undetectedErrors;

@@ -70,11 +70,14 @@ class RMCODES_API BlockRunner {
 
   SimulationSetup setup_;
   int positions_;
+  int words_;  // machine words of a word's bits
   RmEncoder encoder_;
   Channel channel_;
-  std::vector<std::uint8_t> sent_;      // kBatchWords words
-  std::vector<std::uint8_t> received_;  // their hard decisions
-  std::vector<double> soft_;            // their reals, when a soft decoder needs them
+  // kBatchWords words as bits, 64 positions to a machine word, as the encoder and the channel
+  // give them and the decoders take them: the batch never meets a byte per position.
+  std::vector<std::uint64_t> sent_;
+  std::vector<std::uint64_t> received_;  // their hard decisions
+  std::vector<double> soft_;             // their reals, when a soft decoder needs them
   std::array<std::optional<WordDecoder>, kMaxDecoders> decoders_;
 };
 

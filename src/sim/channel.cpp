@@ -1,19 +1,132 @@
 #include "sim/channel.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
+#include "codes/bit_packing.h"
 #include "codes/contract.h"
+#include "codes/packed_bits.h"
 #include "sim/normal_sampler.h"
 
 namespace rmcodes {
 
+namespace {
+
+constexpr double kDraws = 0x1.0p53;  // the number of 53-bit draws
+
+bool BitOf(const std::uint64_t* words, int j) {
+  return ((words[j >> 6] >> (j & 63)) & 1) != 0;
+}
+
+constexpr int kMarkWords = 16;
+constexpr int kGuideBits = 8;
+
+// The number of errors of a word: the least k whose threshold is above a 53-bit draw, the
+// search started where the guide puts the draw's top bits.
+[[gnu::always_inline]] inline int DrawErrorCount(Xoshiro256StarStar& random,
+                                                 const double* thresholds,
+                                                 const std::uint16_t* guide) {
+  const std::uint64_t u = random.Next() >> 11;
+  const auto draw = static_cast<double>(u);
+  int k = guide[u >> (53 - kGuideBits)];
+  while (draw >= thresholds[k]) {
+    ++k;
+  }
+  return k;
+}
+
+// One round of fields for a power of two n = 2^Bits: every field names a position, so the
+// round takes `wanted` fields in order, whole outputs of 64 / Bits fields unrolled.
+template <int Bits>
+[[gnu::always_inline]] inline void MarkRoundOfPowerOfTwo(Xoshiro256StarStar& random, int wanted,
+                                                         std::uint64_t* marks) {
+  constexpr int kFields = 64 / Bits;
+  constexpr std::uint64_t kField = (std::uint64_t{1} << Bits) - 1;
+  const auto mark = [marks](std::uint64_t position) {
+    marks[position >> 6] |= std::uint64_t{1} << (position & 63);
+  };
+  for (; wanted >= kFields; wanted -= kFields) {
+    const std::uint64_t u = random.Next();
+    for (int f = 0; f < kFields; ++f) {
+      mark((u >> (Bits * f)) & kField);
+    }
+  }
+  if (wanted > 0) {
+    const std::uint64_t u = random.Next();
+    for (int f = 0; f < wanted; ++f) {
+      mark((u >> (Bits * f)) & kField);
+    }
+  }
+}
+
+// One round for any n: a field naming a position at or beyond n is passed over.
+[[gnu::always_inline]] inline void MarkRound(Xoshiro256StarStar& random, int n, int wanted,
+                                             std::uint64_t* marks) {
+  const int bits = std::bit_width(static_cast<unsigned>(n - 1));
+  const std::uint64_t field = (std::uint64_t{1} << bits) - 1;
+  const int fields = 64 / bits;
+  while (wanted > 0) {
+    std::uint64_t u = random.Next();
+    for (int f = 0; f < fields && wanted > 0; ++f, u >>= bits) {
+      const auto position = static_cast<unsigned>(u & field);
+      if (position < static_cast<unsigned>(n)) {
+        marks[position >> 6] |= std::uint64_t{1} << (position & 63);
+        --wanted;
+      }
+    }
+  }
+}
+
+// Marks `count` distinct positions below n in marks (kMarkWords machine words, zero on entry),
+// drawn as the channel's header describes: rounds marked without a test and then counted, a
+// round able to reach the count but never to pass it.
+[[gnu::always_inline]] inline void MarkDistinctPositions(Xoshiro256StarStar& random, int n,
+                                                         int count, std::uint64_t* marks) {
+  if (count == 0) {
+    return;
+  }
+  if (n == 1) {
+    marks[0] = 1;
+    return;
+  }
+  // The generator's state in a local copy, which the stores to marks cannot alias.
+  Xoshiro256StarStar local = random;
+  int marked = 0;
+  while (marked < count) {
+    const int wanted = count - marked;
+    switch (std::has_single_bit(static_cast<unsigned>(n)) ? std::bit_width(unsigned(n)) - 1 : 0) {
+      case 10:
+        MarkRoundOfPowerOfTwo<10>(local, wanted, marks);
+        break;
+      case 9:
+        MarkRoundOfPowerOfTwo<9>(local, wanted, marks);
+        break;
+      case 8:
+        MarkRoundOfPowerOfTwo<8>(local, wanted, marks);
+        break;
+      case 7:
+        MarkRoundOfPowerOfTwo<7>(local, wanted, marks);
+        break;
+      default:
+        MarkRound(local, n, wanted, marks);
+        break;
+    }
+    marked = 0;
+    for (int w = 0; w < kMarkWords; ++w) {
+      marked += std::popcount(marks[w]);
+    }
+  }
+  random = local;
+}
+
+}  // namespace
+
 Channel::Channel(ChannelKind kind, double parameter, double rate) : kind_(kind) {
   if (kind == ChannelKind::Bsc) {
     RMCODES_EXPECTS(parameter >= 0 && parameter <= 1);
-    // Exact: a product with a power of two, then the cut to an integer.
-    const auto threshold = static_cast<std::uint64_t>(parameter * 0x1.0p48);
-    high_ = static_cast<std::uint32_t>(threshold >> 32);
-    low_ = static_cast<std::uint32_t>(threshold & 0xffffffffULL);
+    p_ = parameter;
   } else {
     RMCODES_EXPECTS(std::isfinite(parameter) && rate > 0 && rate <= 1);
     const double ebn0 = std::pow(10.0, parameter / 10.0);
@@ -21,46 +134,108 @@ Channel::Channel(ChannelKind kind, double parameter, double rate) : kind_(kind) 
   }
 }
 
-void Channel::Transmit(Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
-                       std::uint8_t* hard, double* soft) {
-  RMCODES_EXPECTS(positions >= 1 && positions <= static_cast<int>(draws_.size()));
+void Channel::PrepareCounts(int n) {
+  if (prepared_ == n) {
+    return;
+  }
+  prepared_ = n;
+  // The binomial chances relative to the most likely count, by their ratios outward from it,
+  // so that none is lost below the range of doubles while it still counts.
+  const double q = std::min(p_, 1.0 - p_);
+  const double odds = q / (1.0 - q);
+  const int mode = std::min(n, static_cast<int>(static_cast<double>(n + 1) * q));
+  std::array<double, kMaxPositions + 1> weight{};
+  weight[mode] = 1.0;
+  for (int k = mode + 1; k <= n; ++k) {
+    weight[k] = weight[k - 1] * (static_cast<double>(n - k + 1) / static_cast<double>(k)) * odds;
+  }
+  for (int k = mode - 1; k >= 0; --k) {
+    weight[k] = weight[k + 1] * (static_cast<double>(k + 1) / static_cast<double>(n - k)) / odds;
+  }
+  double total = 0;
+  for (int k = 0; k <= n; ++k) {
+    total += weight[k];
+  }
+  double sum = 0;
+  for (int k = 0; k <= n; ++k) {
+    sum += weight[k];
+    thresholds_[k] = sum / total * kDraws;
+  }
+  thresholds_[n] = kDraws;
+  int k = 0;
+  static_assert(std::tuple_size_v<decltype(guide_)> == (1 << kGuideBits) + 1);
+  for (int g = 0; g <= (1 << kGuideBits); ++g) {
+    const double start = static_cast<double>(g) * 0x1.0p45;
+    while (k < n && thresholds_[k] <= start) {
+      ++k;
+    }
+    guide_[g] = static_cast<std::uint16_t>(k);
+  }
+}
+
+double Channel::ErrorCountThreshold(int positions, int k) {
+  RMCODES_EXPECTS(kind_ == ChannelKind::Bsc && positions >= 1 && positions <= kMaxPositions &&
+                  k >= 0 && k <= positions);
+  PrepareCounts(positions);
+  return thresholds_[k];
+}
+
+RMCODES_POPCOUNT_CLONES
+void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions, const std::uint64_t* sent,
+                             std::uint64_t* hard, double* soft) {
+  RMCODES_EXPECTS(positions >= 1 && positions <= kMaxPositions);
+  const int words = packed::WordsFor(positions);
+  const std::uint64_t last = packed::LastWordMask(positions);
   if (kind_ == ChannelKind::Bsc) {
-    for (int j = 0; j < positions; j += 4) {
-      const std::uint64_t u = random.Next();
-      draws_[j] = static_cast<std::uint16_t>(u);
-      draws_[j + 1] = static_cast<std::uint16_t>(u >> 16);
-      draws_[j + 2] = static_cast<std::uint16_t>(u >> 32);
-      draws_[j + 3] = static_cast<std::uint16_t>(u >> 48);
+    PrepareCounts(positions);
+    static_assert(kMaxPositions / 64 == kMarkWords);
+    // Zeroed by a few vector stores: a compiler's own clearing of so few bytes may take a
+    // string instruction that costs more than the marking.
+    using Quads = std::uint64_t __attribute__((vector_size(32)));
+    alignas(32) std::uint64_t marks[kMarkWords];
+    for (int i = 0; i < kMarkWords; i += 4) {
+      const Quads zero = {};
+      std::memcpy(marks + i, &zero, sizeof zero);
     }
-    // In 16-bit lanes with the compiler's vectors; p = 1 (H = 65536) flips every position.
-    const auto high = static_cast<std::uint16_t>(high_ > 0xffff ? 0xffff : high_);
-    const std::uint8_t all = high_ > 0xffff ? 1 : 0;
-    std::uint8_t ties = 0;
-    for (int j = 0; j < positions; ++j) {
-      hard[j] = sent[j] ^ (static_cast<std::uint8_t>(draws_[j] < high) | all);
-      ties |= static_cast<std::uint8_t>(draws_[j] == high);
+    MarkDistinctPositions(random, positions,
+                          DrawErrorCount(random, thresholds_.data(), guide_.data()), marks);
+    const std::uint64_t flipped = p_ > 0.5 ? ~std::uint64_t{0} : 0;
+    for (int w = 0; w < words; ++w) {
+      hard[w] = sent[w] ^ marks[w] ^ flipped;
     }
-    if (ties != 0 && all == 0) {
-      for (int j = 0; j < positions; ++j) {
-        if (draws_[j] == high && static_cast<std::uint32_t>(random.Next() >> 32) < low_) {
-          hard[j] ^= 1;
-        }
-      }
-    }
+    hard[words - 1] &= last;
     if (soft != nullptr) {
       for (int j = 0; j < positions; ++j) {
-        soft[j] = hard[j] != 0 ? -1.0 : 1.0;
+        soft[j] = BitOf(hard, j) ? -1.0 : 1.0;
       }
     }
     return;
   }
-  for (int j = 0; j < positions; ++j) {
-    const double y = (sent[j] != 0 ? -1.0 : 1.0) + sigma_ * NextNormal(random);
-    hard[j] = static_cast<std::uint8_t>(y < 0);
-    if (soft != nullptr) {
-      soft[j] = y;
+  std::array<double, kMaxPositions> noise;
+  FillNormals(random, positions, noise.data());
+  for (int w = 0; w < words; ++w) {
+    std::uint64_t bits = 0;
+    const int end = std::min(64, positions - 64 * w);
+    for (int k = 0; k < end; ++k) {
+      const int j = 64 * w + k;
+      const double y = (BitOf(sent, j) ? -1.0 : 1.0) + sigma_ * noise[j];
+      bits |= std::uint64_t{y < 0} << k;
+      if (soft != nullptr) {
+        soft[j] = y;
+      }
     }
+    hard[w] = bits;
   }
+}
+
+void Channel::Transmit(Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
+                       std::uint8_t* hard, double* soft) {
+  RMCODES_EXPECTS(positions >= 1 && positions <= kMaxPositions);
+  std::array<std::uint64_t, kMaxPositions / 64> sentBits{};
+  std::array<std::uint64_t, kMaxPositions / 64> hardBits{};
+  packed::PackPositions(sent, positions, sentBits.data());
+  TransmitPacked(random, positions, sentBits.data(), hardBits.data(), soft);
+  packed::UnpackPositions(hardBits.data(), positions, hard);
 }
 
 }  // namespace rmcodes

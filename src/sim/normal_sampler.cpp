@@ -43,10 +43,8 @@ double OpenUnit(Xoshiro256StarStar& random) {
   return static_cast<double>((random.Next() >> 11) + 1) * 0x1.0p-53;
 }
 
-}  // namespace
-
-double NextNormal(Xoshiro256StarStar& random) {
-  const Ziggurat& z = Tables();
+// The draw itself, inlined into both entry points.
+[[gnu::always_inline]] inline double DrawNormal(const Ziggurat& z, Xoshiro256StarStar& random) {
   for (;;) {
     const std::uint64_t u = random.Next();
     const int layer = static_cast<int>(u & 0xff);
@@ -74,6 +72,22 @@ double NextNormal(Xoshiro256StarStar& random) {
       return sign * x;
     }
   }
+}
+
+}  // namespace
+
+double NextNormal(Xoshiro256StarStar& random) {
+  return DrawNormal(Tables(), random);
+}
+
+void FillNormals(Xoshiro256StarStar& random, int count, double* normals) {
+  const Ziggurat& z = Tables();
+  // The generator's state in a local copy, which the stores to normals cannot alias.
+  Xoshiro256StarStar local = random;
+  for (int i = 0; i < count; ++i) {
+    normals[i] = DrawNormal(z, local);
+  }
+  random = local;
 }
 
 }  // namespace rmcodes

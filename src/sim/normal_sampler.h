@@ -13,4 +13,8 @@ namespace rmcodes {
 // tables are worked out once, on first use.
 RMCODES_API double NextNormal(Xoshiro256StarStar& random);
 
+// count draws of NextNormal in turn into normals: the same numbers, at a fraction of the cost of
+// a call per draw.
+RMCODES_API void FillNormals(Xoshiro256StarStar& random, int count, double* normals);
+
 }  // namespace rmcodes

@@ -15,8 +15,9 @@ namespace rmcodes {
 // j's. Position j gives vi the value of bit (m - i) of j, and monomial p has the variables of
 // p's set bits, as everywhere in the library.
 //
-// The coefficients are drawn 64 at a time, one output of the generator per 64 positions with
-// the monomials above degree r masked out, and transformed packed, 64 positions to a word.
+// The coefficients are drawn 64 at a time, one output of the generator for each 64 positions
+// that hold a monomial of degree <= r (the monomials above degree r masked out), and
+// transformed packed, 64 positions to a word.
 class RMCODES_API RmEncoder {
  public:
   static constexpr int kMaxVariables = 10;
@@ -25,7 +26,11 @@ class RMCODES_API RmEncoder {
   // 0 <= r <= m <= 10.
   RmEncoder(int r, int m);
 
-  // Draws ceil(2^m / 64) outputs of random; writes the 2^m bits of the codeword, 0 or 1.
+  // Draws an output of random for each 64 positions holding a monomial of degree <= r; writes the
+  // codeword as ceil(2^m / 64) machine words, position p bit p % 64 of word p / 64, the bits past
+  // 2^m 0.
+  void EncodePacked(Xoshiro256StarStar& random, std::uint64_t* codeword);
+  // The same codeword with one 0 or 1 to a byte, 2^m of them.
   void Encode(Xoshiro256StarStar& random, std::uint8_t* codeword);
   // The coefficients of the last message, 2^m bits by monomial position.
   void Message(std::uint8_t* coefficients) const;
@@ -33,6 +38,10 @@ class RMCODES_API RmEncoder {
  private:
   static constexpr int kWords = kPositions / 64;
 
+  template <int Words>
+  void EncodeWords(Xoshiro256StarStar& random, std::uint64_t* codeword);
+
+  int r_;
   int m_;
   int words_;
   std::array<std::uint64_t, kWords> degreeMask_{};

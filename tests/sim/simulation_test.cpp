@@ -150,62 +150,115 @@ TEST(ChannelTest, BscAtTheEndsOfItsRangeFlipsNothingOrEverything) {
   }
 }
 
-// The BSC as its header defines it, one position at a time: the reference for the channel's
-// vector loop.
-// Returns the number of tied draws.
-int ReferenceBsc(double p, Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
-                 std::uint8_t* hard) {
-  const auto threshold = static_cast<std::uint64_t>(p * 0x1.0p48);
-  const std::uint64_t high = threshold >> 32;
-  const std::uint64_t low = threshold & 0xffffffffULL;
-  std::vector<std::uint64_t> draws;
-  for (int j = 0; j < positions; ++j) {
-    if (j % 4 == 0) {
-      const std::uint64_t u = random.Next();
-      for (int i = 0; i < 4; ++i) {
-        draws.push_back((u >> (16 * i)) & 0xffff);
+// The BSC as its header defines it, in the plainest form: the count by a search from 0 over
+// the channel's thresholds, the positions by rounds of fields kept in a set, one field at a
+// time. The reference for the channel's guided search and unrolled rounds.
+std::vector<std::uint8_t> ReferenceBsc(Channel& channel, double p, Xoshiro256StarStar& random,
+                                       int positions, const std::vector<std::uint8_t>& sent) {
+  const auto u = static_cast<double>(random.Next() >> 11);
+  int count = 0;
+  while (u >= channel.ErrorCountThreshold(positions, count)) {
+    ++count;
+  }
+  const int bits = positions == 1 ? 0 : std::bit_width(static_cast<unsigned>(positions - 1));
+  std::vector<bool> drawn(positions, false);
+  int distinct = 0;
+  if (positions == 1) {
+    drawn[0] = count == 1;
+  } else {
+    while (distinct < count) {
+      int wanted = count - distinct;
+      while (wanted > 0) {
+        const std::uint64_t output = random.Next();
+        for (int f = 0; f < 64 / bits && wanted > 0; ++f) {
+          const auto position = static_cast<int>((output >> (bits * f)) & ((1u << bits) - 1));
+          if (position < positions) {
+            distinct += drawn[position] ? 0 : 1;
+            drawn[position] = true;
+            --wanted;
+          }
+        }
       }
     }
   }
+  std::vector<std::uint8_t> hard(positions);
   for (int j = 0; j < positions; ++j) {
-    hard[j] = sent[j] ^ (draws[j] < high ? 1 : 0);
+    hard[j] = static_cast<std::uint8_t>(sent[j] ^ (drawn[j] != (p > 0.5) ? 1 : 0));
   }
-  int ties = 0;
-  for (int j = 0; j < positions; ++j) {
-    if (draws[j] == high) {
-      ++ties;
-      if ((random.Next() >> 32) < low) {
-        hard[j] ^= 1;
-      }
-    }
-  }
-  return ties;
+  return hard;
 }
 
-TEST(ChannelTest, BscEqualsThePositionByPositionDefinition) {
-  // p with 16-bit parts H of 0, small, large, and p = 1 (H = 65536); and a p whose L is 0. Ties
-  // (a draw equal to H) come once in 65536 positions, so some tens over the words here.
-  const double ps[] = {0.0, 1e-9, 0.003, 0.0375, 0.5, 0.99999, 1.0, 0.25 + 0x1.0p-40};
+TEST(ChannelTest, BscEqualsItsPlainestForm) {
+  // p = 0 and 1, tiny, small, a half and above it (the kept positions drawn instead); word
+  // lengths of every power of two and some others (fields past the length passed over).
+  const double ps[] = {0.0, 1e-9, 0.003, 0.0375, 0.5, 0.7, 0.99999, 1.0};
+  const int lengths[] = {1, 2, 3, 64, 100, 128, 512, 1000, 1024};
   for (const double p : ps) {
-    Channel channel(ChannelKind::Bsc, p, 1.0);
-    Xoshiro256StarStar fast(static_cast<std::uint64_t>(p * 1e9) + 1);
-    Xoshiro256StarStar reference(static_cast<std::uint64_t>(p * 1e9) + 1);
-    std::vector<std::uint8_t> sent(1024), got(1024), expected(1024);
-    int tied = 0;
-    for (int word = 0; word < 30000; ++word) {
-      const int positions = 1 << (word % 11);
-      for (int j = 0; j < positions; ++j) {
-        sent[j] = static_cast<std::uint8_t>((j ^ word) & 1);
+    for (const int positions : lengths) {
+      Channel channel(ChannelKind::Bsc, p, 1.0);
+      Channel thresholds(ChannelKind::Bsc, p, 1.0);
+      Xoshiro256StarStar fast(static_cast<std::uint64_t>(p * 1e9) + positions);
+      Xoshiro256StarStar reference(static_cast<std::uint64_t>(p * 1e9) + positions);
+      std::vector<std::uint8_t> sent(positions), got(positions);
+      for (int word = 0; word < 300; ++word) {
+        for (int j = 0; j < positions; ++j) {
+          sent[j] = static_cast<std::uint8_t>((j ^ word) & 1);
+        }
+        channel.Transmit(fast, positions, sent.data(), got.data(), nullptr);
+        ASSERT_EQ(got, ReferenceBsc(thresholds, p, reference, positions, sent))
+            << "p " << p << " positions " << positions << " word " << word;
+        // The generators stay in step: the same number of outputs drawn.
+        ASSERT_EQ(fast.Next(), reference.Next()) << "p " << p << " word " << word;
       }
-      channel.Transmit(fast, positions, sent.data(), got.data(), nullptr);
-      tied += ReferenceBsc(p, reference, positions, sent.data(), expected.data());
-      ASSERT_TRUE(std::equal(got.begin(), got.begin() + positions, expected.begin()))
-          << "p " << p << " word " << word;
-      // The generators stay in step: the same number of outputs drawn.
-      ASSERT_EQ(fast.Next(), reference.Next()) << "p " << p << " word " << word;
     }
-    if (p < 1) {
-      EXPECT_GT(tied, 40) << p;
+  }
+}
+
+// The thresholds are the binomial distribution's, against lgamma in long double: the
+// chance of at most k errors, within 1e-12 where it counts (above 1e-300).
+TEST(ChannelTest, BscThresholdsAreTheBinomialDistribution) {
+  for (const double p : {1e-6, 0.005, 0.03, 0.25, 0.5, 0.8}) {
+    for (const int n : {1, 7, 64, 1000, 1024}) {
+      Channel channel(ChannelKind::Bsc, p, 1.0);
+      const long double q = std::min<long double>(p, 1.0L - p);
+      long double cumulative = 0;
+      for (int k = 0; k <= n; ++k) {
+        const long double logChance = std::lgamma(n + 1.0L) - std::lgamma(k + 1.0L) -
+                                      std::lgamma(n - k + 1.0L) + k * std::log(q) +
+                                      (n - k) * std::log1p(-q);
+        cumulative += std::exp(logChance);
+        const double expected = static_cast<double>(std::min<long double>(cumulative, 1.0L));
+        const double got = channel.ErrorCountThreshold(n, k) * 0x1.0p-53;
+        if (k == n) {
+          EXPECT_EQ(got, 1.0);
+        } else if (expected > 1e-300) {
+          EXPECT_NEAR(got, expected, 1e-12 * std::max(expected, 1e-3)) << p << " " << n << " " << k;
+        }
+      }
+    }
+  }
+}
+
+// Every position is in error as often as every other: over many words each position's count of
+// errors lies within 5 standard deviations of its mean, for a word length drawn by whole
+// fields (1024) and one whose fields beyond it are passed over (1000).
+TEST(ChannelTest, BscErrorsFallOnEveryPositionAlike) {
+  for (const int positions : {1000, 1024}) {
+    Channel channel(ChannelKind::Bsc, 0.02, 1.0);
+    Xoshiro256StarStar random(5);
+    std::vector<std::uint8_t> sent(positions, 0), hard(positions);
+    std::vector<int> errors(positions, 0);
+    const int words = 50000;
+    for (int word = 0; word < words; ++word) {
+      channel.Transmit(random, positions, sent.data(), hard.data(), nullptr);
+      for (int j = 0; j < positions; ++j) {
+        errors[j] += hard[j];
+      }
+    }
+    const double mean = 0.02 * words;
+    const double band = 5 * std::sqrt(mean * 0.98);
+    for (int j = 0; j < positions; ++j) {
+      ASSERT_NEAR(errors[j], mean, band) << "position " << j << " of " << positions;
     }
   }
 }
@@ -506,8 +559,8 @@ TEST(BlockRunnerTest, SeedOneDrawsTheRecordedCounts) {
     return std::to_string(c.words) + "," + std::to_string(c.bitErrors) + "," +
            std::to_string(c.detectedFailures) + "," + std::to_string(c.undetectedErrors);
   };
-  EXPECT_EQ(row(bsc[0]), "256,784,44,20");
-  EXPECT_EQ(row(bsc[1]), "256,1430,0,61");
+  EXPECT_EQ(row(bsc[0]), "256,766,46,17");
+  EXPECT_EQ(row(bsc[1]), "256,1262,0,51");
   EXPECT_EQ(row(awgn[0]), "256,2538,97,73");
 }
 
