@@ -111,7 +111,7 @@ void SimulateThreads(benchmark::State& state) {
   const int threads =
       options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
   options.maxWords = static_cast<std::uint64_t>(threads) * kBlockWords *
-                     (options.decoders[0] == DecoderKind::SecondType ? 2 : 32);
+                     (options.decoders[0] == DecoderKind::SecondType ? 2 : 128);
   std::uint64_t seed = 0;
   for (auto _ : state) {
     options.seed = seed++;

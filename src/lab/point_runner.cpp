@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <limits>
@@ -45,8 +46,13 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
           ? ShardBlockCount(options.maxWords, options.shardIndex, options.shardCount)
           : kNoLimit;
 
+  // A worker claims a run of consecutive blocks at a time, as many as take it about a
+  // millisecond (by its own last claim), so that the lock is taken a few thousand times a
+  // second however fast a block is; fewer near the end, so that the threads end together.
+  constexpr std::uint64_t kMaxClaim = 16;
+  constexpr double kClaimSeconds = 1e-3;
   // Workers run ahead of the commit by at most `window` blocks: the slots of the ring.
-  const std::uint64_t window = 4 * static_cast<std::uint64_t>(threads);
+  const std::uint64_t window = 4 * kMaxClaim * static_cast<std::uint64_t>(threads);
   struct Slot {
     bool ready = false;
     BlockCounts counts{};
@@ -57,23 +63,43 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
   std::uint64_t next = 0;
   std::uint64_t committed = 0;
   bool stop = false;
+  std::atomic<bool> stopping{false};
 
   const auto work = [&] {
     BlockRunner runner(setup);
+    std::vector<BlockCounts> claimed(kMaxClaim);
+    std::uint64_t claim = 1;
     std::unique_lock lock(mutex);
     for (;;) {
       changed.wait(lock, [&] { return stop || next >= shardBlocks || next < committed + window; });
       if (stop || next >= shardBlocks) {
         return;
       }
-      const std::uint64_t i = next++;
+      const std::uint64_t first = next;
+      const std::uint64_t left = shardBlocks - first;
+      const std::uint64_t share = std::max<std::uint64_t>(1, left / (2 * threads));
+      const std::uint64_t count = std::min({claim, share, left, committed + window - first});
+      next += count;
       lock.unlock();
-      BlockCounts counts{};
-      const std::uint64_t block = ShardBlock(plan, i);
-      runner.Run(options.seed, static_cast<std::uint64_t>(point), block,
-                 WordsInBlock(options.maxWords, block), counts.data());
+      const auto start = Clock::now();
+      std::uint64_t done = 0;
+      for (; done < count && !stopping.load(std::memory_order_relaxed); ++done) {
+        claimed[done] = {};
+        const std::uint64_t block = ShardBlock(plan, first + done);
+        runner.Run(options.seed, static_cast<std::uint64_t>(point), block,
+                   WordsInBlock(options.maxWords, block), claimed[done].data());
+      }
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      const double perBlock = seconds / static_cast<double>(std::max<std::uint64_t>(done, 1));
+      claim = std::clamp<std::uint64_t>(
+          static_cast<std::uint64_t>(kClaimSeconds / std::max(perBlock, 1e-9)), 1, kMaxClaim);
       lock.lock();
-      slots[i % window] = {true, counts};
+      if (done < count) {
+        return;  // stopping: the blocks not run are never committed
+      }
+      for (std::uint64_t b = 0; b < count; ++b) {
+        slots[(first + b) % window] = {true, claimed[b]};
+      }
       changed.notify_all();
     }
   };
@@ -114,6 +140,7 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
       options.progress({point, setup.parameter, &outcome.counts});
     }
   }
+  stopping = true;
   {
     std::lock_guard lock(mutex);
     stop = true;
