@@ -37,6 +37,14 @@ constexpr int kGuideBits = 8;
   return k;
 }
 
+// negative[j] = 1 where value[j] < 0. The pointers do not overlap, which the compiler must be
+// told (a byte may alias anything) before it runs the loop on vectors.
+void MarkNegatives(const double* __restrict value, int count, std::uint8_t* __restrict negative) {
+  for (int j = 0; j < count; ++j) {
+    negative[j] = static_cast<std::uint8_t>(value[j] < 0);
+  }
+}
+
 // One round of fields for a power of two n = 2^Bits: every field names a position, so the
 // round takes `wanted` fields in order, whole outputs of 64 / Bits fields unrolled.
 template <int Bits>
@@ -211,21 +219,18 @@ void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions, const st
     }
     return;
   }
+  // In whole-array passes that the compiler runs on vectors: the sent bits one to a byte, the
+  // received reals, their signs as bytes, and those packed.
   std::array<double, kMaxPositions> noise;
   FillNormals(random, positions, noise.data());
-  for (int w = 0; w < words; ++w) {
-    std::uint64_t bits = 0;
-    const int end = std::min(64, positions - 64 * w);
-    for (int k = 0; k < end; ++k) {
-      const int j = 64 * w + k;
-      const double y = (BitOf(sent, j) ? -1.0 : 1.0) + sigma_ * noise[j];
-      bits |= std::uint64_t{y < 0} << k;
-      if (soft != nullptr) {
-        soft[j] = y;
-      }
-    }
-    hard[w] = bits;
+  std::array<std::uint8_t, kMaxPositions> bits;
+  packed::UnpackPositions(sent, positions, bits.data());
+  double* received = soft != nullptr ? soft : noise.data();
+  for (int j = 0; j < positions; ++j) {
+    received[j] = (1.0 - 2.0 * static_cast<double>(bits[j])) + sigma_ * noise[j];
   }
+  MarkNegatives(received, positions, bits.data());
+  packed::PackPositions(bits.data(), positions, hard);
 }
 
 void Channel::Transmit(Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
