@@ -193,6 +193,17 @@ struct DegreeVotes {
   }
 };
 
+// The set bits of `count` machine words. Built twice for the popcounts, here rather than in the
+// decoder's entry point: a function called from other files cannot be, with every compiler.
+RMCODES_POPCOUNT_CLONES
+int CountOnes(const std::uint64_t* words, int count) {
+  int ones = 0;
+  for (int i = 0; i < count; ++i) {
+    ones += std::popcount(words[i]);
+  }
+  return ones;
+}
+
 }  // namespace
 
 RMCODES_POPCOUNT_CLONES
@@ -218,18 +229,6 @@ bool ReedDecoder::VoteDegree() {
   return !votes.tied;
 }
 
-bool ReedDecoder::Decode(int m, int r, const std::uint8_t* received) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
-  Packed packed;
-  packed::PackPositions(received, 1 << m, packed.data());
-  if (!DecodePacked(m, r, packed.data())) {
-    return false;
-  }
-  packed::UnpackPositions(decodedPacked_.data(), 1 << m, decoded_.data());
-  return true;
-}
-
-RMCODES_POPCOUNT_CLONES
 bool ReedDecoder::DecodePacked(int m, int r, const std::uint64_t* received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
   m_ = m;
@@ -251,10 +250,7 @@ bool ReedDecoder::DecodePacked(int m, int r, const std::uint64_t* received) {
     }
     SubtractDecided();
   }
-  int ones = 0;
-  for (int i = 0; i < words; ++i) {
-    ones += std::popcount(residual_[i]);
-  }
+  const int ones = CountOnes(residual_.data(), words);
   if (2 * ones == positions) {
     return false;
   }
@@ -265,6 +261,17 @@ bool ReedDecoder::DecodePacked(int m, int r, const std::uint64_t* received) {
     decodedPacked_[w] = received[w] ^ residual_[w] ^ constant;
   }
   decodedPacked_[words - 1] &= PositionMask(m);
+  return true;
+}
+
+bool ReedDecoder::Decode(int m, int r, const std::uint8_t* received) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
+  Packed packed;
+  packed::PackPositions(received, 1 << m, packed.data());
+  if (!DecodePacked(m, r, packed.data())) {
+    return false;
+  }
+  packed::UnpackPositions(decodedPacked_.data(), 1 << m, decoded_.data());
   return true;
 }
 

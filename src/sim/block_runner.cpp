@@ -63,27 +63,6 @@ BlockRunner::BlockRunner(const SimulationSetup& setup)
   }
 }
 
-void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t block, int words,
-                      DecoderCounts* counts) {
-  RMCODES_EXPECTS(words >= 1 && words <= kBlockWords);
-  Xoshiro256StarStar random(BlockSeed(seed, point, block));
-  // A batch at a time, so that its words are still in the cache when decoded; the batches
-  // draw the block's words in order, so their size changes no result.
-  for (int first = 0; first < words; first += kBatchWords) {
-    const int batch = std::min(kBatchWords, words - first);
-    for (int w = 0; w < batch; ++w) {
-      const std::size_t offset = static_cast<std::size_t>(w) * words_;
-      encoder_.EncodePacked(random, sent_.data() + offset);
-      channel_.TransmitPacked(
-          random, positions_, sent_.data() + offset, received_.data() + offset,
-          soft_.empty() ? nullptr : soft_.data() + static_cast<std::size_t>(w) * positions_);
-    }
-    for (int i = 0; i < setup_.decoderCount; ++i) {
-      CountBatch(i, batch, counts[i]);
-    }
-  }
-}
-
 RMCODES_POPCOUNT_CLONES
 void BlockRunner::CountBatch(int slot, int batch, DecoderCounts& c) {
   WordDecoder& decoder = *decoders_[slot];
@@ -109,6 +88,27 @@ void BlockRunner::CountBatch(int slot, int batch, DecoderCounts& c) {
     }
   }
   c.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t block, int words,
+                      DecoderCounts* counts) {
+  RMCODES_EXPECTS(words >= 1 && words <= kBlockWords);
+  Xoshiro256StarStar random(BlockSeed(seed, point, block));
+  // A batch at a time, so that its words are still in the cache when decoded; the batches
+  // draw the block's words in order, so their size changes no result.
+  for (int first = 0; first < words; first += kBatchWords) {
+    const int batch = std::min(kBatchWords, words - first);
+    for (int w = 0; w < batch; ++w) {
+      const std::size_t offset = static_cast<std::size_t>(w) * words_;
+      encoder_.EncodePacked(random, sent_.data() + offset);
+      channel_.TransmitPacked(
+          random, positions_, sent_.data() + offset, received_.data() + offset,
+          soft_.empty() ? nullptr : soft_.data() + static_cast<std::size_t>(w) * positions_);
+    }
+    for (int i = 0; i < setup_.decoderCount; ++i) {
+      CountBatch(i, batch, counts[i]);
+    }
+  }
 }
 
 }  // namespace rmcodes

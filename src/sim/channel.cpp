@@ -72,7 +72,7 @@ template <int Bits>
 // One round for any n: a field naming a position at or beyond n is passed over.
 [[gnu::always_inline]] inline void MarkRound(Xoshiro256StarStar& random, int n, int wanted,
                                              std::uint64_t* marks) {
-  const int bits = std::bit_width(static_cast<unsigned>(n - 1));
+  const auto bits = static_cast<int>(std::bit_width(static_cast<unsigned>(n - 1)));
   const std::uint64_t field = (std::uint64_t{1} << bits) - 1;
   const int fields = 64 / bits;
   while (wanted > 0) {
@@ -104,7 +104,9 @@ template <int Bits>
   int marked = 0;
   while (marked < count) {
     const int wanted = count - marked;
-    switch (std::has_single_bit(static_cast<unsigned>(n)) ? std::bit_width(unsigned(n)) - 1 : 0) {
+    switch (std::has_single_bit(static_cast<unsigned>(n))
+                ? static_cast<int>(std::bit_width(static_cast<unsigned>(n))) - 1
+                : 0) {
       case 10:
         MarkRoundOfPowerOfTwo<10>(local, wanted, marks);
         break;
@@ -129,6 +131,22 @@ template <int Bits>
   random = local;
 }
 
+// The positions in error of a word of n (or, for p above 1/2, those left as sent) into the
+// kMarkWords words of marks. Built twice for the popcounts (a function called from other
+// files cannot be, with every compiler).
+RMCODES_POPCOUNT_CLONES
+void DrawMarks(Xoshiro256StarStar& random, int n, const double* thresholds,
+               const std::uint16_t* guide, std::uint64_t* marks) {
+  // Zeroed by a few vector stores: a compiler's own clearing of so few bytes may take a string
+  // instruction that costs more than the marking.
+  using Quads = std::uint64_t __attribute__((vector_size(32)));
+  for (int i = 0; i < kMarkWords; i += 4) {
+    const Quads zero = {};
+    std::memcpy(marks + i, &zero, sizeof zero);
+  }
+  MarkDistinctPositions(random, n, DrawErrorCount(random, thresholds, guide), marks);
+}
+
 }  // namespace
 
 Channel::Channel(ChannelKind kind, double parameter, double rate) : kind_(kind) {
@@ -142,7 +160,8 @@ Channel::Channel(ChannelKind kind, double parameter, double rate) : kind_(kind) 
   }
 }
 
-void Channel::PrepareCounts(int n) {
+void Channel::PrepareCounts(int positions) {
+  const int n = positions;
   if (prepared_ == n) {
     return;
   }
@@ -188,7 +207,6 @@ double Channel::ErrorCountThreshold(int positions, int k) {
   return thresholds_[k];
 }
 
-RMCODES_POPCOUNT_CLONES
 void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions, const std::uint64_t* sent,
                              std::uint64_t* hard, double* soft) {
   RMCODES_EXPECTS(positions >= 1 && positions <= kMaxPositions);
@@ -197,16 +215,8 @@ void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions, const st
   if (kind_ == ChannelKind::Bsc) {
     PrepareCounts(positions);
     static_assert(kMaxPositions / 64 == kMarkWords);
-    // Zeroed by a few vector stores: a compiler's own clearing of so few bytes may take a
-    // string instruction that costs more than the marking.
-    using Quads = std::uint64_t __attribute__((vector_size(32)));
     alignas(32) std::uint64_t marks[kMarkWords];
-    for (int i = 0; i < kMarkWords; i += 4) {
-      const Quads zero = {};
-      std::memcpy(marks + i, &zero, sizeof zero);
-    }
-    MarkDistinctPositions(random, positions,
-                          DrawErrorCount(random, thresholds_.data(), guide_.data()), marks);
+    DrawMarks(random, positions, thresholds_.data(), guide_.data(), marks);
     const std::uint64_t flipped = p_ > 0.5 ? ~std::uint64_t{0} : 0;
     for (int w = 0; w < words; ++w) {
       hard[w] = sent[w] ^ marks[w] ^ flipped;
