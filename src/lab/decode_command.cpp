@@ -33,17 +33,17 @@ struct Block {
 // The inputs in turn, each read in blocks.
 class InputBlocks {
  public:
-  InputBlocks(const std::vector<NamedInput>& inputs, std::size_t readBytes)
-      : inputs_(inputs), readBytes_(readBytes) {}
+  InputBlocks(const std::vector<NamedInput>& inputs, std::size_t blockBytes)
+      : inputs_(inputs), blockBytes_(blockBytes) {}
 
-  std::size_t BlockRoom() const { return kMaxLineBytes + readBytes_; }
+  std::size_t BlockRoom() const { return kMaxLineBytes + blockBytes_; }
 
   // False when every input has been read, or when one cannot be (then fault is set).
   bool Next(Block& block, InputFault& fault) {
     while (index_ < inputs_.size()) {
       const bool starts = !reader_;
       if (starts) {
-        reader_.emplace(*inputs_[index_].stream, readBytes_);
+        reader_.emplace(*inputs_[index_].stream, blockBytes_);
       }
       block.size = reader_->Next(block.text.get());
       if (block.size > 0) {
@@ -63,7 +63,7 @@ class InputBlocks {
 
  private:
   const std::vector<NamedInput>& inputs_;
-  std::size_t readBytes_;
+  std::size_t blockBytes_;
   std::size_t index_ = 0;
   std::optional<LineBlockReader> reader_;
 };
@@ -401,9 +401,9 @@ class Pipeline {
 // The size of a read: on one thread large, to cost few calls; on several, enough words that a
 // hand-off costs little beside their decoding, yet few enough that the slow second-type
 // decoder's blocks spread over every thread.
-std::size_t ReadBytes(const DecodeOptions& options, int threads) {
-  if (options.readBytes > 0) {
-    return options.readBytes;
+std::size_t BlockBytes(const DecodeOptions& options, int threads) {
+  if (options.blockBytes > 0) {
+    return options.blockBytes;
   }
   constexpr std::size_t kOneThread = std::size_t{1} << 20;
   if (threads == 1) {
@@ -422,7 +422,7 @@ bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& in
   if (options.format == DecodeFormat::Csv) {
     out << (options.showErrors ? "file,line,result,word,corrected\n" : "file,line,result,word\n");
   }
-  InputBlocks source(inputs, ReadBytes(options, threads));
+  InputBlocks source(inputs, BlockBytes(options, threads));
   if (threads == 1) {
     return DecodeOnThisThread(options, inputs, source, out, fault);
   }

@@ -22,7 +22,7 @@ struct DecodeOptions {
   int threads = 1;  // at least 1
   // The bytes the input is read in at a time; 0 chooses them for the code and the threads.
   // Tests make them small, to cross many block ends with few words.
-  std::size_t readBytes = 0;
+  std::size_t blockBytes = 0;
 };
 
 struct NamedInput {

@@ -7,8 +7,16 @@
 
 namespace rmcodes {
 
-LineBlockReader::LineBlockReader(std::istream& stream, std::size_t readBytes)
-    : stream_(stream), readBytes_(std::max<std::size_t>(readBytes, 1)) {
+namespace {
+
+// Reads of more than 128 KiB at a time copied out of the page cache five times slower than
+// smaller ones on the machine measured; 64 KiB ran as fast as any.
+constexpr std::size_t kReadPiece = std::size_t{1} << 16;
+
+}  // namespace
+
+LineBlockReader::LineBlockReader(std::istream& stream, std::size_t blockBytes)
+    : stream_(stream), blockBytes_(std::max<std::size_t>(blockBytes, 1)) {
   carried_.reserve(kMaxLineBytes);
 }
 
@@ -23,13 +31,19 @@ std::size_t LineBlockReader::Next(char* block) {
   carried_.clear();
   for (;;) {
     char* fresh = block + have;
-    stream_.read(fresh, static_cast<std::streamsize>(readBytes_));
-    if (stream_.bad()) {
-      failed_ = true;
-      return 0;
+    std::size_t got = 0;
+    bool last = false;
+    while (got < blockBytes_ && !last) {
+      const std::size_t piece = std::min(blockBytes_ - got, kReadPiece);
+      stream_.read(fresh + got, static_cast<std::streamsize>(piece));
+      if (stream_.bad()) {
+        failed_ = true;
+        return 0;
+      }
+      const auto gotten = static_cast<std::size_t>(stream_.gcount());
+      got += gotten;
+      last = gotten < piece;  // read stops short only at the end of the stream
     }
-    std::size_t got = static_cast<std::size_t>(stream_.gcount());
-    const bool last = got < readBytes_;  // read stops short only at the end of the stream
     if (passingOver_) {
       const void* end = std::memchr(fresh, '\n', got);
       const std::size_t dropped = end == nullptr ? got : static_cast<const char*>(end) - fresh;

@@ -11,18 +11,18 @@ namespace rmcodes {
 // memory stays bounded whatever the input.
 constexpr std::size_t kMaxLineBytes = std::size_t{1} << 16;
 
-// Reads one input in blocks of whole lines, a read of the stream at a time, so that the lines
+// Reads one input in blocks of whole lines, of about blockBytes each, so that the lines
 // can be split, and the words decoded, by whichever thread takes the block. The start of a line
 // that a read leaves unfinished is carried to the front of the next block. A line longer than
 // kMaxLineBytes may come cut after its first kMaxLineBytes (the rest passed over, so that no
 // line grows the memory); whoever reads a block takes each line's first kMaxLineBytes.
 class LineBlockReader {
  public:
-  // Each read asks for readBytes (at least 1) of the stream.
-  LineBlockReader(std::istream& stream, std::size_t readBytes);
+  // A block holds a carried line and blockBytes (at least 1) read after it.
+  LineBlockReader(std::istream& stream, std::size_t blockBytes);
 
-  // The room a block needs: a carried line and one read.
-  std::size_t BlockRoom() const { return kMaxLineBytes + readBytes_; }
+  // The room a block needs.
+  std::size_t BlockRoom() const { return kMaxLineBytes + blockBytes_; }
 
   // Puts the next lines into block (BlockRoom() bytes): each ended by '\n', except the last
   // line of the input when it has no line end. Returns their size, at least one line's; 0 at
@@ -32,7 +32,7 @@ class LineBlockReader {
 
  private:
   std::istream& stream_;
-  std::size_t readBytes_;
+  std::size_t blockBytes_;
   std::vector<char> carried_;  // at most kMaxLineBytes
   bool passingOver_ = false;   // the carried line was longer: its rest is not kept
   bool ended_ = false;
