@@ -162,9 +162,8 @@ int main(int argc, char** argv) {
       ->check(count);
   simulate->add_option("--max-words", simulateMaxWords, "End a point after this many words")
       ->check(count);
-  simulate
-      ->add_option("--target-errors", simulateTargetErrors,
-                   "End a point once every decoder has made this many word errors")
+  simulate->add_option("--target-errors", simulateTargetErrors,
+                       "End a point once every decoder has made this many word errors")
       ->check(count);
   simulate->add_option("--threads", simulateThreads, "Threads (default: one per core)")
       ->check(CLI::Range(1, 4096));
