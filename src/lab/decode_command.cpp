@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -16,15 +17,19 @@ namespace rmcodes {
 
 namespace {
 
-// A block of whole lines of one input, the share of the work a thread takes at a time, and
-// what its decoding gave.
+// A block of whole lines of one input: the share of the work a thread takes at a time.
 struct Block {
   std::unique_ptr<char[]> text;
   std::size_t size = 0;
   std::size_t input = 0;
   bool startsInput = false;  // its first line is line 1
-  std::string output;        // its room is kept from block to block
-  std::size_t lines = 0;     // read so far, blank ones included
+};
+
+// What a block's decoding gave, kept until it is written.
+struct Results {
+  std::string output;  // its room is kept from block to block
+  bool startsInput = false;
+  std::size_t lines = 0;  // read so far, blank ones included
   bool faulty = false;
   InputFault fault;  // its line counted from the block's first
   bool done = false;
@@ -181,11 +186,12 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
 // Decodes the block's words, numbering its lines from firstLine (for the CSV and JSON rows),
 // until its end, its first fault, or stop.
 void DecodeBlock(const DecodeOptions& options, const std::string& name, std::size_t firstLine,
-                 WordDecoder& decoder, std::uint8_t* received, const std::atomic<bool>* stop,
-                 Block& block) {
-  block.output.clear();
-  block.lines = 0;
-  block.faulty = false;
+                 const Block& block, WordDecoder& decoder, std::uint8_t* received,
+                 const std::atomic<bool>* stop, Results& results) {
+  results.output.clear();
+  results.startsInput = block.startsInput;
+  results.lines = 0;
+  results.faulty = false;
   const int positions = decoder.Positions();
   const char* at = block.text.get();
   const char* const end = at + block.size;
@@ -198,32 +204,33 @@ void DecodeBlock(const DecodeOptions& options, const std::string& name, std::siz
     const char* lineEnd = found == nullptr ? end : found;
     const std::string_view line(at, std::min<std::size_t>(lineEnd - at, kMaxLineBytes));
     at = lineEnd + (found == nullptr ? 0 : 1);
-    ++block.lines;
+    ++results.lines;
     if (IsBlankLine(line)) {
       continue;
     }
     if (!ReadWord(line, positions, received, fault)) {
-      block.faulty = true;
-      block.fault = fault;
-      block.fault.file = name;
-      block.fault.line = static_cast<int>(block.lines);
+      results.faulty = true;
+      results.fault = fault;
+      results.fault.file = name;
+      results.fault.line = static_cast<int>(results.lines);
       return;
     }
     const bool decoded = decoder.Decode(received);
-    WriteResult(options, name, firstLine + block.lines - 1, received, decoder, decoded,
-                block.output);
+    WriteResult(options, name, firstLine + results.lines - 1, received, decoder, decoded,
+                results.output);
   }
 }
 
 // Writes a decoded block's results; false at its fault, or when the output fails. lineBase:
 // the lines of its input before it, kept up to date.
-bool WriteBlock(Block& block, std::size_t& lineBase, std::ostream& out, InputFault& fault) {
-  if (block.startsInput) {
+bool WriteResults(const Results& results, std::size_t& lineBase, std::ostream& out,
+                  InputFault& fault) {
+  if (results.startsInput) {
     lineBase = 0;
   }
-  out.write(block.output.data(), static_cast<std::streamsize>(block.output.size()));
-  if (block.faulty) {
-    fault = block.fault;
+  out.write(results.output.data(), static_cast<std::streamsize>(results.output.size()));
+  if (results.faulty) {
+    fault = results.fault;
     fault.line += static_cast<int>(lineBase);
     return false;
   }
@@ -231,7 +238,7 @@ bool WriteBlock(Block& block, std::size_t& lineBase, std::ostream& out, InputFau
     fault = InputFault{"standard output", 0, 0, "cannot be written"};
     return false;
   }
-  lineBase += block.lines;
+  lineBase += results.lines;
   return true;
 }
 
@@ -244,8 +251,10 @@ bool ReadToTheEnd(const InputFault& readFault, InputFault& fault) {
   return false;
 }
 
-std::unique_ptr<char[]> BlockText(const InputBlocks& source) {
-  return std::unique_ptr<char[]>(new char[source.BlockRoom()]);
+Block EmptyBlock(const InputBlocks& source) {
+  Block block;
+  block.text.reset(new char[source.BlockRoom()]);
+  return block;
 }
 
 // One thread reads, decodes and writes each block in turn: no hand-offs.
@@ -253,24 +262,24 @@ bool DecodeOnThisThread(const DecodeOptions& options, const std::vector<NamedInp
                         InputBlocks& source, std::ostream& out, InputFault& fault) {
   WordDecoder decoder(options.decoder, options.r, options.m);
   std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
-  Block block;
-  block.text = BlockText(source);
+  Block block = EmptyBlock(source);
+  Results results;
   std::size_t lineBase = 0;
   InputFault readFault;
   while (source.Next(block, readFault)) {
-    DecodeBlock(options, inputs[block.input].name, block.startsInput ? 1 : lineBase + 1, decoder,
-                received.data(), nullptr, block);
-    if (!WriteBlock(block, lineBase, out, fault)) {
+    DecodeBlock(options, inputs[block.input].name, block.startsInput ? 1 : lineBase + 1, block,
+                decoder, received.data(), nullptr, results);
+    if (!WriteResults(results, lineBase, out, fault)) {
       return false;
     }
   }
   return ReadToTheEnd(readFault, fault);
 }
 
-// This thread reads the blocks into a ring and writes their results in order; the workers take
-// the blocks in order as they come free, so that a worker held up (by the machine's other work)
-// delays only its own block. The ring bounds the memory: a block's room is read into again
-// only once its results are written.
+// The workers read the blocks in turn, each into its own room (where it then splits and
+// decodes them, the text still in its cache), and leave the results in a ring that this
+// thread writes in order. A worker held up (by the machine's other work) delays only its own
+// block. The ring bounds the memory: a block is read only when its place in the ring is free.
 class Pipeline {
  public:
   Pipeline(const DecodeOptions& options, const std::vector<NamedInput>& inputs, InputBlocks& source,
@@ -279,10 +288,7 @@ class Pipeline {
         inputs_(inputs),
         source_(source),
         numbered_(options.format != DecodeFormat::Text),
-        blocks_(2 * static_cast<std::size_t>(threads) + 2) {
-    for (Block& block : blocks_) {
-      block.text = BlockText(source);
-    }
+        ring_(2 * static_cast<std::size_t>(threads) + 2) {
     for (int t = 0; t < threads; ++t) {
       workers_.emplace_back([this] { Work(); });
     }
@@ -294,7 +300,7 @@ class Pipeline {
       const std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    blockReady_.notify_all();
+    roomFreed_.notify_all();
     chainMoved_.notify_all();
     for (std::thread& worker : workers_) {
       worker.join();
@@ -303,62 +309,65 @@ class Pipeline {
 
   bool Run(std::ostream& out, InputFault& fault) {
     std::size_t lineBase = 0;
-    InputFault readFault;
     std::unique_lock lock(mutex_);
     for (;;) {
-      blockDone_.wait(lock, [&] { return NextDone() || RoomToRead() || AllWritten(); });
-      if (NextDone()) {
-        Block& block = At(written_);
-        lock.unlock();
-        if (!WriteBlock(block, lineBase, out, fault)) {
-          return false;  // the destructor stops the workers
-        }
-        lock.lock();
-        block.done = false;
-        ++written_;
-      } else if (RoomToRead()) {
-        Block& block = At(read_);
-        lock.unlock();
-        const bool more = source_.Next(block, readFault);
-        lock.lock();
-        if (more) {
-          ++read_;
-          blockReady_.notify_one();
-        } else {
-          inputsEnded_ = true;
-          blockReady_.notify_all();
-        }
-      } else {
+      blockDone_.wait(lock, [&] { return NextDone() || (inputsEnded_ && written_ == read_); });
+      if (!NextDone()) {
         break;
       }
+      Results& results = At(written_);
+      lock.unlock();
+      if (!WriteResults(results, lineBase, out, fault)) {
+        return false;  // the destructor stops the workers
+      }
+      lock.lock();
+      results.done = false;
+      ++written_;
+      roomFreed_.notify_one();
     }
-    return ReadToTheEnd(readFault, fault);
+    return ReadToTheEnd(readFault_, fault);
   }
 
  private:
-  Block& At(std::size_t index) { return blocks_[index % blocks_.size()]; }
+  Results& At(std::size_t index) { return ring_[index % ring_.size()]; }
   bool NextDone() { return written_ < read_ && At(written_).done; }
-  bool RoomToRead() const { return !inputsEnded_ && read_ < written_ + blocks_.size(); }
-  bool AllWritten() const { return inputsEnded_ && written_ == read_; }
+
+  // Reads the next block into the worker's room; false at the end of the inputs or at stop.
+  bool ReadNext(Block& block, std::size_t& index) {
+    const std::lock_guard reading(readMutex_);
+    {
+      std::unique_lock lock(mutex_);
+      roomFreed_.wait(lock,
+                      [&] { return stop_ || inputsEnded_ || read_ < written_ + ring_.size(); });
+      if (stop_ || inputsEnded_) {
+        return false;
+      }
+    }
+    InputFault readFault;
+    const bool more = source_.Next(block, readFault);
+    const std::lock_guard lock(mutex_);
+    if (!more) {
+      inputsEnded_ = true;
+      readFault_ = readFault;
+      blockDone_.notify_one();
+      return false;
+    }
+    index = read_++;
+    return true;
+  }
 
   void Work() {
     WordDecoder decoder(options_.decoder, options_.r, options_.m);
     std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
-    for (;;) {
-      std::unique_lock lock(mutex_);
-      blockReady_.wait(lock, [&] { return stop_ || taken_ < read_ || inputsEnded_; });
-      if (stop_ || taken_ == read_) {
-        return;
-      }
-      const std::size_t index = taken_++;
-      Block& block = At(index);
-      lock.unlock();
+    Block block = EmptyBlock(source_);
+    std::size_t index = 0;
+    while (ReadNext(block, index)) {
       std::size_t firstLine = 1;
       if (numbered_) {
         // The rows need the numbers of the lines: each block waits only for the one before it
         // to have counted its lines, which takes little beside decoding them.
         const std::size_t lines = CountLines({block.text.get(), block.size});
-        lock.lock();
+        std::unique_lock lock(mutex_);
         chainMoved_.wait(lock, [&] { return stop_ || chained_ == index; });
         if (stop_) {
           return;
@@ -369,11 +378,13 @@ class Pipeline {
         lock.unlock();
         chainMoved_.notify_all();
       }
-      DecodeBlock(options_, inputs_[block.input].name, firstLine, decoder, received.data(), &stop_,
-                  block);
-      lock.lock();
-      block.done = true;
-      lock.unlock();
+      Results& results = At(index);
+      DecodeBlock(options_, inputs_[block.input].name, firstLine, block, decoder, received.data(),
+                  &stop_, results);
+      {
+        const std::lock_guard lock(mutex_);
+        results.done = true;
+      }
       blockDone_.notify_one();
     }
   }
@@ -382,36 +393,38 @@ class Pipeline {
   const std::vector<NamedInput>& inputs_;
   InputBlocks& source_;
   const bool numbered_;
-  std::vector<Block> blocks_;
+  std::vector<Results> ring_;
   std::vector<std::thread> workers_;
 
-  std::mutex mutex_;
-  std::condition_variable blockReady_;  // for the workers: a block read, or the end
-  std::condition_variable blockDone_;   // for this thread: a block decoded
+  std::mutex readMutex_;  // one worker reads at a time, the blocks in the input's order
+  std::mutex mutex_;      // the rest
+  std::condition_variable roomFreed_;   // for the reading worker: a block written
+  std::condition_variable blockDone_;   // for this thread: a block decoded, or the end
   std::condition_variable chainMoved_;  // for the workers: a block's lines numbered
   std::atomic<bool> stop_{false};       // also read without the lock, line by line
   bool inputsEnded_ = false;
+  InputFault readFault_;
   std::size_t read_ = 0;      // blocks read
-  std::size_t taken_ = 0;     // blocks taken by a worker
   std::size_t written_ = 0;   // blocks written
   std::size_t chained_ = 0;   // blocks whose lines are numbered
   std::size_t chainEnd_ = 0;  // the number of the last line numbered, in its input
 };
 
-// The size of a read: on one thread large, to cost few calls; on several, enough words that a
-// hand-off costs little beside their decoding, yet few enough that the slow second-type
-// decoder's blocks spread over every thread.
+// The size of a block: on one thread large, to cost few hand-offs between reading and decoding;
+// on several, enough words that a hand-off costs little beside their decoding (about 128 at
+// m = 10), yet few enough that the blocks spread over every thread, also for the slow decoder
+// of the second type, and that the ring's room stays in the caches.
 std::size_t BlockBytes(const DecodeOptions& options, int threads) {
   if (options.blockBytes > 0) {
     return options.blockBytes;
   }
-  constexpr std::size_t kOneThread = std::size_t{1} << 20;
+  constexpr std::size_t kLargest = std::size_t{1} << 20;
   if (threads == 1) {
-    return kOneThread;
+    return kLargest;
   }
-  const std::size_t words = options.decoder == DecoderKind::SecondType ? 32 : 256;
+  const std::size_t words = options.decoder == DecoderKind::SecondType ? 32 : 128;
   const std::size_t lineBytes = (std::size_t{1} << options.m) + 1;
-  return std::clamp(words * lineBytes, std::size_t{1} << 16, kOneThread);
+  return std::clamp(words * lineBytes, std::size_t{1} << 16, kLargest);
 }
 
 }  // namespace
