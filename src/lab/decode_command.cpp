@@ -410,21 +410,17 @@ class Pipeline {
   std::size_t chainEnd_ = 0;  // the number of the last line numbered, in its input
 };
 
-// The size of a block: on one thread large, to cost few hand-offs between reading and decoding;
-// on several, enough words that a hand-off costs little beside their decoding (about 128 at
-// m = 10), yet few enough that the blocks spread over every thread, also for the slow decoder
-// of the second type, and that the ring's room stays in the caches.
-std::size_t BlockBytes(const DecodeOptions& options, int threads) {
+// The size of a block: enough words that a hand-off between threads costs little beside their
+// decoding (about 128 at m = 10), yet few enough that the blocks spread over every thread, also
+// for the slow decoder of the second type, and that a block stays in its thread's cache from
+// its reading to its decoding.
+std::size_t BlockBytes(const DecodeOptions& options) {
   if (options.blockBytes > 0) {
     return options.blockBytes;
   }
-  constexpr std::size_t kLargest = std::size_t{1} << 20;
-  if (threads == 1) {
-    return kLargest;
-  }
   const std::size_t words = options.decoder == DecoderKind::SecondType ? 32 : 128;
   const std::size_t lineBytes = (std::size_t{1} << options.m) + 1;
-  return std::clamp(words * lineBytes, std::size_t{1} << 16, kLargest);
+  return std::clamp(words * lineBytes, std::size_t{1} << 16, std::size_t{1} << 20);
 }
 
 }  // namespace
@@ -435,7 +431,7 @@ bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& in
   if (options.format == DecodeFormat::Csv) {
     out << (options.showErrors ? "file,line,result,word,corrected\n" : "file,line,result,word\n");
   }
-  InputBlocks source(inputs, BlockBytes(options, threads));
+  InputBlocks source(inputs, BlockBytes(options));
   if (threads == 1) {
     return DecodeOnThisThread(options, inputs, source, out, fault);
   }
