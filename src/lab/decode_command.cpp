@@ -417,9 +417,9 @@ std::size_t BlockBytes(const DecodeOptions& options) {
   if (options.blockBytes > 0) {
     return options.blockBytes;
   }
-  const std::size_t words = options.decoder == DecoderKind::SecondType ? 32 : 128;
+  const std::size_t words = options.decoder == DecoderKind::SecondType ? 16 : 128;
   const std::size_t lineBytes = (std::size_t{1} << options.m) + 1;
-  return std::clamp(words * lineBytes, std::size_t{1} << 16, std::size_t{1} << 20);
+  return std::clamp(words * lineBytes, std::size_t{1} << 13, std::size_t{1} << 20);
 }
 
 }  // namespace
