@@ -331,9 +331,24 @@ class Pipeline {
   Results& At(std::size_t index) { return ring_[index % ring_.size()]; }
   bool NextDone() { return written_ < read_ && At(written_).done; }
 
+  // The workers take turns at reading, each read short beside a block's decoding; one that
+  // would sleep for its turn would, once woken, have kept the input unread for as long as it
+  // takes to wake, so it first tries for a while.
+  std::unique_lock<std::mutex> LockReading() {
+    for (int tries = 0; tries < 4000; ++tries) {
+      if (readMutex_.try_lock()) {
+        return std::unique_lock(readMutex_, std::adopt_lock);
+      }
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    return std::unique_lock(readMutex_);
+  }
+
   // Reads the next block into the worker's room; false at the end of the inputs or at stop.
   bool ReadNext(Block& block, std::size_t& index) {
-    const std::lock_guard reading(readMutex_);
+    const std::unique_lock reading = LockReading();
     {
       std::unique_lock lock(mutex_);
       roomFreed_.wait(lock,
@@ -359,6 +374,8 @@ class Pipeline {
     WordDecoder decoder(options_.decoder, options_.r, options_.m);
     std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
     Block block = EmptyBlock(source_);
+    // Its pages taken now, in parallel, and not by the first read, while the others wait.
+    std::memset(block.text.get(), 0, source_.BlockRoom());
     std::size_t index = 0;
     while (ReadNext(block, index)) {
       std::size_t firstLine = 1;
