@@ -32,11 +32,11 @@ struct NamedInput {
 
 // Decodes every word of the inputs in turn, one per line (blank lines are passed over, but
 // counted in the lines' numbers, each input's from 1), and writes one result per word in the
-// order of the input, the same whatever the number of threads. The input is read in blocks of
-// whole lines into a ring that the threads decode from, so memory does not grow with the
-// input. At the first fault the results before it have been written, fault is set, and false
-// comes back; so too when an input cannot be read (after the results of the lines before) or
-// the output cannot be written.
+// order of the input, the same whatever the number of threads. The threads take the input in
+// turn in blocks of whole lines and leave each block's results in a ring of a few blocks to be
+// written in order, so memory does not grow with the input. At the first fault the results before
+// it have been written, fault is set, and false comes back; so too when an input cannot be read
+// (after the results of the lines before) or the output cannot be written.
 bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
                  std::ostream& out, InputFault& fault);
 
