@@ -227,7 +227,7 @@ TEST(LabDecodeTest, AgreesWithTheScreens) {
   }
 }
 
-// More words than a chunk, decoded on one thread and on eight: the same lines in the same
+// More words than a block, decoded on one thread and on eight: the same lines in the same
 // order; a bad word stops the output right before it, naming its line.
 TEST(LabDecodeTest, ThreadsKeepTheOrderAndStopAtAFault) {
   std::mt19937 random(5);
