@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "codewords.h"
 #include "codes/word_decoder.h"
+#include "codewords.h"
 #include "lab/decode_command.h"
 
 namespace rmcodes {
@@ -24,9 +24,8 @@ struct Code {
   int m;
 };
 
-constexpr Code kCodes[] = {{DecoderKind::Reed, 4, 10},
-                           {DecoderKind::SecondType, 2, 9},
-                           {DecoderKind::Hadamard, 1, 10}};
+constexpr Code kCodes[] = {
+    {DecoderKind::Reed, 4, 10}, {DecoderKind::SecondType, 2, 9}, {DecoderKind::Hadamard, 1, 10}};
 
 // Words of the code with as many errors as it corrects, as lines of text.
 std::vector<std::vector<std::uint8_t>> Words(const Code& code, int count) {
@@ -72,6 +71,8 @@ void DecodeCommand(benchmark::State& state) {
   const Code& code = kCodes[state.range(0)];
   const int threads =
       state.range(1) == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : 1;
+  // CSV rows need every line's number, which the threads pass on from block to block.
+  const DecodeFormat format = state.range(2) == 1 ? DecodeFormat::Csv : DecodeFormat::Text;
   const int count = code.decoder == DecoderKind::SecondType ? 8192 : 32768;
   // From a file to /dev/null, as the command runs: the streams' own buffers, no copy of
   // the whole input or output in memory.
@@ -81,13 +82,13 @@ void DecodeCommand(benchmark::State& state) {
   for (auto _ : state) {
     std::ifstream input(path, std::ios::binary);
     InputFault fault;
-    DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, DecodeFormat::Text, threads},
+    DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, format, threads},
                 {NamedInput{"-", &input}}, output, fault);
   }
   std::remove(path.c_str());
   state.SetItemsProcessed(state.iterations() * count);
   state.SetLabel(std::string(DecoderName(code.decoder)) + ", " + std::to_string(threads) +
-                 " threads");
+                 " threads" + (format == DecodeFormat::Csv ? ", csv" : ""));
 }
 
 // The decoder alone on every core at once: what the machine itself gives, beside the command's
@@ -98,8 +99,13 @@ BENCHMARK(DecoderAlone)
     ->Threads(static_cast<int>(std::thread::hardware_concurrency()))
     ->UseRealTime();
 BENCHMARK(DecodeCommand)
-    ->ArgsProduct({{0, 1, 2}, {1, 0}})
-    ->ArgNames({"code", "all_threads"})
+    ->ArgsProduct({{0, 1, 2}, {1, 0}, {0}})
+    ->ArgNames({"code", "all_threads", "csv"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeCommand)
+    ->Args({0, 0, 1})
+    ->ArgNames({"code", "all_threads", "csv"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

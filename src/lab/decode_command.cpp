@@ -2,96 +2,74 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
+
+#include "lab/line_blocks.h"
 
 namespace rmcodes {
 
 namespace {
 
-// Words per chunk: enough that the threads' start costs little beside the decoding; and per
-// batch, the share a thread takes at a time.
-constexpr std::size_t kChunkLines = 8192;
-constexpr std::size_t kBatchLines = 64;
-
-struct Line {
-  int input = 0;
-  int number = 0;  // 1-based in its input
-  std::string text;
+// A block of whole lines of one input: the share of the work a thread takes at a time.
+struct Block {
+  std::unique_ptr<char[]> text;
+  std::size_t size = 0;
+  std::size_t input = 0;
+  bool startsInput = false;  // its first line is line 1
 };
 
-// The lines of one input, read in large blocks: far faster than a character at a time, which
-// would cost as much as decoding a word. A line is kept to its first 64 KiB, far more than
-// any word with its blanks, so that a chunk's memory stays bounded whatever the input.
-constexpr std::size_t kMaxLineBytes = std::size_t{1} << 16;
+// What a block's decoding gave, kept until it is written.
+struct Results {
+  std::string output;  // its room is kept from block to block
+  bool startsInput = false;
+  std::size_t lines = 0;  // read so far, blank ones included
+  bool faulty = false;
+  InputFault fault;  // its line counted from the block's first
+  bool done = false;
+};
 
-class LineSource {
+// The inputs in turn, each read in blocks.
+class InputBlocks {
  public:
-  explicit LineSource(std::istream& stream) : stream_(stream), block_(kBlockBytes) {}
+  InputBlocks(const std::vector<NamedInput>& inputs, std::size_t blockBytes)
+      : inputs_(inputs), blockBytes_(blockBytes) {}
 
-  // False at the end of the input, or when it cannot be read (then Failed()).
-  bool Next(std::string& line) {
-    line.clear();
-    bool cut = false;
-    for (;;) {
-      const char* start = block_.data() + begin_;
-      const void* end = std::memchr(start, '\n', end_ - begin_);
-      if (end != nullptr) {
-        const std::size_t length = static_cast<const char*>(end) - start;
-        if (!cut) {
-          line.assign(start, std::min(length, kMaxLineBytes));
-        }
-        begin_ += length + 1;
+  std::size_t BlockRoom() const { return kMaxLineBytes + blockBytes_; }
+
+  // False when every input has been read, or when one cannot be (then fault is set).
+  bool Next(Block& block, InputFault& fault) {
+    while (index_ < inputs_.size()) {
+      const bool starts = !reader_;
+      if (starts) {
+        reader_.emplace(*inputs_[index_].stream, blockBytes_);
+      }
+      block.size = reader_->Next(block.text.get());
+      if (block.size > 0) {
+        block.input = index_;
+        block.startsInput = starts;
         return true;
       }
-      if (begin_ == 0 && end_ == block_.size()) {  // a whole block without a line end
-        if (!cut) {
-          line.assign(block_.data(), std::min(end_, kMaxLineBytes));
-          cut = true;
-        }
-        end_ = 0;
+      if (reader_->Failed()) {
+        fault = InputFault{inputs_[index_].name, 0, 0, "cannot be read"};
+        return false;
       }
-      if (!Refill()) {
-        if (end_ > begin_ && !cut) {  // a last line without a line end
-          line.assign(block_.data() + begin_, std::min(end_ - begin_, kMaxLineBytes));
-          begin_ = end_;
-          return true;
-        }
-        return cut;
-      }
+      reader_.reset();
+      ++index_;
     }
+    return false;
   }
-  bool Failed() const { return stream_.bad(); }
 
  private:
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-
-  bool Refill() {
-    std::memmove(block_.data(), block_.data() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-    if (stream_.eof() || stream_.bad()) {
-      return false;
-    }
-    stream_.read(block_.data() + end_, static_cast<std::streamsize>(block_.size() - end_));
-    const auto got = static_cast<std::size_t>(stream_.gcount());
-    end_ += got;
-    return got > 0;
-  }
-
-  std::istream& stream_;
-  std::vector<char> block_;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-};
-
-// One batch of a chunk: its results, and the first fault in it, if any.
-struct Share {
-  std::string output;
-  bool faulty = false;
-  std::size_t faultLine = 0;  // index into the chunk
-  InputFault fault;
+  const std::vector<NamedInput>& inputs_;
+  std::size_t blockBytes_;
+  std::size_t index_ = 0;
+  std::optional<LineBlockReader> reader_;
 };
 
 void AppendQuotedName(const DecodeOptions& options, const std::string& name, std::string& out) {
@@ -124,7 +102,13 @@ void AppendBits(const std::uint8_t* bits, int positions, std::string& out) {
   }
 }
 
-void WriteResult(const DecodeOptions& options, const NamedInput& input, const Line& line,
+void AppendNumber(std::size_t number, std::string& out) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
+}
+
+void WriteResult(const DecodeOptions& options, const std::string& name, std::size_t lineNumber,
                  const std::uint8_t* received, const WordDecoder& decoder, bool decoded,
                  std::string& out) {
   const int positions = decoder.Positions();
@@ -138,7 +122,7 @@ void WriteResult(const DecodeOptions& options, const NamedInput& input, const Li
           out += separator;
         }
         first = false;
-        out += std::to_string(p);
+        AppendNumber(static_cast<std::size_t>(p), out);
       }
     }
   };
@@ -161,8 +145,10 @@ void WriteResult(const DecodeOptions& options, const NamedInput& input, const Li
       }
       break;
     case DecodeFormat::Csv:
-      AppendQuotedName(options, input.name, out);
-      out += "," + std::to_string(line.number) + (decoded ? ",decoded," : ",undecodable,");
+      AppendQuotedName(options, name, out);
+      out += ',';
+      AppendNumber(lineNumber, out);
+      out += decoded ? ",decoded," : ",undecodable,";
       if (decoded) {
         AppendBits(bits, positions, out);
       }
@@ -175,8 +161,9 @@ void WriteResult(const DecodeOptions& options, const NamedInput& input, const Li
       break;
     case DecodeFormat::Jsonl:
       out += "{\"file\":";
-      AppendQuotedName(options, input.name, out);
-      out += ",\"line\":" + std::to_string(line.number);
+      AppendQuotedName(options, name, out);
+      out += ",\"line\":";
+      AppendNumber(lineNumber, out);
       if (decoded) {
         out += ",\"result\":\"decoded\",\"word\":\"";
         AppendBits(bits, positions, out);
@@ -195,138 +182,277 @@ void WriteResult(const DecodeOptions& options, const NamedInput& input, const Li
   out += '\n';
 }
 
-void DecodeShare(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
-                 const std::vector<Line>& lines, std::size_t begin, std::size_t end,
-                 WordDecoder& decoder, Share& share) {
-  std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
-  for (std::size_t i = begin; i < end; ++i) {
-    const Line& line = lines[i];
-    InputFault fault;
-    if (!ReadWord(line.text, decoder.Positions(), received.data(), fault)) {
-      share.faulty = true;
-      share.faultLine = i;
-      share.fault = fault;
-      share.fault.file = inputs[line.input].name;
-      share.fault.line = line.number;
+// Decodes the block's words, numbering its lines from firstLine (for the CSV and JSON rows),
+// until its end, its first fault, or stop.
+void DecodeBlock(const DecodeOptions& options, const std::string& name, std::size_t firstLine,
+                 const Block& block, WordDecoder& decoder, std::uint8_t* received,
+                 const std::atomic<bool>* stop, Results& results) {
+  results.output.clear();
+  results.startsInput = block.startsInput;
+  results.lines = 0;
+  results.faulty = false;
+  const int positions = decoder.Positions();
+  const char* at = block.text.get();
+  const char* const end = at + block.size;
+  InputFault fault;
+  while (at < end) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
       return;
     }
-    const bool decoded = decoder.Decode(received.data());
-    WriteResult(options, inputs[line.input], line, received.data(), decoder, decoded, share.output);
+    const auto* found = static_cast<const char*>(std::memchr(at, '\n', end - at));
+    const char* lineEnd = found == nullptr ? end : found;
+    const std::string_view line(at, std::min<std::size_t>(lineEnd - at, kMaxLineBytes));
+    at = lineEnd + (found == nullptr ? 0 : 1);
+    ++results.lines;
+    if (IsBlankLine(line)) {
+      continue;
+    }
+    if (!ReadWord(line, positions, received, fault)) {
+      results.faulty = true;
+      results.fault = fault;
+      results.fault.file = name;
+      results.fault.line = static_cast<int>(results.lines);
+      return;
+    }
+    const bool decoded = decoder.Decode(received);
+    WriteResult(options, name, firstLine + results.lines - 1, received, decoder, decoded,
+                results.output);
   }
 }
 
-// Reads the next chunk of non-blank lines of the inputs; false when an input cannot be read.
-class ChunkReader {
- public:
-  explicit ChunkReader(const std::vector<NamedInput>& inputs) : inputs_(inputs) {}
+// Writes a decoded block's results; false at its fault, or when the output fails. lineBase:
+// the lines of its input before it, kept up to date.
+bool WriteResults(const Results& results, std::size_t& lineBase, std::ostream& out,
+                  InputFault& fault) {
+  if (results.startsInput) {
+    lineBase = 0;
+  }
+  out.write(results.output.data(), static_cast<std::streamsize>(results.output.size()));
+  if (results.faulty) {
+    fault = results.fault;
+    fault.line += static_cast<int>(lineBase);
+    return false;
+  }
+  if (!out) {
+    fault = InputFault{"standard output", 0, 0, "cannot be written"};
+    return false;
+  }
+  lineBase += results.lines;
+  return true;
+}
 
-  bool Read(std::vector<Line>& lines, std::size_t& count, InputFault& fault) {
-    count = 0;
-    while (count < lines.size() && input_ < inputs_.size()) {
-      Line& line = lines[count];
-      if (!source_) {
-        source_ = std::make_unique<LineSource>(*inputs_[input_].stream);
-      }
-      if (!source_->Next(line.text)) {
-        if (source_->Failed()) {
-          fault = InputFault{inputs_[input_].name, 0, 0, "cannot be read"};
-          return false;
-        }
-        ++input_;
-        lineNumber_ = 0;
-        source_.reset();
-        continue;
-      }
-      ++lineNumber_;
-      if (IsBlankLine(line.text)) {
-        continue;
-      }
-      line.input = static_cast<int>(input_);
-      line.number = lineNumber_;
-      ++count;
-    }
+// After the last block: false when the inputs ended because one could not be read.
+bool ReadToTheEnd(const InputFault& readFault, InputFault& fault) {
+  if (readFault.message.empty()) {
     return true;
+  }
+  fault = readFault;
+  return false;
+}
+
+Block EmptyBlock(const InputBlocks& source) {
+  Block block;
+  block.text.reset(new char[source.BlockRoom()]);
+  return block;
+}
+
+// One thread reads, decodes and writes each block in turn: no hand-offs.
+bool DecodeOnThisThread(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
+                        InputBlocks& source, std::ostream& out, InputFault& fault) {
+  WordDecoder decoder(options.decoder, options.r, options.m);
+  std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
+  Block block = EmptyBlock(source);
+  Results results;
+  std::size_t lineBase = 0;
+  InputFault readFault;
+  while (source.Next(block, readFault)) {
+    DecodeBlock(options, inputs[block.input].name, block.startsInput ? 1 : lineBase + 1, block,
+                decoder, received.data(), nullptr, results);
+    if (!WriteResults(results, lineBase, out, fault)) {
+      return false;
+    }
+  }
+  return ReadToTheEnd(readFault, fault);
+}
+
+// The workers read the blocks in turn, each into its own room (where it then splits and
+// decodes them, the text still in its cache), and leave the results in a ring that this
+// thread writes in order. A worker held up (by the machine's other work) delays only its own
+// block. The ring bounds the memory: a block is read only when its place in the ring is free.
+class Pipeline {
+ public:
+  Pipeline(const DecodeOptions& options, const std::vector<NamedInput>& inputs, InputBlocks& source,
+           int threads)
+      : options_(options),
+        inputs_(inputs),
+        source_(source),
+        numbered_(options.format != DecodeFormat::Text),
+        ring_(2 * static_cast<std::size_t>(threads) + 2) {
+    for (int t = 0; t < threads; ++t) {
+      workers_.emplace_back([this] { Work(); });
+    }
+  }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+  ~Pipeline() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    roomFreed_.notify_all();
+    chainMoved_.notify_all();
+    for (std::thread& worker : workers_) {
+      worker.join();
+    }
+  }
+
+  bool Run(std::ostream& out, InputFault& fault) {
+    std::size_t lineBase = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      blockDone_.wait(lock, [&] { return NextDone() || (inputsEnded_ && written_ == read_); });
+      if (!NextDone()) {
+        break;
+      }
+      Results& results = At(written_);
+      lock.unlock();
+      if (!WriteResults(results, lineBase, out, fault)) {
+        return false;  // the destructor stops the workers
+      }
+      lock.lock();
+      results.done = false;
+      ++written_;
+      roomFreed_.notify_one();
+    }
+    return ReadToTheEnd(readFault_, fault);
   }
 
  private:
+  Results& At(std::size_t index) { return ring_[index % ring_.size()]; }
+  bool NextDone() { return written_ < read_ && At(written_).done; }
+
+  // The workers take turns at reading, each read short beside a block's decoding; one that
+  // would sleep for its turn would, once woken, have kept the input unread for as long as it
+  // takes to wake, so it first tries for a while.
+  std::unique_lock<std::mutex> LockReading() {
+    for (int tries = 0; tries < 4000; ++tries) {
+      if (readMutex_.try_lock()) {
+        return std::unique_lock(readMutex_, std::adopt_lock);
+      }
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    return std::unique_lock(readMutex_);
+  }
+
+  // Reads the next block into the worker's room; false at the end of the inputs or at stop.
+  bool ReadNext(Block& block, std::size_t& index) {
+    const std::unique_lock reading = LockReading();
+    {
+      std::unique_lock lock(mutex_);
+      roomFreed_.wait(lock,
+                      [&] { return stop_ || inputsEnded_ || read_ < written_ + ring_.size(); });
+      if (stop_ || inputsEnded_) {
+        return false;
+      }
+    }
+    InputFault readFault;
+    const bool more = source_.Next(block, readFault);
+    const std::lock_guard lock(mutex_);
+    if (!more) {
+      inputsEnded_ = true;
+      readFault_ = readFault;
+      blockDone_.notify_one();
+      return false;
+    }
+    index = read_++;
+    return true;
+  }
+
+  void Work() {
+    WordDecoder decoder(options_.decoder, options_.r, options_.m);
+    std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
+    Block block = EmptyBlock(source_);
+    // Its pages taken now, in parallel, and not by the first read, while the others wait.
+    std::memset(block.text.get(), 0, source_.BlockRoom());
+    std::size_t index = 0;
+    while (ReadNext(block, index)) {
+      std::size_t firstLine = 1;
+      if (numbered_) {
+        // The rows need the numbers of the lines: each block waits only for the one before it
+        // to have counted its lines, which takes little beside decoding them.
+        const std::size_t lines = CountLines({block.text.get(), block.size});
+        std::unique_lock lock(mutex_);
+        chainMoved_.wait(lock, [&] { return stop_ || chained_ == index; });
+        if (stop_) {
+          return;
+        }
+        firstLine = block.startsInput ? 1 : chainEnd_ + 1;
+        chainEnd_ = firstLine - 1 + lines;
+        ++chained_;
+        lock.unlock();
+        chainMoved_.notify_all();
+      }
+      Results& results = At(index);
+      DecodeBlock(options_, inputs_[block.input].name, firstLine, block, decoder, received.data(),
+                  &stop_, results);
+      {
+        const std::lock_guard lock(mutex_);
+        results.done = true;
+      }
+      blockDone_.notify_one();
+    }
+  }
+
+  const DecodeOptions& options_;
   const std::vector<NamedInput>& inputs_;
-  std::size_t input_ = 0;
-  int lineNumber_ = 0;
-  std::unique_ptr<LineSource> source_;
+  InputBlocks& source_;
+  const bool numbered_;
+  std::vector<Results> ring_;
+  std::vector<std::thread> workers_;
+
+  std::mutex readMutex_;  // one worker reads at a time, the blocks in the input's order
+  std::mutex mutex_;      // the rest
+  std::condition_variable roomFreed_;   // for the reading worker: a block written
+  std::condition_variable blockDone_;   // for this thread: a block decoded, or the end
+  std::condition_variable chainMoved_;  // for the workers: a block's lines numbered
+  std::atomic<bool> stop_{false};       // also read without the lock, line by line
+  bool inputsEnded_ = false;
+  InputFault readFault_;
+  std::size_t read_ = 0;      // blocks read
+  std::size_t written_ = 0;   // blocks written
+  std::size_t chained_ = 0;   // blocks whose lines are numbered
+  std::size_t chainEnd_ = 0;  // the number of the last line numbered, in its input
 };
+
+// The size of a block: enough words that a hand-off between threads costs little beside their
+// decoding (about 128 at m = 10), yet few enough that the blocks spread over every thread, also
+// for the slow decoder of the second type, and that a block stays in its thread's cache from
+// its reading to its decoding.
+std::size_t BlockBytes(const DecodeOptions& options) {
+  if (options.blockBytes > 0) {
+    return options.blockBytes;
+  }
+  const std::size_t words = options.decoder == DecoderKind::SecondType ? 16 : 128;
+  const std::size_t lineBytes = (std::size_t{1} << options.m) + 1;
+  return std::clamp(words * lineBytes, std::size_t{1} << 13, std::size_t{1} << 20);
+}
 
 }  // namespace
 
 bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
                  std::ostream& out, InputFault& fault) {
   const int threads = std::max(1, options.threads);
-  std::vector<std::unique_ptr<WordDecoder>> decoders;
-  for (int t = 0; t < threads; ++t) {
-    decoders.push_back(std::make_unique<WordDecoder>(options.decoder, options.r, options.m));
-  }
   if (options.format == DecodeFormat::Csv) {
     out << (options.showErrors ? "file,line,result,word,corrected\n" : "file,line,result,word\n");
   }
-  // Two chunks: while the workers decode one, this thread reads the next.
-  std::vector<Line> current(kChunkLines);
-  std::vector<Line> next(kChunkLines);
-  ChunkReader reader(inputs);
-  std::size_t count = 0;
-  if (!reader.Read(current, count, fault)) {
-    return false;
+  InputBlocks source(inputs, BlockBytes(options));
+  if (threads == 1) {
+    return DecodeOnThisThread(options, inputs, source, out, fault);
   }
-  // A chunk is cut into batches that the threads take in turn as they come free, so that a
-  // thread held up (by the machine's other work) delays only its own batch; the batches'
-  // outputs are written in the input's order.
-  const std::size_t batchCount = (kChunkLines + kBatchLines - 1) / kBatchLines;
-  std::vector<Share> batches(batchCount);
-  while (count > 0) {
-    const std::size_t used = (count + kBatchLines - 1) / kBatchLines;
-    for (std::size_t b = 0; b < used; ++b) {
-      batches[b].output.clear();  // its room is kept from chunk to chunk
-      batches[b].faulty = false;
-    }
-    std::atomic<std::size_t> nextBatch{0};
-    const auto work = [&](WordDecoder& decoder) {
-      for (std::size_t b = nextBatch++; b < used; b = nextBatch++) {
-        const std::size_t begin = b * kBatchLines;
-        DecodeShare(options, inputs, current, begin, std::min(count, begin + kBatchLines),
-                    decoder, batches[b]);
-      }
-    };
-    std::vector<std::thread> workers;
-    const std::size_t helpers = std::min<std::size_t>(threads, used);
-    for (std::size_t t = 0; threads > 1 && t < helpers; ++t) {
-      workers.emplace_back(work, std::ref(*decoders[t]));
-    }
-    if (threads == 1) {
-      work(*decoders[0]);
-    }
-    std::size_t nextCount = 0;
-    InputFault readFault;
-    const bool read = reader.Read(next, nextCount, readFault);
-    for (std::thread& worker : workers) {
-      worker.join();
-    }
-    for (std::size_t b = 0; b < used; ++b) {
-      out << batches[b].output;
-      if (batches[b].faulty) {
-        fault = batches[b].fault;
-        return false;
-      }
-    }
-    if (!out) {
-      fault = InputFault{"standard output", 0, 0, "cannot be written"};
-      return false;
-    }
-    if (!read) {
-      fault = readFault;
-      return false;
-    }
-    std::swap(current, next);
-    count = nextCount;
-  }
-  return true;
+  Pipeline pipeline(options, inputs, source, threads);
+  return pipeline.Run(out, fault);
 }
 
 }  // namespace rmcodes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -19,6 +20,9 @@ struct DecodeOptions {
   bool showErrors = false;  // the positions corrected, beside each result
   DecodeFormat format = DecodeFormat::Text;
   int threads = 1;  // at least 1
+  // The bytes the input is read in at a time; 0 chooses them for the code and the threads.
+  // Tests make them small, to cross many block ends with few words.
+  std::size_t blockBytes = 0;
 };
 
 struct NamedInput {
@@ -26,11 +30,13 @@ struct NamedInput {
   std::istream* stream = nullptr;
 };
 
-// Decodes every word of the inputs in turn, one per line (blank lines are passed over), and
-// writes one result per word in the order of the input. The words are taken in chunks, each
-// chunk read, decoded by the threads and written before the next is read, so memory does not
-// grow with the input. At the first fault the results before it have been written, fault is
-// set, and false comes back.
+// Decodes every word of the inputs in turn, one per line (blank lines are passed over, but
+// counted in the lines' numbers, each input's from 1), and writes one result per word in the
+// order of the input, the same whatever the number of threads. The threads take the input in
+// turn in blocks of whole lines and leave each block's results in a ring of a few blocks to be
+// written in order, so memory does not grow with the input. At the first fault the results before
+// it have been written, fault is set, and false comes back; so too when an input cannot be read
+// (after the results of the lines before) or the output cannot be written.
 bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
                  std::ostream& out, InputFault& fault);
 

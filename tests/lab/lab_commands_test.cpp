@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "codes/word_decoder.h"
 #include "codewords.h"
 #include "dialogue.h"
 #include "lab/decode_command.h"
@@ -35,7 +37,9 @@ TEST(LabInputTest, WordsAreReadStrictlyWithTheirColumn) {
       {"0110 100x", 8, false, 9, "'x' is not a bit"},
       {"0110100", 8, false, 8, "the word holds 7 bits, not 8"},
       {"011010011", 8, false, 9, "the word is longer than its 8 bits"},
-      {"0110\x01""1001", 8, false, 5, "byte 0x01 is not a bit"},
+      {"0110\x01"
+       "1001",
+       8, false, 5, "byte 0x01 is not a bit"},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> word(c.positions);
@@ -112,8 +116,7 @@ TEST(LabOptionsTest, CodesListsAndShards) {
 
   CodeArguments code{"RM(2,5)", -1, -1};
   SimulationOptions options;
-  EXPECT_TRUE(ResolveSimulation(code, "reed,second-type", "bsc", "0.01", "", "3/4", options,
-                                fault))
+  EXPECT_TRUE(ResolveSimulation(code, "reed,second-type", "bsc", "0.01", "", "3/4", options, fault))
       << fault;
   EXPECT_EQ(options.decoders.size(), 2U);
   EXPECT_EQ(options.shardIndex, 3);
@@ -163,7 +166,7 @@ std::string ScreenResult(const std::string& screen) {
     if (at != std::string::npos) {
       const auto end = screen.find('\n', at);
       return std::string(mark) == "dekodiran!" ? "undecodable"
-                                                : screen.substr(at + 11, end - at - 11);
+                                               : screen.substr(at + 11, end - at - 11);
     }
   }
   return "no result in: " + screen;
@@ -211,8 +214,9 @@ TEST(LabDecodeTest, AgreesWithTheScreens) {
     std::istringstream input(words);
     std::ostringstream output;
     InputFault fault;
-    ASSERT_TRUE(DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, DecodeFormat::Text, 3},
-                            {NamedInput{"-", &input}}, output, fault))
+    ASSERT_TRUE(
+        DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, DecodeFormat::Text, 3},
+                    {NamedInput{"-", &input}}, output, fault))
         << FaultText(fault);
     std::istringstream results(output.str());
     for (const std::string& want : expected) {
@@ -223,7 +227,7 @@ TEST(LabDecodeTest, AgreesWithTheScreens) {
   }
 }
 
-// More words than a chunk, decoded on one thread and on eight: the same lines in the same
+// More words than a block, decoded on one thread and on eight: the same lines in the same
 // order; a bad word stops the output right before it, naming its line.
 TEST(LabDecodeTest, ThreadsKeepTheOrderAndStopAtAFault) {
   std::mt19937 random(5);
@@ -276,6 +280,193 @@ TEST(LabDecodeTest, ThreadsKeepTheOrderAndStopAtAFault) {
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6992);
 }
 
+// Words of RM(1,5), from none to many errors, so that some are undecodable.
+std::string WordLine(std::mt19937& random) {
+  std::vector<std::uint8_t> word = RandomCodeword(5, 1, random);
+  for (int e = static_cast<int>(random() % 10); e > 0; --e) {
+    word[random() % 32] ^= 1;
+  }
+  std::string line;
+  for (const std::uint8_t bit : word) {
+    line += static_cast<char>('0' + bit);
+  }
+  return line;
+}
+
+struct Inputs {
+  std::vector<std::string> names;
+  std::vector<std::string> texts;
+};
+
+std::string Decode(const Inputs& inputs, DecodeOptions options, bool& decoded, InputFault& fault) {
+  std::vector<std::unique_ptr<std::istringstream>> streams;
+  std::vector<NamedInput> named;
+  for (std::size_t i = 0; i < inputs.texts.size(); ++i) {
+    streams.push_back(std::make_unique<std::istringstream>(inputs.texts[i]));
+    named.push_back(NamedInput{inputs.names[i], streams.back().get()});
+  }
+  std::ostringstream output;
+  decoded = DecodeWords(options, named, output, fault);
+  return output.str();
+}
+
+// The rows of the CSV format as the decoder gives them, the inputs' lines split and numbered
+// the straightforward way: file, line, result and word.
+std::vector<std::string> ExpectedRows(const Inputs& inputs) {
+  std::vector<std::string> rows;
+  WordDecoder decoder(DecoderKind::Reed, 1, 5);
+  std::vector<std::uint8_t> received(32);
+  for (std::size_t i = 0; i < inputs.texts.size(); ++i) {
+    std::istringstream text(inputs.texts[i]);
+    std::string line;
+    for (int number = 1; std::getline(text, line); ++number) {
+      line.resize(std::min(line.size(), std::size_t{1} << 16));
+      InputFault fault;
+      if (IsBlankLine(line)) {
+        continue;
+      }
+      EXPECT_TRUE(ReadWord(line, 32, received.data(), fault)) << line.substr(0, 80);
+      std::string row = "\"" + inputs.names[i] + "\"," + std::to_string(number);
+      if (decoder.Decode(received.data())) {
+        row += ",decoded,";
+        for (int p = 0; p < 32; ++p) {
+          row += static_cast<char>('0' + decoder.Decoded()[p]);
+        }
+      } else {
+        row += ",undecodable,";
+      }
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// Inputs in turn, each numbered from 1, read in blocks from one line to many: blank lines
+// (blanks, tabs, a CR) counted but given no row, CR LF line ends, blanks inside words, an empty
+// input, lines of more than 64 KiB cut there (so one ending in a blank run is blank), and a
+// last line without a line end. Every thread count and block size gives the same bytes.
+TEST(LabDecodeTest, EveryBlockSizeAndThreadCountGivesTheSameRows) {
+  std::mt19937 random(23);
+  Inputs inputs{{"a", "empty", "long", "last"}, {"", "", "", ""}};
+  for (int i = 0; i < 300; ++i) {
+    std::string line = WordLine(random);
+    if (i % 7 == 0) {
+      line.insert(8, " \t");
+    }
+    inputs.texts[0] += line + (i % 5 == 0 ? "\r\n" : "\n");
+    if (i % 11 == 0) {
+      inputs.texts[0] += i % 2 == 0 ? "\n" : " \t\r\n";
+    }
+  }
+  const std::string beyondTheCut(70000, '2');
+  inputs.texts[2] = WordLine(random) + "\n" + std::string(std::size_t{1} << 16, ' ') +
+                    beyondTheCut + "\n" + WordLine(random) + "\n" + std::string(100000, '\t') +
+                    "\n" + WordLine(random);
+  for (int i = 0; i < 40; ++i) {
+    inputs.texts[3] += WordLine(random) + "\n";
+  }
+  inputs.texts[3] += WordLine(random);
+
+  for (const DecodeFormat format : {DecodeFormat::Csv, DecodeFormat::Text, DecodeFormat::Jsonl}) {
+    DecodeOptions options{1, 5, DecoderKind::Reed, true, format, 1};
+    bool decoded = false;
+    InputFault fault;
+    const std::string reference = Decode(inputs, options, decoded, fault);
+    ASSERT_TRUE(decoded) << FaultText(fault);
+    if (format == DecodeFormat::Csv) {
+      std::istringstream rows(reference);
+      std::string row;
+      std::getline(rows, row);
+      EXPECT_EQ(row, "file,line,result,word,corrected");
+      for (const std::string& expected : ExpectedRows(inputs)) {
+        ASSERT_TRUE(std::getline(rows, row));
+        EXPECT_EQ(row.substr(0, expected.size()), expected);
+        EXPECT_EQ(row[expected.size()], ',') << row;
+      }
+      EXPECT_FALSE(std::getline(rows, row)) << row;
+    }
+    for (const int threads : {1, 2, 8}) {
+      for (const std::size_t blockBytes : {1, 40, 333, 5000}) {
+        options.threads = threads;
+        options.blockBytes = blockBytes;
+        EXPECT_EQ(Decode(inputs, options, decoded, fault), reference)
+            << threads << " threads, blocks of " << blockBytes;
+        EXPECT_TRUE(decoded);
+      }
+    }
+  }
+}
+
+// A stream whose reading fails after its text, as a disk's error does.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("the disk failed"); }
+
+ private:
+  std::string text_;
+};
+
+// A fault in a late block, of the second input: the results of every line before it are
+// written and nothing after; so too at an input that cannot be read, or an output that cannot
+// be written.
+TEST(LabDecodeTest, AFaultInALateBlockEndsTheOutputRightBeforeIt) {
+  std::mt19937 random(29);
+  Inputs inputs{{"a", "b"}, {"", ""}};
+  for (int i = 0; i < 1000; ++i) {
+    inputs.texts[0] += WordLine(random) + "\n";
+  }
+  std::size_t faultAt = 0;
+  for (int line = 1; line <= 3000; ++line) {
+    if (line == 2507) {
+      faultAt = inputs.texts[1].size() + 6;
+    }
+    inputs.texts[1] += line % 100 == 0 ? "\n" : WordLine(random) + "\n";
+  }
+  // Rows before line 2507 of b: all of a's, and b's words before it (25 of its lines blank).
+  const std::size_t rowsBefore = 1000 + 2506 - 25;
+  for (const DecodeFormat format : {DecodeFormat::Text, DecodeFormat::Jsonl}) {
+    DecodeOptions options{1, 5, DecoderKind::Reed, false, format, 1};
+    bool decoded = false;
+    InputFault fault;
+    const std::string whole = Decode(inputs, options, decoded, fault);
+    ASSERT_TRUE(decoded);
+    std::size_t prefix = 0;
+    for (std::size_t row = 0; row < rowsBefore; ++row) {
+      prefix = whole.find('\n', prefix) + 1;
+    }
+    Inputs broken = inputs;
+    broken.texts[1][faultAt] = 'x';
+    for (const int threads : {1, 8}) {
+      for (const std::size_t blockBytes : {64, 1000, 0}) {
+        options.threads = threads;
+        options.blockBytes = blockBytes;
+        EXPECT_EQ(Decode(broken, options, decoded, fault), whole.substr(0, prefix))
+            << threads << " threads, blocks of " << blockBytes;
+        EXPECT_FALSE(decoded);
+        EXPECT_EQ(FaultText(fault), "b:2507:7: 'x' is not a bit");
+
+        FailingBuffer failing(inputs.texts[0]);
+        std::istream failingStream(&failing);
+        std::ostringstream output;
+        EXPECT_FALSE(DecodeWords(options, {NamedInput{"a", &failingStream}}, output, fault));
+        EXPECT_EQ(FaultText(fault), "a: cannot be read");
+        EXPECT_EQ(whole.substr(0, output.str().size()), output.str());  // whole rows only
+        EXPECT_TRUE(output.str().empty() || output.str().back() == '\n');
+
+        std::istringstream good(inputs.texts[0]);
+        std::ostream unwritable(nullptr);
+        EXPECT_FALSE(DecodeWords(options, {NamedInput{"a", &good}}, unwritable, fault));
+        EXPECT_EQ(FaultText(fault), "standard output: cannot be written");
+      }
+    }
+  }
+}
+
 // The trace's result is the decoder's: undecodable in the trace exactly when decode says so,
 // and the same decoded word otherwise.
 TEST(LabTraceTest, TheTraceDecodesAsDecodeDoes) {
@@ -301,11 +492,12 @@ TEST(LabTraceTest, TheTraceDecodesAsDecodeDoes) {
       std::istringstream input(text);
       std::ostringstream decoded;
       InputFault fault;
-      ASSERT_TRUE(DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, DecodeFormat::Text, 1},
-                              {NamedInput{"-", &input}}, decoded, fault));
+      ASSERT_TRUE(
+          DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, DecodeFormat::Text, 1},
+                      {NamedInput{"-", &input}}, decoded, fault));
       std::ostringstream trace;
-      ASSERT_TRUE(WriteTrace(TraceRequest{code.r, code.m, code.decoder, true, false}, text, trace,
-                             fault));
+      ASSERT_TRUE(
+          WriteTrace(TraceRequest{code.r, code.m, code.decoder, true, false}, text, trace, fault));
       const std::string result = decoded.str().substr(0, decoded.str().size() - 1);
       if (result == "undecodable") {
         ++ties;

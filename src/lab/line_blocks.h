@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <string_view>
+#include <vector>
+
+namespace rmcodes {
+
+// A line is kept to its first 64 KiB, far more than any word with its blanks, so that a block's
+// memory stays bounded whatever the input.
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 16;
+
+// Reads one input in blocks of whole lines, of about blockBytes each, so that the lines
+// can be split, and the words decoded, by whichever thread takes the block. The start of a line
+// that a read leaves unfinished is carried to the front of the next block. A line longer than
+// kMaxLineBytes may come cut after its first kMaxLineBytes (the rest passed over, so that no
+// line grows the memory); whoever reads a block takes each line's first kMaxLineBytes.
+class LineBlockReader {
+ public:
+  // A block holds a carried line and blockBytes (at least 1) read after it.
+  LineBlockReader(std::istream& stream, std::size_t blockBytes);
+
+  // The room a block needs.
+  std::size_t BlockRoom() const { return kMaxLineBytes + blockBytes_; }
+
+  // Puts the next lines into block (BlockRoom() bytes): each ended by '\n', except the last
+  // line of the input when it has no line end. Returns their size, at least one line's; 0 at
+  // the end of the input, or when it cannot be read (then Failed()).
+  std::size_t Next(char* block);
+  bool Failed() const { return failed_; }
+
+ private:
+  std::istream& stream_;
+  std::size_t blockBytes_;
+  std::vector<char> carried_;  // at most kMaxLineBytes
+  bool passingOver_ = false;   // the carried line was longer: its rest is not kept
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+// The lines of a block, '\n' included: a last line without one counts too.
+std::size_t CountLines(std::string_view block);
+
+}  // namespace rmcodes
