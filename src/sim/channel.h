@@ -17,13 +17,16 @@ enum class ChannelKind { Bsc, Awgn };
 //
 // The BSC draws a word's errors as their number and then their places: the number K of errors
 // among n positions is binomial (n, q), q = min(p, 1 - p), found by one output of the generator
-// (its top 53 bits, a uniform u < 1) as the least K whose cumulative chance exceeds u; then K
-// distinct positions, each from ceil(log2 n) bits of an output (as many fields as fit, lowest
-// first), a field naming a position at or beyond n or one drawn already passed over. For p
-// above 1/2 the positions drawn are the ones left as sent and all others flip. A word with few
-// errors so takes a few outputs, not one per position. The chances are worked out from p with
-// the four operations alone, in a fixed order, so that a seed gives the same errors on every
-// platform. The AWGN adds sigma times one normal draw (NextNormal) per position, in order.
+// (its top 53 bits, a uniform u < 1) as the least K whose cumulative chance exceeds u. Then K
+// distinct positions, in rounds: a round takes as many fields as positions are still missing,
+// each field ceil(log2 n) bits of an output (as many fields to an output as fit, lowest first;
+// what is left of a round's last output unused), a field naming a position at or beyond n
+// passed over; a position drawn twice counts once, and the next round draws the missing ones.
+// For p above 1/2 the positions drawn are the ones left as sent and all others flip. A word
+// with few errors so takes a few outputs, not one per position. The chances are worked out
+// from p with the four operations alone, in a fixed order, so that a seed gives the same
+// errors on every platform. The AWGN adds sigma times one normal draw (NextNormal) per
+// position, in order.
 class RMCODES_API Channel {
  public:
   // kind Bsc: 0 <= parameter <= 1 (p). kind Awgn: parameter finite (Eb/N0 in dB), 0 < rate <= 1.
