@@ -115,18 +115,10 @@ bool HadamardDecoder::Decide(const Value* spectrum) {
     return false;
   }
   function_ = PeakFunction(peaks_.largest);
-  // The truth vector doubled bit by bit: the upper half of each step is the lower half plus
-  // the coefficient of that bit's variable.
-  decoded_[0] = function_.constant;
-  for (int bit = 0; bit < m_; ++bit) {
-    const int half = 1 << bit;
-    const std::uint8_t coefficient = (function_.linear >> bit) & 1u;
-    for (int j = 0; j < half; ++j) {
-      decoded_[half + j] = decoded_[j] ^ coefficient;
-    }
-  }
+  // The codeword as bits, and from them one to a byte.
   packed::AffineTruthVectorPacked(m_, function_.constant != 0, function_.linear,
                                   decodedPacked_.data());
+  packed::UnpackPositions(decodedPacked_.data(), 1 << m_, decoded_.data());
   return true;
 }
 

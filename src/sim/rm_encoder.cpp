@@ -20,27 +20,11 @@ RmEncoder::RmEncoder(int r, int m) : r_(r), m_(m), words_(m >= 6 ? 1 << (m - 6) 
 }
 
 void RmEncoder::EncodePacked(Xoshiro256StarStar& random, std::uint64_t* codeword) {
-  switch (words_) {
-    case 16:
-      return EncodeWords<16>(random, codeword);
-    case 8:
-      return EncodeWords<8>(random, codeword);
-    case 4:
-      return EncodeWords<4>(random, codeword);
-    case 2:
-      return EncodeWords<2>(random, codeword);
-    default:
-      return EncodeWords<1>(random, codeword);
-  }
-}
-
-template <int Words>
-void RmEncoder::EncodeWords(Xoshiro256StarStar& random, std::uint64_t* codeword) {
   // The generator's state and the words in local copies, which no store can alias: the draws
   // stay in registers.
   Xoshiro256StarStar local = random;
-  std::array<std::uint64_t, Words> word;
-  for (int w = 0; w < Words; ++w) {
+  std::array<std::uint64_t, kWords> word;
+  for (int w = 0; w < words_; ++w) {
     // A machine word without a monomial of degree <= r draws nothing.
     word[w] = degreeMask_[w] != 0 ? local.Next() & degreeMask_[w] : 0;
     message_[w] = word[w];
@@ -52,7 +36,7 @@ void RmEncoder::EncodeWords(Xoshiro256StarStar& random, std::uint64_t* codeword)
   } else {
     packed::MoebiusTransformPacked(m_, word.data());
   }
-  for (int w = 0; w < Words; ++w) {
+  for (int w = 0; w < words_; ++w) {
     codeword[w] = word[w];
   }
 }

@@ -38,9 +38,6 @@ class RMCODES_API RmEncoder {
  private:
   static constexpr int kWords = kPositions / 64;
 
-  template <int Words>
-  void EncodeWords(Xoshiro256StarStar& random, std::uint64_t* codeword);
-
   int r_;
   int m_;
   int words_;
