@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "codes/word_decoder.h"
+#include "rmcodes/decoding/word_decoder.h"
 #include "codewords.h"
 #include "lab/decode_command.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "codes/word_decoder.h"
+#include "rmcodes/decoding/word_decoder.h"
 #include "lab/input_text.h"
 
 namespace rmcodes {

@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
-#include "boolean/polynomial_evaluation.h"
-#include "boolean/polynomial_of_vector.h"
-#include "params/binomial_table.h"
-#include "params/code_parameters.h"
+#include "rmcodes/boolean/polynomial_evaluation.h"
+#include "rmcodes/boolean/polynomial_of_vector.h"
+#include "rmcodes/params/binomial_table.h"
+#include "rmcodes/params/code_parameters.h"
 
 namespace rmcodes {
 

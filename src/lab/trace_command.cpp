@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "boolean/monomial_term.h"
-#include "codes/trace_json.h"
-#include "codes/trace_text.h"
-#include "flats/second_type_trace.h"
-#include "hadamard/hadamard_decoder.h"
-#include "hadamard/walsh_spectrum.h"
-#include "reed/reed_trace.h"
+#include "rmcodes/boolean/monomial_term.h"
+#include "rmcodes/decoding/trace_json.h"
+#include "rmcodes/decoding/trace_text.h"
+#include "rmcodes/flats/second_type_trace.h"
+#include "rmcodes/hadamard/hadamard_decoder.h"
+#include "rmcodes/hadamard/walsh_spectrum.h"
+#include "rmcodes/reed/reed_trace.h"
 
 namespace rmcodes {
 

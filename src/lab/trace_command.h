@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "codes/word_decoder.h"
+#include "rmcodes/decoding/word_decoder.h"
 #include "lab/input_text.h"
 
 namespace rmcodes {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "codes/word_decoder.h"
+#include "rmcodes/decoding/word_decoder.h"
 #include "codewords.h"
 #include "dialogue.h"
 #include "lab/decode_command.h"
