@@ -117,6 +117,9 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
                  std::string& out) {
   const int positions = decoder.Positions();
   const std::uint8_t* bits = decoder.Decoded();
+  // The second type's levels gave a word outside the code: undecodable, with that word beside
+  // it in CSV and JSON.
+  const bool notCodeword = !decoded && decoder.Verdict() == DecodeVerdict::NotACodeword;
   // The positions corrected: separated by blanks (text, CSV) or commas (JSON).
   const auto appendCorrected = [&](char separator) {
     bool first = true;
@@ -152,9 +155,11 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
       AppendQuotedName(options, name, out);
       out += ',';
       AppendNumber(lineNumber, out);
-      out += decoded ? ",decoded," : ",undecodable,";
+      out += decoded ? ",decoded," : notCodeword ? ",not-a-codeword," : ",undecodable,";
       if (decoded) {
         AppendBits(bits, positions, out);
+      } else if (notCodeword) {
+        AppendBits(decoder.LevelsWord(), positions, out);
       }
       if (options.showErrors) {
         out += ',';
@@ -177,6 +182,10 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
           appendCorrected(',');
           out += ']';
         }
+      } else if (notCodeword) {
+        out += ",\"result\":\"not-a-codeword\",\"word\":\"";
+        AppendBits(decoder.LevelsWord(), positions, out);
+        out += '"';
       } else {
         out += ",\"result\":\"undecodable\"";
       }

@@ -99,7 +99,10 @@ void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t
     out << "position " << votes.position << " corrected: of its pairs " << votes.ones
         << " decided 1, " << votes.zeros << " decided 0, " << votes.undecided << " undecided\n";
   }
-  if (trace.decoded) {
+  if (trace.decoded && !trace.codeword) {
+    out << "levels gave: " << Bits(trace.word) << "\n";
+    out << "undecodable: not a codeword (its polynomial has degree above 2)\n";
+  } else if (trace.decoded) {
     out << "decoded: " << Bits(trace.word) << "\n";
     out << "errors: " << (errors.empty() ? "none" : Joined(errors, " ", Number)) << "\n";
   } else {

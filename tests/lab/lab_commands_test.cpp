@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "lab/table_commands.h"
 #include "lab/trace_command.h"
 #include "lab/walsh_command.h"
+#include "rmcodes/boolean/polynomial_of_vector.h"
 #include "rmcodes/decoding/word_decoder.h"
 
 namespace rmcodes {
@@ -173,7 +175,26 @@ std::string ScreenResult(const std::string& screen) {
   return "no result in: " + screen;
 }
 
-// The same words decoded by rmcodes-lab and through the tool's screens give the same results.
+// Whether the bits (as text) are a codeword of RM(r,m): the polynomial-of-vector screen's
+// Moebius transform finds no monomial of degree above r.
+bool IsCodeword(int r, int m, const std::string& bits) {
+  std::vector<std::uint8_t> word(bits.size());
+  for (std::size_t p = 0; p < bits.size(); ++p) {
+    word[p] = static_cast<std::uint8_t>(bits[p] - '0');
+  }
+  PolynomialOfVector polynomial;
+  polynomial.Compute(word.data(), m);
+  for (int p = 0; p < (1 << m); ++p) {
+    if (polynomial.Coefficient(p) != 0 && std::popcount(static_cast<unsigned>(p)) > r) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The same words decoded by rmcodes-lab and through the tool's screens give the same results,
+// but for one difference: where the screen's second type gives a word outside the code, as it
+// is designed to, the lab says undecodable.
 TEST(LabDecodeTest, AgreesWithTheScreens) {
   struct Code {
     DecoderKind decoder;
@@ -181,6 +202,7 @@ TEST(LabDecodeTest, AgreesWithTheScreens) {
     int m;
   };
   std::mt19937 random(17);
+  int notCodewords = 0;
   for (const Code code : {Code{DecoderKind::Reed, 1, 4}, Code{DecoderKind::Reed, 2, 7},
                           Code{DecoderKind::Reed, 4, 10}, Code{DecoderKind::SecondType, 2, 5},
                           Code{DecoderKind::SecondType, 2, 8}}) {
@@ -210,7 +232,13 @@ TEST(LabDecodeTest, AgreesWithTheScreens) {
       const auto run = RunDialogue(answers + TypedWord(word) + "\n5\n");
       const auto screens = Screens(run.output);
       ASSERT_GT(screens.size(), 1U);
-      expected.push_back(ScreenResult(screens[1]));
+      std::string result = ScreenResult(screens[1]);
+      if (code.decoder == DecoderKind::SecondType && result != "undecodable" &&
+          !IsCodeword(code.r, code.m, result)) {
+        result = "undecodable";
+        ++notCodewords;
+      }
+      expected.push_back(result);
     }
     std::istringstream input(words);
     std::ostringstream output;
@@ -226,6 +254,7 @@ TEST(LabDecodeTest, AgreesWithTheScreens) {
       EXPECT_EQ(got, want) << "RM(" << code.r << "," << code.m << ")";
     }
   }
+  EXPECT_GT(notCodewords, 0);
 }
 
 // More words than a block, decoded on one thread and on eight: the same lines in the same
@@ -480,6 +509,7 @@ TEST(LabTraceTest, TheTraceDecodesAsDecodeDoes) {
   for (const Code code : {Code{DecoderKind::Reed, 1, 3}, Code{DecoderKind::Reed, 2, 6},
                           Code{DecoderKind::SecondType, 2, 6}, Code{DecoderKind::Hadamard, 1, 5}}) {
     int ties = 0;
+    int notCodewords = 0;
     for (int trial = 0; trial < 200; ++trial) {
       std::vector<std::uint8_t> word = RandomCodeword(code.m, code.r, random);
       const int errors = static_cast<int>(random() % ((1 << (code.m - code.r)) / 2 + 2));
@@ -500,7 +530,11 @@ TEST(LabTraceTest, TheTraceDecodesAsDecodeDoes) {
       ASSERT_TRUE(
           WriteTrace(TraceRequest{code.r, code.m, code.decoder, true, false}, text, trace, fault));
       const std::string result = decoded.str().substr(0, decoded.str().size() - 1);
-      if (result == "undecodable") {
+      if (result == "undecodable" && trace.str().find("\"codeword\":false") != std::string::npos) {
+        // The second type's levels agreed on a word outside the code.
+        ASSERT_EQ(code.decoder, DecoderKind::SecondType);
+        ++notCodewords;
+      } else if (result == "undecodable") {
         ++ties;
         EXPECT_NE(trace.str().find("\"decoded\":false"), std::string::npos) << trace.str();
       } else {
@@ -511,6 +545,8 @@ TEST(LabTraceTest, TheTraceDecodesAsDecodeDoes) {
     }
     if (code.decoder != DecoderKind::SecondType) {
       EXPECT_GT(ties, 0) << "no tie came up for " << static_cast<int>(code.decoder);
+    } else {
+      EXPECT_GT(notCodewords, 0);
     }
   }
 }

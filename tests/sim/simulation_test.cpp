@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rmcodes/boolean/polynomial_of_vector.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
 #include "rmcodes/reed/reed_decoder.h"
@@ -421,7 +422,8 @@ TEST(BlockRunnerTest, CleanChannelGivesNoError) {
 }
 
 // Noisy enough that words beyond the radius come in numbers. Reed's votes tie on some; the
-// flat votes of m >= 3 have an odd number of voters at every level and never tie.
+// flat votes of m >= 3 never tie, but their levels often agree on a word outside the code,
+// which is a failure the receiver sees as well.
 TEST(BlockRunnerTest, WordErrorsAreFailuresPlusUndetected) {
   const SimulationSetup setups[] = {
       MakeSetup(2, 5, ChannelKind::Bsc, 0.12, {DecoderKind::Reed, DecoderKind::SecondType}),
@@ -433,11 +435,7 @@ TEST(BlockRunnerTest, WordErrorsAreFailuresPlusUndetected) {
       const DecoderCounts& c = counts[i];
       EXPECT_EQ(c.words, static_cast<std::uint64_t>(kBlockWords));
       EXPECT_EQ(c.wordErrors, c.detectedFailures + c.undetectedErrors);
-      if (setup.decoders[i] == DecoderKind::Reed) {
-        EXPECT_GT(c.detectedFailures, 0u);
-      } else {
-        EXPECT_EQ(c.detectedFailures, 0u);
-      }
+      EXPECT_GT(c.detectedFailures, 0u);
       EXPECT_GT(c.undetectedErrors, 0u);
       EXPECT_GE(c.bitErrors, c.wordErrors);
     }
@@ -504,6 +502,13 @@ TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
           decoded = error != FlatDecoder::kUndecided;
           result[x] ^= static_cast<std::uint8_t>(error & 1);
         }
+        // A word of the levels outside RM(2,m) (a monomial of degree 3 or more in its
+        // polynomial) is a failure.
+        PolynomialOfVector polynomial;
+        polynomial.Compute(result.data(), c.m);
+        for (int p = 0; p < positions && decoded; ++p) {
+          decoded = polynomial.Coefficient(p) == 0 || std::popcount(static_cast<unsigned>(p)) <= 2;
+        }
       }
       DecoderCounts expected;
       if (!decoded) {
@@ -560,7 +565,7 @@ TEST(BlockRunnerTest, SeedOneDrawsTheRecordedCounts) {
            std::to_string(c.detectedFailures) + "," + std::to_string(c.undetectedErrors);
   };
   EXPECT_EQ(row(bsc[0]), "256,766,46,17");
-  EXPECT_EQ(row(bsc[1]), "256,1262,0,51");
+  EXPECT_EQ(row(bsc[1]), "256,498,51,0");
   EXPECT_EQ(row(awgn[0]), "256,2538,97,73");
 }
 
