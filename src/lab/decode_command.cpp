@@ -2,6 +2,7 @@
 #include "lab/decode_command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -240,6 +241,7 @@ bool WriteResults(const Results& results, std::size_t& lineBase, std::ostream& o
   if (results.startsInput) {
     lineBase = 0;
   }
+  errno = 0;  // so that a failed write's reason is its own
   out.write(results.output.data(), static_cast<std::streamsize>(results.output.size()));
   if (results.faulty) {
     fault = results.fault;
@@ -247,7 +249,7 @@ bool WriteResults(const Results& results, std::size_t& lineBase, std::ostream& o
     return false;
   }
   if (!out) {
-    fault = InputFault{"standard output", 0, 0, "cannot be written"};
+    fault = OutputFault(errno);
     return false;
   }
   lineBase += results.lines;
@@ -498,12 +500,13 @@ int RunDecodeCommand(const DecodeOptions& options) {
   InputFault inputFault;
   if (!OpenInputs(options.files, opened, inputFault) ||
       !DecodeWords(settings, opened.inputs, std::cout, inputFault)) {
-    std::cout.flush();
+    // The results before the fault go out first, unless the fault is that they cannot.
+    if (inputFault.file != "standard output") {
+      OutputWritten();
+    }
     return DataFault(inputFault);
   }
-  std::cout.flush();
-  return std::cout ? kLabSuccess
-                   : DataFault(InputFault{"standard output", 0, 0, "cannot be written"});
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

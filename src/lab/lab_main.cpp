@@ -5,6 +5,7 @@
 // (a word, a vector, a polynomial, a file), 2 on bad usage. Each subcommand's options and run
 // live in its own <name>_command file; this file only adds them and runs the one parsed.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -58,8 +59,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
+    // --help and --help-all print to standard output: their text, too, must get there.
+    errno = 0;
     const int status = app.exit(error);
-    return status == 0 ? kLabSuccess : kBadUsage;
+    return status == 0 ? FinishOutput(kLabSuccess) : kBadUsage;
   }
   if (app.get_subcommands().empty()) {
     std::cerr << app.help();
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
         "vector or anf");
   }
   std::ios::sync_with_stdio(false);
+  errno = 0;  // so that a failed write's reason is its own
   for (const Subcommand& subcommand : subcommands) {
     if (*subcommand.command) {
       return subcommand.run();

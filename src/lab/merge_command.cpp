@@ -34,7 +34,7 @@ int RunMergeCommand(const MergeOptions& options) {
   for (const SimulationRow& row : rows) {
     std::cout << SimulationCsvRow(row) << "\n";
   }
-  return kLabSuccess;
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

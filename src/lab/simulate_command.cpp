@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 
@@ -78,12 +79,33 @@ int RunSimulateCommand(const SimulateOptions& options) {
       std::cerr << "\r" << ProgressLine(run, progress) << "\x1b[K" << std::flush;
     };
   }
+  // Each row is flushed as its point ends; once standard output is gone (a full disk, a
+  // reader that left, also with SIGPIPE ignored) the run stops at its next committed block
+  // instead of computing rows nobody gets.
+  errno = 0;
   std::cout << SimulationCsvHeader() << "\n" << std::flush;
-  const bool finished = RunSimulation(run, [](const SimulationRow& row) {
+  bool outputLost = !std::cout;
+  int lostError = errno;  // the failed write's reason, before other calls can change it
+  const auto emit = [&](const SimulationRow& row) {
+    if (outputLost) {
+      return;
+    }
     std::cout << SimulationCsvRow(row) << "\n" << std::flush;
-  });
+    if (!std::cout) {
+      outputLost = true;
+      lostError = errno;
+      cancelled.store(true);
+    }
+  };
+  const bool finished = !outputLost && RunSimulation(run, emit);
   if (progressShown) {
     std::cerr << "\r\x1b[K" << std::flush;
+  }
+  if (outputLost) {
+    return DataFault(OutputFault(lostError));
+  }
+  if (!OutputWritten()) {
+    return kBadData;
   }
   return finished ? kLabSuccess : kInterrupted;
 }

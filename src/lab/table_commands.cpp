@@ -143,7 +143,7 @@ int RunParamsCommand(const ParamsOptions& options) {
   } else {
     return UsageFault("params needs --m or --t");
   }
-  return kLabSuccess;
+  return FinishOutput(kLabSuccess);
 }
 
 CLI::App* AddVectorCommand(CLI::App& app, VectorOptions& options) {
@@ -164,7 +164,7 @@ int RunVectorCommand(const VectorOptions& options) {
                                std::cout, inputFault)) {
     return DataFault(inputFault);
   }
-  return kLabSuccess;
+  return FinishOutput(kLabSuccess);
 }
 
 CLI::App* AddAnfCommand(CLI::App& app, AnfOptions& options) {
@@ -182,7 +182,7 @@ int RunAnfCommand(const AnfOptions& options) {
                                inputFault)) {
     return DataFault(inputFault);
   }
-  return kLabSuccess;
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

@@ -215,7 +215,7 @@ int RunTraceCommand(const TraceOptions& options) {
   if (!WriteTrace(request, options.word, std::cout, inputFault)) {
     return DataFault(inputFault);
   }
-  return kLabSuccess;
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

@@ -47,7 +47,7 @@ int RunWalshCommand(const WalshOptions& options) {
   if (!WriteWalsh(options.vector, options.format == "json", std::cout, inputFault)) {
     return DataFault(inputFault);
   }
-  return kLabSuccess;
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

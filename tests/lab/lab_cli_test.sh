@@ -52,6 +52,32 @@ expect 1 "word:1:9: the word is longer" -- trace --code 'RM(1,3)' --decoder reed
 printf 'r,m\n' >"$scratch/bad.csv"
 expect 1 "bad.csv:1" -- merge "$scratch/bad.csv"
 
+# Output that cannot be written is a failure of every subcommand, with the system's reason.
+printf '01100010\n' >"$scratch/one.txt"
+"$lab" simulate --code 'RM(1,3)' --decoder reed --channel bsc --p 0.1 --max-words 10 >"$scratch/rows.csv"
+for command in "--help" "--help-all" "decode --code RM(1,3) --decoder reed $scratch/one.txt" \
+  "trace --code RM(1,3) --decoder reed 01100010" "walsh 0110" "params --m 4" "params --t 1" \
+  "vector --m 3 v1" "anf 0110" "merge $scratch/rows.csv" \
+  "simulate --code RM(1,3) --decoder reed --channel bsc --p 0.1 --max-words 10"; do
+  # shellcheck disable=SC2086
+  errors=$("$lab" $command 2>&1 >/dev/full)
+  got=$?
+  if [ "$got" != 1 ] || [ "$errors" != "rmcodes-lab: standard output: cannot be written: No space left on device" ]; then
+    echo "FAILED: rmcodes-lab $command into /dev/full -> status $got, '$errors'"
+    failures=$((failures + 1))
+  fi
+done
+# A reader that leaves ends a simulation of many long points at once, also with SIGPIPE
+# ignored (the writes then fail with EPIPE instead of ending the program).
+long=(simulate --code 'RM(2,5)' --decoder reed,second-type --channel bsc --p 0.01:0.0001:0.5
+  --max-words 1000000)
+(trap '' PIPE; timeout 60 "$lab" "${long[@]}" 2>"$scratch/pipe.err" | head -c 10 >/dev/null; exit "${PIPESTATUS[0]}")
+status=$?
+if [ "$status" != 1 ] || [ "$(cat "$scratch/pipe.err")" != "rmcodes-lab: standard output: cannot be written: Broken pipe" ]; then
+  echo "FAILED: a simulation into a closed pipe -> status $status, '$(cat "$scratch/pipe.err")'"
+  failures=$((failures + 1))
+fi
+
 # The results of a data fault's earlier lines are written before it.
 got=$(printf '01100010\n0112\n' | "$lab" decode --code 'RM(1,3)' --decoder reed 2>/dev/null)
 [ "$got" = "01100110" ] || { echo "FAILED: the results before a fault: '$got'"; failures=$((failures + 1)); }
