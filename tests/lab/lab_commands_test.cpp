@@ -491,7 +491,7 @@ TEST(LabDecodeTest, AFaultInALateBlockEndsTheOutputRightBeforeIt) {
         std::istringstream good(inputs.texts[0]);
         std::ostream unwritable(nullptr);
         EXPECT_FALSE(DecodeWords(options, {NamedInput{"a", &good}}, unwritable, fault));
-        EXPECT_EQ(FaultText(fault), "standard output: cannot be written");
+        EXPECT_EQ(FaultText(fault), "standard output: cannot be written: the write failed");
       }
     }
   }
