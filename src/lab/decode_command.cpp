@@ -45,7 +45,7 @@ class InputBlocks {
   InputBlocks(const std::vector<NamedInput>& inputs, std::size_t blockBytes)
       : inputs_(inputs), blockBytes_(blockBytes) {}
 
-  std::size_t BlockRoom() const { return kMaxLineBytes + blockBytes_; }
+  std::size_t BlockRoom() const { return kKeptLineBytes + blockBytes_; }
 
   // False when every input has been read, or when one cannot be (then fault is set).
   bool Next(Block& block, InputFault& fault) {
@@ -196,6 +196,9 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
   out += '\n';
 }
 
+constexpr const char* kLineTooLong =
+    "the line is longer than 65536 bytes, more than any word with its blanks can be";
+
 // Decodes the block's words, numbering its lines from firstLine (for the CSV and JSON rows),
 // until its end, its first fault, or stop.
 void DecodeBlock(const DecodeSettings& options, const std::string& name, std::size_t firstLine,
@@ -215,13 +218,16 @@ void DecodeBlock(const DecodeSettings& options, const std::string& name, std::si
     }
     const auto* found = static_cast<const char*>(std::memchr(at, '\n', end - at));
     const char* lineEnd = found == nullptr ? end : found;
-    const std::string_view line(at, std::min<std::size_t>(lineEnd - at, kMaxLineBytes));
+    const std::string_view line(at, static_cast<std::size_t>(lineEnd - at));
     at = lineEnd + (found == nullptr ? 0 : 1);
     ++results.lines;
-    if (IsBlankLine(line)) {
+    if (line.size() > kMaxLineBytes) {
+      fault = InputFault{"", 0, static_cast<int>(kMaxLineBytes + 1), kLineTooLong};
+    }
+    if (line.size() <= kMaxLineBytes && IsBlankLine(line)) {
       continue;
     }
-    if (!ReadWord(line, positions, received, fault)) {
+    if (line.size() > kMaxLineBytes || !ReadWord(line, positions, received, fault)) {
       results.faulty = true;
       results.fault = fault;
       results.fault.file = name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 #include <random>
@@ -12,6 +13,7 @@
 #include "lab/decode_command.h"
 #include "lab/input_text.h"
 #include "lab/lab_options.h"
+#include "lab/line_blocks.h"
 #include "lab/table_commands.h"
 #include "lab/trace_command.h"
 #include "lab/walsh_command.h"
@@ -350,7 +352,6 @@ std::vector<std::string> ExpectedRows(const Inputs& inputs) {
     std::istringstream text(inputs.texts[i]);
     std::string line;
     for (int number = 1; std::getline(text, line); ++number) {
-      line.resize(std::min(line.size(), std::size_t{1} << 16));
       InputFault fault;
       if (IsBlankLine(line)) {
         continue;
@@ -373,7 +374,7 @@ std::vector<std::string> ExpectedRows(const Inputs& inputs) {
 
 // Inputs in turn, each numbered from 1, read in blocks from one line to many: blank lines
 // (blanks, tabs, a CR) counted but given no row, CR LF line ends, blanks inside words, an empty
-// input, lines of more than 64 KiB cut there (so one ending in a blank run is blank), and a
+// input, lines of the longest length allowed (a word after blanks, blanks alone), and a
 // last line without a line end. Every thread count and block size gives the same bytes.
 TEST(LabDecodeTest, EveryBlockSizeAndThreadCountGivesTheSameRows) {
   std::mt19937 random(23);
@@ -388,10 +389,9 @@ TEST(LabDecodeTest, EveryBlockSizeAndThreadCountGivesTheSameRows) {
       inputs.texts[0] += i % 2 == 0 ? "\n" : " \t\r\n";
     }
   }
-  const std::string beyondTheCut(70000, '2');
-  inputs.texts[2] = WordLine(random) + "\n" + std::string(std::size_t{1} << 16, ' ') +
-                    beyondTheCut + "\n" + WordLine(random) + "\n" + std::string(100000, '\t') +
-                    "\n" + WordLine(random);
+  inputs.texts[2] = WordLine(random) + "\n" + std::string(kMaxLineBytes - 33, ' ') +
+                    WordLine(random) + "\r\n" + WordLine(random) + "\n" +
+                    std::string(kMaxLineBytes, '\t') + "\n" + WordLine(random);
   for (int i = 0; i < 40; ++i) {
     inputs.texts[3] += WordLine(random) + "\n";
   }
@@ -422,6 +422,43 @@ TEST(LabDecodeTest, EveryBlockSizeAndThreadCountGivesTheSameRows) {
         EXPECT_EQ(Decode(inputs, options, decoded, fault), reference)
             << threads << " threads, blocks of " << blockBytes;
         EXPECT_TRUE(decoded);
+      }
+    }
+  }
+}
+
+// A line longer than any word with its blanks can be is an error at its line, whatever the
+// blocks and threads, never cut: the results before it are written.
+TEST(LabDecodeTest, ALineLongerThanTheBoundIsAnError) {
+  std::mt19937 random(31);
+  const std::string word = WordLine(random);
+  const std::string tooLong = ":65537: the line is longer than 65536 bytes, more than any word "
+                              "with its blanks can be";
+  const struct {
+    std::string text;
+    int positions;
+    std::string fault;
+  } cases[] = {
+      // Blanks, and then a word past the bound.
+      {word + "\n" + std::string(70000, ' ') + word + "\n" + word + "\n", 32, "w:2" + tooLong},
+      // A word of 1025 bits whose last bit lies past the bound.
+      {std::string(kMaxLineBytes - 1024, ' ') + std::string(1025, '0') + "\n", 1024,
+       "w:1" + tooLong},
+      // One byte too many, a CR included, at the end of the input without a line end.
+      {word + "\n\n" + std::string(kMaxLineBytes - 32, ' ') + word + "\r", 32, "w:3" + tooLong},
+  };
+  for (const auto& c : cases) {
+    const int m = c.positions == 32 ? 5 : 10;
+    for (const int threads : {1, 4}) {
+      for (const std::size_t blockBytes : {std::size_t{0}, std::size_t{100}}) {
+        DecodeSettings options{1, m, DecoderKind::Reed, false, DecodeFormat::Text, threads};
+        options.blockBytes = blockBytes;
+        bool decoded = true;
+        InputFault fault;
+        const std::string output = Decode(Inputs{{"w"}, {c.text}}, options, decoded, fault);
+        EXPECT_FALSE(decoded);
+        EXPECT_EQ(FaultText(fault), c.fault) << threads << " threads, blocks of " << blockBytes;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), c.positions == 32 ? 1 : 0);
       }
     }
   }
