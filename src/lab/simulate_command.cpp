@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <iostream>
+#include <limits>
 
 #include "lab/lab_status.h"
 #include "lab/point_runner.h"
@@ -43,8 +44,17 @@ CLI::App* AddSimulateCommand(CLI::App& app, SimulateOptions& options) {
                    : "'" + text + "' is not a whole number from 0 to 10^18 - 1";
       },
       "COUNT");
+  // The seed takes every unsigned 64-bit value, 0 to 2^64 - 1, and nothing beyond.
+  const auto seed = CLI::Validator(
+      [](std::string& text) {
+        std::uint64_t value = 0;
+        return ReadWholeNumber(text, std::numeric_limits<std::uint64_t>::max(), value)
+                   ? std::string()
+                   : "'" + text + "' is not a whole number from 0 to 2^64 - 1";
+      },
+      "SEED");
   simulate->add_option("--seed", options.seed, "Seed of the words and the channel (default 1)")
-      ->check(count);
+      ->check(seed);
   simulate->add_option("--max-words", options.maxWords, "End a point after this many words")
       ->check(count);
   simulate

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "lab/lab_status.h"
@@ -128,7 +129,8 @@ CLI::App* AddParamsCommand(CLI::App& app, ParamsOptions& options) {
   options.mOption =
       params->add_option("--m", options.m, "List RM(0,m) .. RM(m,m)")->check(CLI::Range(0, 30));
   options.tOption =
-      params->add_option("--t", options.t, "The first ten codes that correct at least t errors");
+      params->add_option("--t", options.t, "The first ten codes that correct at least t errors")
+          ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()));
   options.mOption->excludes(options.tOption);
   params->add_option("--format", options.format, "text, csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}));

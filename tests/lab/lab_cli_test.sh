@@ -43,6 +43,10 @@ expect 2 "--p: '0.1:x:1', column 5" -- simulate --code 'RM(1,4)' --decoder reed 
 expect 2 "--shard" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words 10 --shard 3/2
 expect 2 "--max-words, --target-errors" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1
 expect 2 "'-5' is not a whole number" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words -5
+expect 2 "'RM(4294967297,3)' is not a code RM(r,m)" -- decode --code 'RM(4294967297,3)' --decoder reed
+expect 2 "'18446744073709551616' is not a whole number from 0 to 2^64 - 1" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words 10 --seed 18446744073709551616
+expect 0 "" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words 10 --seed 18446744073709551615
+expect 2 "--t: Value -1 not in range 0 to 2147483647" -- params --t -1
 expect 2 "second-type decodes RM(2,m), 3 <= m <= 9" -- decode --r 2 --m 2 --decoder second-type
 expect 2 "--check-sums lists the check sums of the reed decoder" -- trace --code 'RM(1,3)' --decoder hadamard --check-sums 01100010
 expect 1 "polynomial:1:4: v4 is not a variable of v1..v3" -- vector --m 3 'v1+v4'

@@ -101,7 +101,9 @@ TEST(LabOptionsTest, CodesListsAndShards) {
   EXPECT_EQ(m, 5);
   EXPECT_TRUE(ParseCodeName(" RM( 1 , 10 ) ", r, m));
   EXPECT_EQ(m, 10);
-  for (const char* bad : {"RM(2,5", "RM(2;5)", "RM(2,5)x", "rm(2,5)", ""}) {
+  // Numbers past an int are refused, never wrapped (4294967297 is 2^32 + 1).
+  for (const char* bad : {"RM(2,5", "RM(2;5)", "RM(2,5)x", "rm(2,5)", "", "RM(4294967297,3)",
+                          "RM(99999999999,3)", "RM(1,4294967299)", "RM(+1,3)", "RM(1,)"}) {
     EXPECT_FALSE(ParseCodeName(bad, r, m)) << bad;
   }
 
@@ -140,7 +142,9 @@ TEST(LabOptionsTest, CodesListsAndShards) {
                                          {"reed", "awgn", "0.1", "3", "1/1"},
                                          {"reed", "bsc", "0.01", "", "5/4"},
                                          {"reed", "bsc", "0.01", "", "0/4"},
-                                         {"reed", "bsc", "0.01", "", "1/4x"}}) {
+                                         {"reed", "bsc", "0.01", "", "1/4x"},
+                                         {"reed", "bsc", "0.01", "", "1/99999999999"},
+                                         {"reed", "bsc", "0.01", "", "4294967297/4294967298"}}) {
     EXPECT_FALSE(ResolveSimulation(code, bad.decoders, bad.channel, bad.p, bad.ebn0, bad.shard,
                                    options, fault))
         << bad.decoders << " " << bad.p << " " << bad.shard;
