@@ -97,7 +97,13 @@ bool WriteVectorOfPolynomial(int m, std::string_view polynomial, TableFormat for
     return false;
   }
   PolynomialEvaluator evaluator;
-  evaluator.Evaluate(m, compact);  // the grammar checked leaves no bad term
+  // The grammar checked leaves no bad term; should one be left all the same, it is a fault and
+  // never a vector of zeros.
+  if (!evaluator.Evaluate(m, compact)) {
+    fault.column = 0;
+    fault.message = "the term " + std::string(evaluator.BadTerm()) + " cannot be evaluated";
+    return false;
+  }
   WriteConversion(m, compact, Bits(evaluator.Result().data(), 1 << m), true, format, out);
   return true;
 }

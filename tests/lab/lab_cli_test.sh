@@ -50,6 +50,7 @@ expect 2 "--t: Value -1 not in range 0 to 2147483647" -- params --t -1
 expect 2 "second-type decodes RM(2,m), 3 <= m <= 9" -- decode --r 2 --m 2 --decoder second-type
 expect 2 "--check-sums lists the check sums of the reed decoder" -- trace --code 'RM(1,3)' --decoder hadamard --check-sums 01100010
 expect 1 "polynomial:1:4: v4 is not a variable of v1..v3" -- vector --m 3 'v1+v4'
+expect 1 "polynomial:1:4: v01: the number of a variable has no leading zero" -- vector --m 3 'v2+v01'
 expect 1 "vector:1:3: 'x' is not a bit" -- anf 01x0
 expect 1 "vector:1: the vector holds 3 bits" -- walsh 011
 expect 1 "word:1:9: the word is longer" -- trace --code 'RM(1,3)' --decoder reed 011000101

@@ -80,6 +80,8 @@ TEST(LabInputTest, PolynomialsAreCheckedByTheirGrammar) {
       {"1v1", 3, false, 2, ""},
       {"v1 1", 3, false, 4, ""},
       {"v", 3, false, 1, ""},
+      {"v2+v01", 3, false, 4, ""},  // no leading zero: the evaluator would read it as 0
+      {"v007", 9, false, 1, ""},
   };
   for (const Case& c : cases) {
     std::string compact;
