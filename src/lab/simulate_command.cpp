@@ -11,6 +11,7 @@
 
 #include "lab/lab_status.h"
 #include "lab/point_runner.h"
+#include "lab/run_columns.h"
 
 namespace rmcodes {
 
@@ -93,14 +94,17 @@ int RunSimulateCommand(const SimulateOptions& options) {
   // reader that left, also with SIGPIPE ignored) the run stops at its next committed block
   // instead of computing rows nobody gets.
   errno = 0;
-  std::cout << SimulationCsvHeader() << "\n" << std::flush;
+  const std::string runColumns =
+      RunColumnsText(RunIdentity{options.maxWords, options.targetErrors,
+                                 PointListIdentity(run.parameters), std::string(LabVersion())});
+  std::cout << LabCsvHeader() << "\n" << std::flush;
   bool outputLost = !std::cout;
   int lostError = errno;  // the failed write's reason, before other calls can change it
   const auto emit = [&](const SimulationRow& row) {
     if (outputLost) {
       return;
     }
-    std::cout << SimulationCsvRow(row) << "\n" << std::flush;
+    std::cout << SimulationCsvRow(row) << runColumns << "\n" << std::flush;
     if (!std::cout) {
       outputLost = true;
       lostError = errno;
