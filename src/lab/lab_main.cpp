@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <functional>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "lab/decode_command.h"
 #include "lab/lab_status.h"
 #include "lab/merge_command.h"
+#include "lab/run_columns.h"
 #include "lab/simulate_command.h"
 #include "lab/table_commands.h"
 #include "lab/trace_command.h"
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
       "Reed-Muller codes"};
   app.require_subcommand(0, 1);
   app.set_help_all_flag("--help-all", "Every subcommand's help");
+  app.set_version_flag("--version", "rmcodes-lab " + std::string(LabVersion()),
+                       "The version of rmcodes-lab");
 
   DecodeOptions decode;
   TraceOptions trace;
@@ -59,7 +63,8 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    // --help and --help-all print to standard output: their text, too, must get there.
+    // --help, --help-all and --version print to standard output: their text, too, must get
+    // there.
     errno = 0;
     const int status = app.exit(error);
     return status == 0 ? FinishOutput(kLabSuccess) : kBadUsage;

@@ -168,7 +168,7 @@ bool ResolveSimulation(const CodeArguments& code, const std::string& decoders,
   if (bsc) {
     for (const double value : options.parameters) {
       if (value < 0 || value > 1) {
-        fault = "--p: " + std::to_string(value) + " is not a probability";
+        fault = "--p: " + ShortestDecimal(value) + " is not a probability";
         return false;
       }
     }

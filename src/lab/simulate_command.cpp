@@ -78,6 +78,14 @@ int RunSimulateCommand(const SimulateOptions& options) {
   if (options.maxWords == 0 && options.targetErrors == 0) {
     return UsageFault("simulate needs --max-words, --target-errors or both");
   }
+  // No word ever fails at p = 0: a target of errors alone would run forever.
+  if (options.maxWords == 0 && run.channel == ChannelKind::Bsc) {
+    for (const double p : run.parameters) {
+      if (p == 0) {
+        return UsageFault("--target-errors alone never ends at p = 0: add --max-words");
+      }
+    }
+  }
   run.seed = options.seed;
   run.maxWords = options.maxWords;
   run.targetErrors = options.targetErrors;

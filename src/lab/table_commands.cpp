@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "lab/input_files.h"
 #include "lab/lab_status.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
 #include "rmcodes/boolean/polynomial_of_vector.h"
@@ -180,14 +181,18 @@ CLI::App* AddAnfCommand(CLI::App& app, AnfOptions& options) {
       app.add_subcommand("anf", "The polynomial (algebraic normal form) of a truth vector");
   anf->add_option("--format", options.format, "text, csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}));
-  anf->add_option("vector", options.vector, "The truth vector, 2^m bits, m <= 9")->required();
+  anf->add_option("vector", options.vector, "The truth vector, 2^m bits, m <= 9 (-: standard input)")->required();
   return anf;
 }
 
 int RunAnfCommand(const AnfOptions& options) {
   InputFault inputFault{"vector", 1, 0, ""};
-  if (!WritePolynomialOfVector(options.vector, TableFormatNamed(options.format), std::cout,
-                               inputFault)) {
+  std::string fromInput;
+  if (options.vector == "-" && !ReadStandardInputText(fromInput, inputFault)) {
+    return DataFault(inputFault);
+  }
+  if (!WritePolynomialOfVector(options.vector == "-" ? fromInput : options.vector,
+                               TableFormatNamed(options.format), std::cout, inputFault)) {
     return DataFault(inputFault);
   }
   return FinishOutput(kLabSuccess);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/input_files.h"
 #include "lab/lab_status.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/decoding/trace_json.h"
@@ -161,14 +162,10 @@ bool WriteTrace(const TraceRequest& request, std::string_view wordText, std::ost
                 InputFault& fault) {
   std::string fromInput;
   if (wordText == "-") {
-    fromInput.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    for (char& c : fromInput) {
-      if (c == '\n' || c == '\r') {
-        c = ' ';  // a word may be written over several lines
-      }
+    if (!ReadStandardInputText(fromInput, fault)) {
+      return false;
     }
     wordText = fromInput;
-    fault.file = "-";
   }
   std::vector<std::uint8_t> received(static_cast<std::size_t>(1) << request.m);
   if (!ReadWord(wordText, static_cast<int>(received.size()), received.data(), fault)) {

@@ -4,6 +4,7 @@
 # bad data, 2 for bad usage.
 set -uo pipefail
 lab=$1
+version_expected=$2  # the project's version, which --version prints
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -82,6 +83,25 @@ if [ "$status" != 1 ] || [ "$(cat "$scratch/pipe.err")" != "rmcodes-lab: standar
   echo "FAILED: a simulation into a closed pipe -> status $status, '$(cat "$scratch/pipe.err")'"
   failures=$((failures + 1))
 fi
+
+# The smaller points: the CSV's exponent form is read back, a point given twice and a target
+# alone at p = 0 are refused, walsh and anf read "-", --version names the project's version.
+param=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 1e-05 --max-words 10 |
+  tail -n 1 | cut -d, -f9)
+[ "$param" = 1e-05 ] || { echo "FAILED: --p 1e-05 written as '$param'"; failures=$((failures + 1)); }
+expect 2 "--p: '0.1,0.1', column 5: the point 0.1 is given twice" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1,0.1 --max-words 10
+expect 2 "--target-errors alone never ends at p = 0" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0,0.1 --target-errors 5
+expect 2 "--p: -0.01 is not a probability" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p -0.01 --max-words 10
+got=$(printf '0110\n' | "$lab" walsh -; printf '1110\n1000\n' | "$lab" anf -)
+[ "$got" = "$(printf 'spectrum: 0 0 0 4\nnonlinearity: 0\nnearest affine function: v1+v2\n1+v1v2+v1v3+v2v3')" ] ||
+  { echo "FAILED: walsh and anf from standard input: '$got'"; failures=$((failures + 1)); }
+printf '01x0\n' >"$scratch/vector.txt"
+input=$scratch/vector.txt
+expect 1 "-:1:3: 'x' is not a bit" -- anf -
+input=/dev/null
+version=$("$lab" --version)
+[ "$version" = "rmcodes-lab $version_expected" ] ||
+  { echo "FAILED: --version gave '$version', not 'rmcodes-lab $version_expected'"; failures=$((failures + 1)); }
 
 # The results of a data fault's earlier lines are written before it.
 got=$(printf '01100010\n0112\n' | "$lab" decode --code 'RM(1,3)' --decoder reed 2>/dev/null)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -530,6 +531,23 @@ TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
     EXPECT_GT(withinRadius, blocks / 10) << "r " << c.r << " m " << c.m;
     EXPECT_GT(beyondRadius, blocks / 10) << "r " << c.r << " m " << c.m;
   }
+}
+
+// A runner told to stop leaves a block at its next batch: Ctrl+C need not wait for a whole
+// block of the slowest decoder. Unset, the flag changes nothing.
+TEST(BlockRunnerTest, AStopFlagEndsABlockBetweenBatches) {
+  const SimulationSetup setup = MakeSetup(2, 6, ChannelKind::Bsc, 0.05, {DecoderKind::SecondType});
+  BlockRunner runner(setup);
+  std::atomic<bool> stop{false};
+  runner.StopWhen(&stop);
+  DecoderCounts whole[1];
+  runner.Run(3, 0, 1, kBlockWords, whole);
+  EXPECT_EQ(whole[0].words, static_cast<std::uint64_t>(kBlockWords));
+  EXPECT_EQ(whole[0].bitErrors, RunBlock(setup, 3, 0, 1, kBlockWords)[0].bitErrors);
+  stop = true;
+  DecoderCounts cut[1];
+  runner.Run(3, 0, 1, kBlockWords, cut);
+  EXPECT_EQ(cut[0].words, 0u);
 }
 
 TEST(BlockRunnerTest, AWordDependsOnlyOnItsBlockAndDecodersShareIt) {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
+
+#include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
 
@@ -13,7 +16,8 @@ struct Decimal {
   int scale = 0;
 };
 
-constexpr int kMaxDigits = 15;  // exact in a double, and far from overflow when rescaled
+constexpr int kMaxDigits = 15;         // exact in a double, and far from overflow when rescaled
+constexpr int kMaxExponentDigits = 2;  // 1e-99 is far below any point of a channel
 
 bool ReadDecimal(std::string_view text, Decimal& value) {
   std::size_t i = 0;
@@ -25,7 +29,7 @@ bool ReadDecimal(std::string_view text, Decimal& value) {
   bool point = false;
   bool any = false;
   value = {};
-  for (; i < text.size(); ++i) {
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
     const char c = text[i];
     if (c == '.' && !point) {
       point = true;
@@ -37,6 +41,34 @@ bool ReadDecimal(std::string_view text, Decimal& value) {
     any = true;
     value.units = value.units * 10 + (c - '0');
     value.scale += point ? 1 : 0;
+  }
+  // An exponent, as the CSV writes a point below 0.0001 ("1e-05"): e or E, a sign, at most
+  // kMaxExponentDigits digits. units * 10^(exponent - scale) is kept as a scale of its own.
+  if (any && i < text.size()) {
+    ++i;
+    const bool down = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+      ++i;
+    }
+    int exponent = 0;
+    int exponentDigits = 0;
+    for (; i < text.size(); ++i) {
+      if (text[i] < '0' || text[i] > '9' || ++exponentDigits > kMaxExponentDigits) {
+        return false;
+      }
+      exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (exponentDigits == 0) {
+      return false;
+    }
+    value.scale += down ? exponent : -exponent;
+    // A scale below 0 moves the point to the right: whole digits, up to 18 of them.
+    for (; value.scale < 0; ++value.scale) {
+      if (++digits > 18) {
+        return false;
+      }
+      value.units *= 10;
+    }
   }
   if (negative) {
     value.units = -value.units;
@@ -77,8 +109,10 @@ double ToDouble(std::int64_t units, int scale) {
 bool ParseParameterList(std::string_view text, std::vector<double>& values,
                         ParameterListError& error) {
   values.clear();
+  std::set<double> seen;
   std::size_t start = 0;
   for (;;) {
+    const std::size_t itemStart = values.size();
     const std::size_t comma = text.find(',', start);
     const std::string_view item = text.substr(start, comma - start);
     const int column = static_cast<int>(start) + 1;
@@ -141,6 +175,13 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
     if (static_cast<int>(values.size()) > kMaxPoints) {
       error = {column, "more than " + std::to_string(kMaxPoints) + " points"};
       return false;
+    }
+    // Each point once: a repeated one would give two rows of one key, which merge refuses.
+    for (std::size_t v = itemStart; v < values.size(); ++v) {
+      if (!seen.insert(values[v]).second) {
+        error = {column, "the point " + ShortestDecimal(values[v]) + " is given twice"};
+        return false;
+      }
     }
     if (comma == std::string_view::npos) {
       return true;
