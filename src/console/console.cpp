@@ -72,6 +72,11 @@ void Console::ClearScreen() {
     transcript_->Write("\f");
   }
   cursor_.Home();
+  if (atTerminal_) {
+    // What follows is wrapped and scrolled at the screen's size, erasures included.
+    cursor_.SetWidth(port_.width(port_.context));
+    cursor_.SetHeight(port_.rows(port_.context));
+  }
   shown_.clear();
 }
 
@@ -187,10 +192,19 @@ bool Console::EditLine(LineEditor& editor) {
       return !atTerminal && !finished_ && lineStarted_;
     }
     std::string echo;
+    // A key the full line refuses rings the terminal's bell, as line editors do; the stream
+    // port echoes nothing of its typing.
+    if (key.kind == KeyKind::Printable && editor.Full()) {
+      echo.push_back('\a');
+    }
     const bool ended = editor.Apply(key, echo);
     if (atTerminal) {
-      output_.Write(echo);
-      Flush();
+      if (editor.TakeRedraw()) {
+        Redraw();  // the line's start lies above the top row: shown again as it now is
+      } else {
+        output_.Write(echo);
+        Flush();
+      }
       if (finished_) {
         return false;
       }
@@ -205,6 +219,7 @@ bool Console::TypeLine() {
   const bool atTerminal = atTerminal_;
   if (atTerminal) {
     cursor_.SetWidth(port_.width(port_.context));
+    cursor_.SetHeight(port_.rows(port_.context));
   }
   // The stream's typing is echoed only when the line is done, so it moves no cursor before.
   ScreenCursor unseen;
