@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ostream>
 
 #include "console/integer_text.h"
 
@@ -17,7 +16,8 @@ std::string OverflowNote(int line) {
 
 }  // namespace
 
-Console::Console(ByteInput input, ByteOutput output, bool clearWithFormFeed, std::ostream* notes)
+Console::Console(ByteInput input, ByteOutput output, bool clearWithFormFeed,
+                 std::optional<ByteOutput> notes)
     : input_(input), output_(output), clearWithFormFeed_(clearWithFormFeed), notes_(notes) {}
 
 Console::Console(Terminal& terminal, ByteOutput screen, std::optional<ByteOutput> transcript,
@@ -242,9 +242,9 @@ bool Console::TypeLine() {
       transcript_->Write("\n");
     }
   } else {
-    if (editor.Overflowed() && notes_ != nullptr) {
-      *notes_ << OverflowNote(linesRead_);
-      notes_->flush();
+    if (editor.Overflowed() && notes_) {
+      notes_->Write(OverflowNote(linesRead_));
+      notes_->Flush();  // a failure here has nowhere to be told, and ends no dialogue
     }
     Emit(editor.Text());
     Emit("\n");

@@ -184,7 +184,7 @@ TEST(ConsoleTest, AStreamLineCutAtTheCapIsNamedOnTheNotes) {
                         std::string(127, 'z'));
   std::ostringstream out;
   std::ostringstream notes;
-  Console console(in, out, true, &notes);
+  Console console(in, out, true, notes);
   for (const std::string& expected : {std::string("short"), std::string(126, 'x'),
                                       std::string(126, 'y'), std::string(126, 'z')}) {
     EXPECT_EQ(console.ReadText(255), expected);
