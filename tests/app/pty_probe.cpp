@@ -299,7 +299,8 @@ int ClosedOutput(const char* tool) {
   if (!ReadUntil(master, "Vashiat izbor:", seen)) {
     Fail("no menu");
   }
-  WriteAll(master, "5\r");
+  // The tool may have ended already, the terminal's other side with it.
+  [[maybe_unused]] const ssize_t ignored = write(master, "5\r", 2);
   const int status = AwaitEnd(child, master, seen);
   close(master);
   if (Count(seen, "Vashiat izbor:") != 1) {

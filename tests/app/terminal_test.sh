@@ -413,8 +413,10 @@ T new-session -d -s notes -x 80 -y 30 \
   "sleep 0.3; printf '%0200d\n' \$(seq 1 2000) | { perl -MFcntl -e 'open(my \$f, \"+<&=\", 2) or die; fcntl(\$f, F_SETFL, fcntl(\$f, F_GETFL, 0) | O_NONBLOCK) or die'; exec $tool >/dev/null; }; echo status=\$?; sleep 60"
 server=$(T display -p '#{pid}')
 kill -STOP "$server"
-sleep 1
-kill -CONT "$server"
+# Continued from a process of its own, so that a cleanup after this script was killed does not
+# wait for ever on a stopped server.
+(sleep 1; kill -CONT "$server") &
+wait $!
 for i in $(seq 1 200); do
   T capture-pane -p -t notes | grep -q "status=" && break
   sleep 0.05
