@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -207,6 +208,17 @@ int OpenTerminalOfKeys() {
   const int flags = fcntl(STDIN_FILENO, F_GETFL);
   if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
     return fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  }
+  // Last, the controlling terminal, but only when it is the very terminal of the keys.
+  const int controlling = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  struct stat keys {};
+  struct stat opened {};
+  if (controlling >= 0 && fstat(STDIN_FILENO, &keys) == 0 && fstat(controlling, &opened) == 0 &&
+      keys.st_rdev == opened.st_rdev) {
+    return AboveStandardDescriptors(controlling);
+  }
+  if (controlling >= 0) {
+    close(controlling);
   }
   return -1;
 }
