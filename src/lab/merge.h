@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lab/run_columns.h"
+#include "rmcodes/base/text_fault.h"
 #include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
@@ -14,12 +15,9 @@ struct ShardInput {
   std::istream* stream = nullptr;
 };
 
-struct MergeError {
-  std::string file;
-  int line = 0;    // 0 when the error is about the inputs as a whole
-  int column = 0;  // 1-based, 0 when not about one field
-  std::string message;
-};
+// Where a merge fault lies: the file, its line (0 when about the inputs as a whole) and
+// column (1-based, 0 when not about one field), and the message.
+using MergeError = TextFault;
 
 // Sums the rows of the shards 1/N .. N/N of one run into the rows of the whole run (shard
 // 1/1), in the order the rows first appear. Rows belong together when r, m, decoder,

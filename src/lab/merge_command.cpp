@@ -30,7 +30,7 @@ int RunMergeCommand(const MergeOptions& options) {
   RunIdentity run;
   MergeError error;
   if (!MergeShards(shards, rows, run, error)) {
-    return DataFault(InputFault{error.file, error.line, error.column, error.message});
+    return DataFault(error);
   }
   const std::string runColumns = RunColumnsText(run);
   std::cout << LabCsvHeader() << "\n";
