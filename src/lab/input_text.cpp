@@ -1,6 +1,7 @@
 #include "lab/input_text.h"
 
 #include <string>
+#include <string_view>
 
 namespace rmcodes {
 
@@ -34,6 +35,8 @@ bool ReadBits(std::string_view text, int most, bool lineEnds, const std::string&
     if (stray || bits == most) {
       fault.column = static_cast<int>(i) + 1;
       fault.message = stray ? Shown(c) + " is not a bit" : tooMany;
+      fault.code = stray ? "not-a-bit" : "bit-count";
+      fault.detail = stray ? Shown(c) : "";
       return false;
     }
     into[bits++] = static_cast<std::uint8_t>(c - '0');
@@ -93,6 +96,8 @@ bool ReadWord(std::string_view line, int positions, std::uint8_t* into, InputFau
     fault.column = static_cast<int>(line.size()) + 1;
     fault.message =
         "the word holds " + std::to_string(bits) + " bits, not " + std::to_string(positions);
+    fault.code = "bit-count";
+    fault.detail.clear();
     return false;
   }
   return true;
@@ -114,6 +119,8 @@ bool ReadVector(std::string_view text, int maxVariables, std::uint8_t* into, int
     fault.column = 0;
     fault.message = "the vector holds " + std::to_string(bits) +
                     " bits: its length must be a power of two, 1 to " + std::to_string(most);
+    fault.code = "bit-count";
+    fault.detail.clear();
     return false;
   }
   return true;
@@ -125,9 +132,12 @@ bool CheckPolynomial(std::string_view text, int m, std::string& compact, InputFa
   bool termEmpty = true;
   bool termConstant = false;
   int termStart = 1;
-  const auto fail = [&](std::size_t at, std::string message) {
+  const auto fail = [&](std::size_t at, std::string message, std::string_view code,
+                        std::string detail = "") {
     fault.column = static_cast<int>(at) + 1;
     fault.message = std::move(message);
+    fault.code = code;
+    fault.detail = std::move(detail);
     return false;
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -137,7 +147,7 @@ bool CheckPolynomial(std::string_view text, int m, std::string& compact, InputFa
     }
     if (c == '+') {
       if (termEmpty) {
-        return fail(i, "a term is missing before '+'");
+        return fail(i, "a term is missing before '+'", "missing-before-plus");
       }
       compact += c;
       termEmpty = true;
@@ -147,7 +157,8 @@ bool CheckPolynomial(std::string_view text, int m, std::string& compact, InputFa
     }
     if (c == '0' || c == '1') {
       if (!termEmpty) {
-        return fail(i, Shown(c) + " cannot follow a variable or a constant in a term");
+        return fail(i, Shown(c) + " cannot follow a variable or a constant in a term", "after-term",
+                    Shown(c));
       }
       compact += c;
       termEmpty = false;
@@ -156,30 +167,33 @@ bool CheckPolynomial(std::string_view text, int m, std::string& compact, InputFa
     }
     if (c == 'v') {
       if (termConstant) {
-        return fail(i, "a variable cannot follow a constant in a term");
+        return fail(i, "a variable cannot follow a constant in a term", "variable-after-constant");
       }
       std::size_t j = i + 1;
       while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
         ++j;
       }
       if (j == i + 1) {
-        return fail(i, "'v' must be followed by the number of a variable");
+        return fail(i, "'v' must be followed by the number of a variable", "variable-number");
       }
       const std::string number(text.substr(i + 1, j - i - 1));
       const long variable = number.size() > 3 ? 1000 : std::stol(number);
       if (variable < 1 || variable > m) {
-        return fail(i, "v" + number + " is not a variable of v1..v" + std::to_string(m));
+        return fail(i, "v" + number + " is not a variable of v1..v" + std::to_string(m),
+                    "not-a-variable", "v" + number);
       }
       compact += text.substr(i, j - i);
       termEmpty = false;
       i = j - 1;
       continue;
     }
-    return fail(i, Shown(c) + " has no place in a polynomial");
+    return fail(i, Shown(c) + " has no place in a polynomial", "no-place", Shown(c));
   }
   if (termEmpty) {
     fault.column = compact.empty() ? 1 : termStart;
     fault.message = compact.empty() ? "the polynomial is empty" : "a term is missing after '+'";
+    fault.code = compact.empty() ? "empty" : "missing-after-plus";
+    fault.detail.clear();
     return false;
   }
   return true;

@@ -13,13 +13,17 @@ struct InputFault {
   int line = 0;
   int column = 0;
   std::string message;
+  // What the fault is, for a program that words it in its own language (the page): see
+  // ReadWord and CheckPolynomial; detail is the character or the variable it is about.
+  std::string_view code{};
+  std::string detail{};
 };
 std::string FaultText(const InputFault& fault);
 
 // Reads a word of `positions` bits from a line: blanks and tabs are passed over (words are
 // printed in groups), a CR at the end is the rest of a CR LF line end, and any other character
 // than 0 or 1, or another number of bits, is a fault (column and message set). `into` holds
-// room for positions entries.
+// room for positions entries. Codes: "not-a-bit" (detail: the character), "bit-count".
 bool ReadWord(std::string_view line, int positions, std::uint8_t* into, InputFault& fault);
 
 // A truth vector of any power-of-two length from 1 to 2^maxVariables, the same way; sets m.
@@ -31,7 +35,10 @@ bool IsBlankLine(std::string_view line);
 
 // Checks a polynomial in v1..vm by its grammar: terms joined by "+", each "1", "0" or a
 // product of variables "v1".."vm" written one after the other; blanks and tabs between
-// tokens are passed over. On success `compact` is the text without them.
+// tokens are passed over. On success `compact` is the text without them. Codes:
+// "missing-before-plus", "missing-after-plus", "empty", "after-term" (detail: the character),
+// "variable-after-constant", "variable-number", "not-a-variable" (detail: the variable),
+// "no-place" (detail: the character).
 bool CheckPolynomial(std::string_view text, int m, std::string& compact, InputFault& fault);
 
 }  // namespace rmcodes

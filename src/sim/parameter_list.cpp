@@ -88,7 +88,7 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
     for (;;) {
       const std::size_t colon = item.find(':', from);
       if (count == 3) {
-        error = {column, "a range has three parts, start:step:stop"};
+        error = {column, "a range has three parts, start:step:stop", "range-parts", ""};
         return false;
       }
       parts[count++] = item.substr(from, colon - from);
@@ -98,7 +98,7 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
       from = colon + 1;
     }
     if (count == 2) {
-      error = {column, "a range has three parts, start:step:stop"};
+      error = {column, "a range has three parts, start:step:stop", "range-parts", ""};
       return false;
     }
     Decimal numbers[3];
@@ -106,7 +106,8 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
     for (int p = 0; p < count; ++p) {
       if (!ReadDecimal(parts[p], numbers[p])) {
         error = {column + static_cast<int>(offset),
-                 "not a decimal number: '" + std::string(parts[p]) + "'"};
+                 "not a decimal number: '" + std::string(parts[p]) + "'", "not-a-number",
+                 std::string(parts[p])};
         return false;
       }
       offset += parts[p].size() + 1;
@@ -123,15 +124,16 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
       std::int64_t last = 0;
       if (!Rescale(numbers[0], scale, first) || !Rescale(numbers[1], scale, step) ||
           !Rescale(numbers[2], scale, last)) {
-        error = {column, "a range's numbers have too many digits together"};
+        error = {column, "a range's numbers have too many digits together", "range-digits", ""};
         return false;
       }
       if (step <= 0 || first > last) {
-        error = {column, "a range needs step > 0 and start <= stop"};
+        error = {column, "a range needs step > 0 and start <= stop", "range-order", ""};
         return false;
       }
       if ((last - first) / step + 1 + static_cast<std::int64_t>(values.size()) > kMaxPoints) {
-        error = {column, "more than " + std::to_string(kMaxPoints) + " points"};
+        error = {column, "more than " + std::to_string(kMaxPoints) + " points", "too-many-points",
+                 std::to_string(kMaxPoints)};
         return false;
       }
       for (std::int64_t units = first; units <= last; units += step) {
@@ -139,7 +141,8 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
       }
     }
     if (static_cast<int>(values.size()) > kMaxPoints) {
-      error = {column, "more than " + std::to_string(kMaxPoints) + " points"};
+      error = {column, "more than " + std::to_string(kMaxPoints) + " points", "too-many-points",
+               std::to_string(kMaxPoints)};
       return false;
     }
     if (comma == std::string_view::npos) {

@@ -11,6 +11,11 @@ namespace rmcodes {
 struct RMCODES_API ParameterListError {
   int column = 0;  // 1-based, in the text given
   std::string message;
+  // What the fault is, for a program that words it in its own language: "range-parts",
+  // "not-a-number" (detail: the text that is not), "range-digits", "range-order",
+  // "too-many-points" (detail: the most points).
+  std::string_view code{};
+  std::string detail{};
 };
 
 // The points of a simulation from their text: a comma-separated list of items, each a decimal
