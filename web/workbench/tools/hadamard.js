@@ -33,8 +33,8 @@ function steps(box, trace, received) {
       'nai-blizkata kodova duma (otritsatelna: s 1+).</p>' +
       '<div class="wb-spectrum-box"><div class="wb-axis-y" aria-hidden="true">' +
       `<span>+${top}</span><span>0</span><span>-${top}</span></div>` +
-      `<div class="wb-spectrum" role="img" aria-label="Spektar s ${n} stoynosti, ot -${top} do +${top}">${bars}</div></div>` +
-      `<div class="wb-axis-x" aria-hidden="true"><span>u = 0</span><span>u = ${n - 1}</span></div>` +
+      `<div class="wb-spectrum" role="img" aria-label="Spektar s ${n} stoynosti, ot -${top} do +${top}">${bars}</div>` +
+      `<div class="wb-axis-x" aria-hidden="true"><span>u = 0</span><span>u = ${n - 1}</span></div></div>` +
       '<p class="wb-note wb-spectrum-info" aria-live="off">Posochete stalb za negovata stoynost.</p>' +
       legendHtml([['fix" style="background:#1e8e3e', tiedBars > 1 ? `nai-golyamata (${tiedBars} ravni)` : 'nai-golyamata'],
                   ['left" style="background:#d9822b', 'vtorata']]);
