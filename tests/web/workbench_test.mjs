@@ -422,13 +422,16 @@ const withoutTime = (csv) => csv.trim().split('\n').map((line) => line.split(','
   await decode('reed', 4, 1, '0110 1001 0110 1000');
   const box = await page.$eval('#wb-reed .wb-grid.received', (c) => {
     const b = c.getBoundingClientRect();
-    const layout = c.wbLayout;
+    const layout = c.wbLayout || {width: b.width, gutter: 0, cell: b.width / 16};
     const zoom = b.width / layout.width;
     // The cell of position 13: row 0, column 13.
     return {x: b.left + (layout.gutter + 13.5 * layout.cell) * zoom, y: b.top + 0.5 * layout.cell * zoom};
   });
   await page.mouse.move(box.x, box.y);
-  const tip = await page.$eval('.wb-tip', (t) => (t.hidden ? '' : t.textContent));
+  const tip = await page.evaluate(() => {
+    const t = document.querySelector('.wb-tip');
+    return t && !t.hidden ? t.textContent : '';
+  });
   check(tip === 'pozitsia 13 (v1..v4 = 1101): 0', 'a grid cell told under the pointer', tip);
   await page.mouse.move(1, 1);
 
