@@ -11,10 +11,10 @@ install(TARGETS rmcodes_codes EXPORT rmcodesTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tool NAMELINK_COMPONENT dev)
 foreach(header IN LISTS RMCODES_CODES_HEADERS)
-  # src/reed/reed_decoder.h -> include/rmcodes/reed/reed_decoder.h
+  # src/codes/rmcodes/reed/reed_decoder.h -> include/rmcodes/reed/reed_decoder.h
   get_filename_component(folder ${header} DIRECTORY)
-  string(REGEX REPLACE "^src/?" "" folder "${folder}")
-  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rmcodes/${folder} COMPONENT dev)
+  string(REGEX REPLACE "^src/codes/" "" folder "${folder}")
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder} COMPONENT dev)
 endforeach()
 
 set(RMCODES_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/rmcodes)

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "codewords.h"
-#include "flats/flat_decoder.h"
+#include "rmcodes/flats/flat_decoder.h"
 #include "flats/popcount_flat_decoder.h"
 #include "flats/reference_flat_levels.h"
-#include "flats/second_type_decoder.h"
+#include "rmcodes/flats/second_type_decoder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "codewords.h"
-#include "flats/second_type_trace.h"
+#include "rmcodes/flats/second_type_trace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hadamard/exhaustive_rm1_decoder.h"
-#include "hadamard/hadamard_decoder.h"
+#include "rmcodes/hadamard/hadamard_decoder.h"
 
 namespace {
 

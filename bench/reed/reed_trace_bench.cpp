@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "codewords.h"
-#include "reed/reed_trace.h"
+#include "rmcodes/reed/reed_trace.h"
 
 namespace {
 

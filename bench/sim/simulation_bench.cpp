@@ -3,12 +3,12 @@
 #include <thread>
 #include <vector>
 
-#include "codes/word_decoder.h"
+#include "rmcodes/decoding/word_decoder.h"
 #include "lab/point_runner.h"
-#include "reed/reed_decoder.h"
-#include "sim/block_runner.h"
-#include "sim/channel.h"
-#include "sim/rm_encoder.h"
+#include "rmcodes/reed/reed_decoder.h"
+#include "rmcodes/sim/block_runner.h"
+#include "rmcodes/sim/channel.h"
+#include "rmcodes/sim/rm_encoder.h"
 
 namespace {
 

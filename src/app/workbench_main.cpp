@@ -10,20 +10,20 @@
 #include <string_view>
 #include <vector>
 
-#include "boolean/monomial_term.h"
-#include "boolean/polynomial_evaluation.h"
-#include "boolean/polynomial_of_vector.h"
-#include "codes/trace_json.h"
-#include "codes/word_decoder.h"
+#include "rmcodes/boolean/monomial_term.h"
+#include "rmcodes/boolean/polynomial_evaluation.h"
+#include "rmcodes/boolean/polynomial_of_vector.h"
+#include "rmcodes/decoding/trace_json.h"
+#include "rmcodes/decoding/word_decoder.h"
 #include "lab/input_text.h"
-#include "params/binomial_table.h"
-#include "params/code_parameters.h"
-#include "sim/channel.h"
-#include "sim/parameter_list.h"
-#include "sim/point_plan.h"
-#include "sim/random.h"
-#include "sim/rm_encoder.h"
-#include "sim/simulation_csv.h"
+#include "rmcodes/params/binomial_table.h"
+#include "rmcodes/params/code_parameters.h"
+#include "rmcodes/sim/channel.h"
+#include "rmcodes/sim/parameter_list.h"
+#include "rmcodes/sim/point_plan.h"
+#include "rmcodes/sim/random.h"
+#include "rmcodes/sim/rm_encoder.h"
+#include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
 namespace {

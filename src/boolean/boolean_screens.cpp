@@ -3,8 +3,8 @@
 #include <array>
 
 #include "app/screen.h"
-#include "boolean/polynomial_evaluation.h"
-#include "boolean/polynomial_of_vector.h"
+#include "rmcodes/boolean/polynomial_evaluation.h"
+#include "rmcodes/boolean/polynomial_of_vector.h"
 #include "console/answers.h"
 
 namespace rmcodes {

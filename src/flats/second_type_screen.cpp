@@ -4,8 +4,8 @@
 
 #include "app/screen.h"
 #include "console/answers.h"
-#include "flats/flat_decoder.h"
-#include "flats/pair_decision_table.h"
+#include "rmcodes/flats/flat_decoder.h"
+#include "rmcodes/flats/pair_decision_table.h"
 
 namespace rmcodes {
 

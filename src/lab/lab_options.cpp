@@ -1,6 +1,6 @@
 #include "lab/lab_options.h"
 
-#include "sim/parameter_list.h"
+#include "rmcodes/sim/parameter_list.h"
 
 #include <cmath>
 #include <cstdio>

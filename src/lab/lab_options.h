@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "codes/word_decoder.h"
+#include "rmcodes/decoding/word_decoder.h"
 #include "lab/point_runner.h"
 
 namespace rmcodes {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/simulation_csv.h"
+#include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "codes/contract.h"
+#include "rmcodes/base/contract.h"
 
 namespace rmcodes {
 

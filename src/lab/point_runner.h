@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "sim/block_runner.h"
-#include "sim/point_plan.h"
-#include "sim/simulation_csv.h"
+#include "rmcodes/sim/block_runner.h"
+#include "rmcodes/sim/point_plan.h"
+#include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
 

@@ -5,8 +5,8 @@
 
 #include "app/screen.h"
 #include "console/answers.h"
-#include "params/binomial_table.h"
-#include "params/code_parameters.h"
+#include "rmcodes/params/binomial_table.h"
+#include "rmcodes/params/code_parameters.h"
 
 namespace rmcodes {
 

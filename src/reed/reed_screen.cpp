@@ -4,7 +4,7 @@
 
 #include "app/screen.h"
 #include "console/answers.h"
-#include "reed/reed_decoder.h"
+#include "rmcodes/reed/reed_decoder.h"
 
 namespace rmcodes {
 

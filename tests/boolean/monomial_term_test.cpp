@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "boolean/monomial_term.h"
-#include "boolean/polynomial_of_vector.h"
+#include "rmcodes/boolean/monomial_term.h"
+#include "rmcodes/boolean/polynomial_of_vector.h"
 
 namespace rmcodes {
 namespace {

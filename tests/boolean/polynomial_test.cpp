@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "boolean/polynomial_evaluation.h"
-#include "boolean/polynomial_of_vector.h"
+#include "rmcodes/boolean/polynomial_evaluation.h"
+#include "rmcodes/boolean/polynomial_of_vector.h"
 
 namespace rmcodes {
 namespace {

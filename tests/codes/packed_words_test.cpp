@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "codes/bit_packing.h"
-#include "codes/word_decoder.h"
+#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/decoding/word_decoder.h"
 #include "codewords.h"
 
 namespace rmcodes {

@@ -1,4 +1,4 @@
-#include "codes/trace_json.h"
+#include "rmcodes/decoding/trace_json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "codes/word_decoder.h"
+#include "rmcodes/decoding/word_decoder.h"
 
 #include <gtest/gtest.h>
 

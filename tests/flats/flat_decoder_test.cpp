@@ -1,4 +1,4 @@
-#include "flats/flat_decoder.h"
+#include "rmcodes/flats/flat_decoder.h"
 
 #include <gtest/gtest.h>
 

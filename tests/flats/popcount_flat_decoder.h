@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "flats/pair_decision_table.h"
+#include "rmcodes/flats/pair_decision_table.h"
 
 namespace rmcodes::testing {
 

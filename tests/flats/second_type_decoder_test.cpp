@@ -1,4 +1,4 @@
-#include "flats/second_type_decoder.h"
+#include "rmcodes/flats/second_type_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "codewords.h"
-#include "flats/flat_decoder.h"
-#include "flats/pair_decision_table.h"
+#include "rmcodes/flats/flat_decoder.h"
+#include "rmcodes/flats/pair_decision_table.h"
 
 namespace rmcodes {
 namespace {

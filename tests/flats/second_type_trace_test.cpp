@@ -7,7 +7,7 @@
 
 #include "codewords.h"
 #include "flats/reference_flat_levels.h"
-#include "flats/second_type_trace.h"
+#include "rmcodes/flats/second_type_trace.h"
 
 namespace rmcodes {
 namespace {

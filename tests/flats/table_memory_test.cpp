@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dialogue.h"
-#include "flats/pair_decision_table.h"
+#include "rmcodes/flats/pair_decision_table.h"
 
 namespace {
 

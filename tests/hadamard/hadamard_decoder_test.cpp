@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hadamard/exhaustive_rm1_decoder.h"
-#include "hadamard/hadamard_decoder.h"
+#include "rmcodes/hadamard/hadamard_decoder.h"
 
 namespace rmcodes {
 namespace {

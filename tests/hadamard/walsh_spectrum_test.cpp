@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "hadamard/affine_function.h"
-#include "hadamard/walsh_spectrum.h"
+#include "rmcodes/hadamard/affine_function.h"
+#include "rmcodes/hadamard/walsh_spectrum.h"
 
 namespace rmcodes {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "dialogue.h"
-#include "params/binomial_table.h"
-#include "params/code_parameters.h"
+#include "rmcodes/params/binomial_table.h"
+#include "rmcodes/params/code_parameters.h"
 #include "params/params_screens.h"
 
 namespace rmcodes {

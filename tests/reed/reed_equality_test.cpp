@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "codewords.h"
-#include "reed/reed_decoder.h"
+#include "rmcodes/reed/reed_decoder.h"
 #include "reed/reference_reed_decoder.h"
 
 namespace rmcodes {

@@ -9,7 +9,7 @@
 
 #include "codewords.h"
 #include "dialogue.h"
-#include "reed/reed_decoder.h"
+#include "rmcodes/reed/reed_decoder.h"
 
 namespace rmcodes {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "codewords.h"
-#include "reed/reed_decoder.h"
-#include "reed/reed_trace.h"
+#include "rmcodes/reed/reed_decoder.h"
+#include "rmcodes/reed/reed_trace.h"
 
 namespace rmcodes {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "sim/block_runner.h"
+#include "rmcodes/sim/block_runner.h"
 
 namespace {
 

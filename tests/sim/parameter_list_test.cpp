@@ -1,4 +1,4 @@
-#include "sim/parameter_list.h"
+#include "rmcodes/sim/parameter_list.h"
 
 #include <gtest/gtest.h>
 

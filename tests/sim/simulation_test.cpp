@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "flats/flat_decoder.h"
-#include "flats/pair_decision_table.h"
-#include "reed/reed_decoder.h"
-#include "sim/block_runner.h"
-#include "sim/channel.h"
-#include "sim/normal_sampler.h"
-#include "sim/random.h"
-#include "sim/rm_encoder.h"
-#include "sim/simulation_csv.h"
+#include "rmcodes/flats/flat_decoder.h"
+#include "rmcodes/flats/pair_decision_table.h"
+#include "rmcodes/reed/reed_decoder.h"
+#include "rmcodes/sim/block_runner.h"
+#include "rmcodes/sim/channel.h"
+#include "rmcodes/sim/normal_sampler.h"
+#include "rmcodes/sim/random.h"
+#include "rmcodes/sim/rm_encoder.h"
+#include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
 namespace {

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "rmcodes/flats/second_type_decoder.h"
+#include "rmcodes/hadamard/hadamard_decoder.h"
+#include "rmcodes/reed/reed_decoder.h"
+#include "rmcodes/base/export.h"
+
+namespace rmcodes {
+
+// The decoders a program picks by name: Reed's majority logic for RM(r,m), m <= 10; the
+// flat-vote decoder of the second type for RM(2,m), m <= 9; maximum likelihood for RM(1,m),
+// m <= 10, by the Hadamard transform.
+enum class DecoderKind { Reed, SecondType, Hadamard };
+
+// "reed", "second-type", "hadamard": the names of the command line and of the CSV.
+RMCODES_API std::string_view DecoderName(DecoderKind decoder);
+// False when the name is none of the three.
+RMCODES_API bool DecoderFromName(std::string_view name, DecoderKind& decoder);
+// The codes a decoder decodes: RM(r,m) with leastM <= m <= mostM and leastR <= r <= mostR,
+// r <= m.
+struct DecoderCodes {
+  int leastM = 0;
+  int mostM = 0;
+  int leastR = 0;
+  int mostR = 0;
+};
+RMCODES_API DecoderCodes CodesOf(DecoderKind decoder);
+// Empty when the decoder decodes RM(r,m) (CodesOf holds it); else why not, in a sentence
+// without its period ("second-type decodes RM(2,m), 3 <= m <= 9").
+RMCODES_API std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m);
+
+// One decoder of one code, with all its storage in the object: decoding a word takes no
+// memory. Several may work at once in several threads, one object each.
+class RMCODES_API WordDecoder {
+ public:
+  // Expects DecoderRangeFault(decoder, r, m) to be empty.
+  WordDecoder(DecoderKind decoder, int r, int m);
+  // Its result points into its own storage.
+  WordDecoder(const WordDecoder&) = delete;
+  WordDecoder& operator=(const WordDecoder&) = delete;
+
+  // Expects 2^m entries of 0 or 1 in received; soft, when given, the received reals (bit 0
+  // sent as +1) for a decoder that uses them. False when the word is undecodable (a tie).
+  bool Decode(const std::uint8_t* received, const double* soft = nullptr);
+  // After a decoding that succeeded: the decoded word, 2^m entries.
+  const std::uint8_t* Decoded() const { return decoded_; }
+
+  // The same on a word held as bits, 64 positions to a machine word (position p is bit p % 64
+  // of word p / 64; ceil(2^m / 64) words, the bits past 2^m ignored): what a simulation holds.
+  // Decoded() is not filled by it.
+  bool DecodePacked(const std::uint64_t* received, const double* soft = nullptr);
+  // After DecodePacked succeeded: the decoded word as bits, the bits past 2^m 0.
+  const std::uint64_t* DecodedPacked() const { return decodedPacked_; }
+
+  int Positions() const { return positions_; }
+
+ private:
+  DecoderKind decoder_;
+  int r_;
+  int m_;
+  int positions_;
+  const std::uint8_t* decoded_ = nullptr;
+  const std::uint64_t* decodedPacked_ = nullptr;
+  ReedDecoder reed_;
+  HadamardDecoder hadamard_;
+  // The batch form of the flat votes: the screen's answers without its pair table.
+  SecondTypeDecoder secondType_;
+  // A packed word for the decoders that take bytes, and their result packed.
+  std::array<std::uint8_t, ReedDecoder::kPositions> bytes_{};
+  std::array<std::uint64_t, ReedDecoder::kPositions / 64> packed_{};
+};
+
+}  // namespace rmcodes

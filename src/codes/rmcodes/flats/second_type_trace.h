@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "rmcodes/base/export.h"
+
+namespace rmcodes {
+
+// The second-type decoding of RM(2,m) of one word, level by level: every 2-flat decided by
+// the 3-flats through it, every pair by the 2-flats through it, every position by the pairs
+// through it, all on the word as received. decoded and word are those of the screen's loop of
+// FlatDecoder and the pair table.
+struct RMCODES_API SecondTypeTrace {
+  // How many of a level's flats were decided each way.
+  struct LevelCounts {
+    long zero = 0;
+    long one = 0;
+    long undecided = 0;
+  };
+
+  // The pairs {x, y} through one position x, by their decision.
+  struct PairVotes {
+    int position = 0;
+    int ones = 0;
+    int zeros = 0;
+    int undecided = 0;
+  };
+
+  int m = 0;
+  LevelCounts twoFlats;
+  LevelCounts pairs;
+  LevelCounts positions;
+  // The pair votes of each position the decoding corrected, in increasing order.
+  std::vector<PairVotes> corrected;
+  bool decoded = false;
+  std::vector<std::uint8_t> word;  // the decoded word, when decoded
+};
+
+// m in 0..9; received holds 2^m entries, 0 or 1. Empty when the pair table's memory cannot
+// be had.
+RMCODES_API std::optional<SecondTypeTrace> TraceSecondType(int m, const std::uint8_t* received);
+
+}  // namespace rmcodes

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rmcodes/base/export.h"
+
+namespace rmcodes {
+
+// Reed's majority-logic decoding of RM(r,m), m <= 10: the monomials of degree r, r - 1, ...,
+// 1 are each decided by a vote over check sums, and the monomials decided to be 1 are
+// subtracted from the working copy; the constant term is decided by the count of zeros and
+// ones left. Every majority is strict: a tie leaves the word undecodable.
+//
+// The word is held as bits, 64 positions to a machine word. The check sums of a monomial are
+// the parities of its classes, found by folding the residual along the monomial's variables:
+// a fold along variable v adds the half of the array where v is 1 to the half where it is 0,
+// so after the last fold one bit per class is left, and a popcount counts the odd classes.
+class RMCODES_API ReedDecoder {
+ public:
+  static constexpr int kMaxVariables = 10;
+  static constexpr int kPositions = 1 << kMaxVariables;
+
+  // Expects m in 0..10 and received with 2^m entries, 0 or 1; any r (a degree above m counts
+  // as m, one below 0 decides only the constant term). Returns false when a vote tied.
+  bool Decode(int m, int r, const std::uint8_t* received);
+  // After a decoding that succeeded: the received word with the error pattern the votes
+  // found removed.
+  const std::uint8_t* Decoded() const { return decoded_.data(); }
+
+  // The same on a word held as bits, 64 positions to a machine word (position p is bit p % 64
+  // of word p / 64): received holds ceil(2^m / 64) words, the bits past 2^m ignored.
+  bool DecodePacked(int m, int r, const std::uint64_t* received);
+  // After either succeeded: the decoded word as bits, the bits past 2^m 0. (Decoded() is
+  // filled by Decode alone: the packed path writes no bytes.)
+  const std::uint64_t* DecodedPacked() const { return decodedPacked_.data(); }
+
+ private:
+  static constexpr int kWords = kPositions / 64;
+  using Packed = std::array<std::uint64_t, kWords>;
+
+  // Votes on every monomial of degree_, on the residual as it stands; sets decided_, and
+  // returns false when a vote tied.
+  bool VoteDegree();
+  void SubtractDecided();
+
+  int m_ = 0;
+  int degree_ = 0;
+  Packed residual_{};
+  // Bit p is set when the monomial whose variables are the set bits of p is decided to be 1.
+  Packed decided_{};
+  Packed decodedPacked_{};
+  std::array<std::uint8_t, kPositions> decoded_{};
+};
+
+}  // namespace rmcodes

@@ -1,0 +1,114 @@
+#include "rmcodes/sim/block_runner.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+
+#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/base/contract.h"
+#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/flats/flat_decoder.h"
+#include "rmcodes/sim/simulation_csv.h"
+
+namespace rmcodes {
+
+namespace {
+
+double CodeRate(int r, int m) {
+  const CodeShape shape = ShapeOf(r, m);
+  return static_cast<double>(shape.k) / static_cast<double>(shape.n);
+}
+
+// Both words keep the bits past their last position 0.
+[[gnu::always_inline]] inline int Differences(const std::uint64_t* a, const std::uint64_t* b,
+                                              int words) {
+  int count = 0;
+  for (int w = 0; w < words; ++w) {
+    count += std::popcount(a[w] ^ b[w]);
+  }
+  return count;
+}
+
+}  // namespace
+
+void DecoderCounts::Add(const DecoderCounts& other) {
+  words += other.words;
+  bitErrors += other.bitErrors;
+  wordErrors += other.wordErrors;
+  detectedFailures += other.detectedFailures;
+  undetectedErrors += other.undetectedErrors;
+  seconds += other.seconds;
+}
+
+BlockRunner::BlockRunner(const SimulationSetup& setup)
+    : setup_(setup),
+      positions_(1 << setup.m),
+      words_(packed::WordsFor(1 << setup.m)),
+      encoder_(setup.r, setup.m),
+      channel_(setup.channel, setup.parameter,
+               setup.channel == ChannelKind::Awgn ? CodeRate(setup.r, setup.m) : 1.0) {
+  RMCODES_EXPECTS(setup.decoderCount >= 1 && setup.decoderCount <= kMaxDecoders);
+  bool soft = false;
+  for (int i = 0; i < setup.decoderCount; ++i) {
+    const DecoderKind decoder = setup.decoders[i];
+    RMCODES_EXPECTS(DecoderRangeFault(decoder, setup.r, setup.m).empty());
+    decoders_[i].emplace(decoder, setup.r, setup.m);
+    // Only the Hadamard decoder weighs the received reals; the others take hard decisions.
+    soft = soft || (decoder == DecoderKind::Hadamard && setup.channel == ChannelKind::Awgn);
+  }
+  sent_.resize(static_cast<std::size_t>(kBatchWords) * words_);
+  received_.resize(sent_.size());
+  if (soft) {
+    soft_.resize(static_cast<std::size_t>(kBatchWords) * positions_);
+  }
+}
+
+RMCODES_POPCOUNT_CLONES
+void BlockRunner::CountBatch(int slot, int batch, DecoderCounts& c) {
+  WordDecoder& decoder = *decoders_[slot];
+  const bool soft = setup_.decoders[slot] == DecoderKind::Hadamard && !soft_.empty();
+  const auto start = std::chrono::steady_clock::now();
+  for (int w = 0; w < batch; ++w) {
+    const std::size_t offset = static_cast<std::size_t>(w) * words_;
+    const std::uint64_t* sent = sent_.data() + offset;
+    const std::uint64_t* received = received_.data() + offset;
+    ++c.words;
+    if (!decoder.DecodePacked(
+            received, soft ? soft_.data() + static_cast<std::size_t>(w) * positions_ : nullptr)) {
+      ++c.wordErrors;
+      ++c.detectedFailures;
+      c.bitErrors += Differences(received, sent, words_);
+      continue;
+    }
+    const int differences = Differences(decoder.DecodedPacked(), sent, words_);
+    if (differences != 0) {
+      ++c.wordErrors;
+      ++c.undetectedErrors;
+      c.bitErrors += differences;
+    }
+  }
+  c.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t block, int words,
+                      DecoderCounts* counts) {
+  RMCODES_EXPECTS(words >= 1 && words <= kBlockWords);
+  Xoshiro256StarStar random(BlockSeed(seed, point, block));
+  // A batch at a time, so that its words are still in the cache when decoded; the batches
+  // draw the block's words in order, so their size changes no result.
+  for (int first = 0; first < words; first += kBatchWords) {
+    const int batch = std::min(kBatchWords, words - first);
+    for (int w = 0; w < batch; ++w) {
+      const std::size_t offset = static_cast<std::size_t>(w) * words_;
+      encoder_.EncodePacked(random, sent_.data() + offset);
+      channel_.TransmitPacked(
+          random, positions_, sent_.data() + offset, received_.data() + offset,
+          soft_.empty() ? nullptr : soft_.data() + static_cast<std::size_t>(w) * positions_);
+    }
+    for (int i = 0; i < setup_.decoderCount; ++i) {
+      CountBatch(i, batch, counts[i]);
+    }
+  }
+}
+
+}  // namespace rmcodes

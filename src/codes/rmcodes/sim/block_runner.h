@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "rmcodes/base/export.h"
+
+#include "rmcodes/decoding/word_decoder.h"
+#include "rmcodes/sim/channel.h"
+#include "rmcodes/sim/rm_encoder.h"
+
+namespace rmcodes {
+
+// What one decoder did on a run of words. A word error is a word decoded to anything but the
+// codeword sent: a detected failure (undecodable) or an undetected error (decoded to another
+// word). Bit errors are the positions where the result differs from the codeword sent; the
+// result of an undecodable word is the received word (its hard decisions), what a receiver
+// holds when the decoder gives up.
+struct RMCODES_API DecoderCounts {
+  std::uint64_t words = 0;
+  std::uint64_t bitErrors = 0;
+  std::uint64_t wordErrors = 0;
+  std::uint64_t detectedFailures = 0;
+  std::uint64_t undetectedErrors = 0;
+  double seconds = 0;  // the decoder's own time, decoding and comparing
+
+  void Add(const DecoderCounts& other);
+};
+
+// The words of a point are drawn in blocks of this many (the last block of a run that ends at
+// a word count may be shorter); block b of point j draws from its own generator, seeded by
+// BlockSeed(seed, j, b).
+inline constexpr int kBlockWords = 256;
+inline constexpr int kMaxDecoders = 3;
+
+struct RMCODES_API SimulationSetup {
+  int r = 0;
+  int m = 0;
+  ChannelKind channel = ChannelKind::Bsc;
+  double parameter = 0;  // p, or Eb/N0 in dB
+  std::array<DecoderKind, kMaxDecoders> decoders{};
+  int decoderCount = 0;
+};
+
+// Runs blocks of one point: every word is a random codeword of RM(r,m) sent over the channel,
+// and every chosen decoder decodes the same received words. All memory is taken when the
+// runner is made; a word takes none. Hard decisions go to reed and second-type, the reals to
+// a soft decoder on the AWGN channel. No thread, clock aside no system call: the page's worker
+// runs the same code and draws the same words.
+class RMCODES_API BlockRunner {
+ public:
+  // 1 <= decoderCount <= 3; each decoder able to decode RM(r,m) (DecoderRangeFault empty); the
+  // channel's parameter within Channel's range.
+  explicit BlockRunner(const SimulationSetup& setup);
+
+  // Draws the first `words` words (1..kBlockWords) of block `block` of point `point` and adds
+  // decoder i's counts to counts[i].
+  void Run(std::uint64_t seed, std::uint64_t point, std::uint64_t block, int words,
+           DecoderCounts* counts);
+
+ private:
+  // Decodes the batch's words with the decoder of the slot and adds its counts and time.
+  void CountBatch(int slot, int batch, DecoderCounts& counts);
+
+  // The words drawn ahead of decoding; a block is drawn in batches of this many.
+  static constexpr int kBatchWords = 16;
+
+  SimulationSetup setup_;
+  int positions_;
+  int words_;  // machine words of a word's bits
+  RmEncoder encoder_;
+  Channel channel_;
+  // kBatchWords words as bits, 64 positions to a machine word, as the encoder and the channel
+  // give them and the decoders take them: the batch never meets a byte per position.
+  std::vector<std::uint64_t> sent_;
+  std::vector<std::uint64_t> received_;  // their hard decisions
+  std::vector<double> soft_;             // their reals, when a soft decoder needs them
+  std::array<std::optional<WordDecoder>, kMaxDecoders> decoders_;
+};
+
+}  // namespace rmcodes

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rmcodes/base/export.h"
+
+#include "rmcodes/sim/random.h"
+
+namespace rmcodes {
+
+enum class ChannelKind { Bsc, Awgn };
+
+// One channel at one setting: the binary symmetric channel with crossover probability p, or
+// BPSK over additive white Gaussian noise at Eb/N0 in dB for a code of rate R = k / n (bit 0
+// sent as +1, bit 1 as -1, noise variance sigma^2 = 1 / (2 R Eb/N0)).
+//
+// The BSC draws a word's errors as their number and then their places: the number K of errors
+// among n positions is binomial (n, q), q = min(p, 1 - p), found by one output of the generator
+// (its top 53 bits, a uniform u < 1) as the least K whose cumulative chance exceeds u. Then K
+// distinct positions, in rounds: a round takes as many fields as positions are still missing,
+// each field ceil(log2 n) bits of an output (as many fields to an output as fit, lowest first;
+// what is left of a round's last output unused), a field naming a position at or beyond n
+// passed over; a position drawn twice counts once, and the next round draws the missing ones.
+// For p above 1/2 the positions drawn are the ones left as sent and all others flip. A word
+// with few errors so takes a few outputs, not one per position. The chances are worked out
+// from p with the four operations alone, in a fixed order, so that a seed gives the same
+// errors on every platform. The AWGN adds sigma times one normal draw (NextNormal) per
+// position, in order.
+class RMCODES_API Channel {
+ public:
+  // kind Bsc: 0 <= parameter <= 1 (p). kind Awgn: parameter finite (Eb/N0 in dB), 0 < rate <= 1.
+  Channel(ChannelKind kind, double parameter, double rate);
+
+  // sent holds `positions` bits, 1 <= positions <= 1024, as ceil(positions / 64) machine words
+  // (position j bit j % 64 of word j / 64; the bits past the last position ignored). Writes the
+  // hard decisions the same way (the bits past the last position 0) and, when soft is not null,
+  // the `positions` received reals (BSC: +1 or -1 from the hard decision).
+  void TransmitPacked(Xoshiro256StarStar& random, int positions, const std::uint64_t* sent,
+                      std::uint64_t* hard, double* soft);
+  // The same with one bit, 0 or 1, to a byte: it draws the same numbers.
+  void Transmit(Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
+                std::uint8_t* hard, double* soft);
+
+  ChannelKind Kind() const { return kind_; }
+  double Sigma() const { return sigma_; }
+
+  // The BSC's chance of at most k errors among `positions`, k = 0..positions, as a threshold
+  // on 53-bit draws: a draw below Threshold(k) and not below Threshold(k - 1) means k errors.
+  // Threshold(positions) is above every draw.
+  double ErrorCountThreshold(int positions, int k);
+
+ private:
+  static constexpr int kMaxPositions = 1024;
+
+  void PrepareCounts(int positions);
+
+  ChannelKind kind_;
+  double p_ = 0;      // BSC
+  double sigma_ = 0;  // AWGN
+  int prepared_ = 0;  // the word length the thresholds are for, 0 before the first word
+  // thresholds_[k]: 2^53 times the chance of at most k errors; guide_[g]: the least k whose
+  // threshold is above g 2^45, where the search for a draw with top bits g starts.
+  std::array<double, kMaxPositions + 1> thresholds_{};
+  std::array<std::uint16_t, 257> guide_{};  // by the top 8 bits of a draw
+};
+
+}  // namespace rmcodes

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rmcodes/base/export.h"
+
+namespace rmcodes {
+
+struct RMCODES_API ParameterListError {
+  int column = 0;  // 1-based, in the text given
+  std::string message;
+  // What the fault is, for a program that words it in its own language: "range-parts",
+  // "not-a-number" (detail: the text that is not), "range-digits", "range-order",
+  // "too-many-points" (detail: the most points).
+  std::string_view code{};
+  std::string detail{};
+};
+
+// The points of a simulation from their text: a comma-separated list of items, each a decimal
+// number ("0.005", "-1.5", "6") or a range start:step:stop (step > 0, start <= stop) that
+// stands for start, start + step, ... up to stop. A range is stepped in exact decimal
+// arithmetic, so 0.005:0.005:0.05 gives 0.015, never 0.015000000000000002, and the CSV's
+// param column shows the numbers as typed. At most kMaxPoints points; false with error set
+// at the first fault.
+inline constexpr int kMaxPoints = 10000;
+RMCODES_API bool ParseParameterList(std::string_view text, std::vector<double>& values,
+                                    ParameterListError& error);
+
+}  // namespace rmcodes
