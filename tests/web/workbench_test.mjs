@@ -154,7 +154,7 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
 {
   const cases = [];
   for (const [tool, r, ms] of [['reed', 1, [3, 5, 10]], ['reed', 2, [4, 7, 9]], ['reed', 3, [6, 10]],
-                               ['reed', 0, [2]], ['second', 2, [3, 5, 8, 9]], ['hadamard', 1, [2, 6, 10]]]) {
+                               ['reed', 0, [0, 2]], ['second', 2, [3, 5, 8, 9]], ['hadamard', 1, [2, 6, 10]]]) {
     for (const m of ms) {
       for (const ones of [1, 2, 7]) {
         cases.push([tool, r, m, randomWord(1 << m, ones)]);

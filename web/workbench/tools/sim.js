@@ -4,7 +4,7 @@
 // rows as rmcodes-lab simulate writes them for the same arguments and seed.
 import {element, integer, labelled, numberInput} from '../dom.js';
 import {drawRun} from '../plot.js';
-import {api, codesText, faultText, programText} from '../program.js';
+import {api, codesText, faultText, limits, programText, started} from '../program.js';
 import {state} from '../state.js';
 
 const workerText = document.getElementById('workbench-worker').textContent;
@@ -12,6 +12,13 @@ const workerText = document.getElementById('workbench-worker').textContent;
 function build(panel) {
   const r = numberInput(2, 0, 10, 'r');
   const m = numberInput(5, 1, 10, 'm');
+  // The fields take what some decoder decodes; each one chosen is asked at Start.
+  started.then(() => {
+    const codes = limits.decoders;
+    m.min = String(Math.min(...codes.map((c) => c.m[0])));
+    m.max = String(Math.max(...codes.map((c) => c.m[1])));
+    r.max = String(Math.max(...codes.map((c) => c.r[1])));
+  });
   const checks = [['Rid', 1, true], ['vtori tip', 2, true], ['Adamar', 4, false]].map(([name, bit, on]) => {
     const box = element('input', {type: 'checkbox', value: String(bit)});
     box.checked = on;
