@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lab/run_columns.h"
+#include "rmcodes/sim/run_identity.h"
 #include "rmcodes/base/text_fault.h"
 #include "rmcodes/sim/simulation_csv.h"
 

@@ -329,7 +329,12 @@ async function simulate(settings, target = page) {
     [...panel.querySelectorAll('button')].find((b) => b.textContent === 'Start').click();
   }, settings);
 }
-const withoutTime = (csv) => csv.trim().split('\n').map((line) => line.split(',').slice(0, -1).join(','));
+// Every column but us_per_word, the one that depends on the machine (found by its name).
+const withoutTime = (csv) => {
+  const lines = csv.trim().split('\n');
+  const time = lines[0].split(',').indexOf('us_per_word');
+  return lines.map((line) => line.split(',').filter((_, i) => i !== time).join(','));
+};
 {
   const runs = [
     {r: 2, m: 5, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.05', words: '1000', target: '0', seed: '7',
