@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puts the page together: web/page.html with the terminal's script and style, the program
 // (its wasm inside) and the page's script inlined, into one HTML file that needs nothing else.
 // Usage: node tools/make-page.mjs path/to/rmcodes_page.js path/to/rmcodes_workbench.js

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/decode_command.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/input_text.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rmcodes-lab: the codes of rmcodes at work from the command line. Batch decoding, decoding
 // traces, error-rate simulation and the merge of its shards, the Walsh spectrum, and the
 // tables and conversions of the tool's screens. Exit status 0 on success, 1 on bad data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/line_blocks.h"
 
 #include <string.h>  // memrchr

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/merge.h"
 
 #include <charconv>

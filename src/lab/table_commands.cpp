@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/table_commands.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/trace_command.h"
 
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flats/popcount_flat_decoder.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Marks what the codes library exports. A shared build hides every other symbol, so only the

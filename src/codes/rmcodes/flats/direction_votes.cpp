@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/flats/direction_votes.h"
 
 #include <bit>

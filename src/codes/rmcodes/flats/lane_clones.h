@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The flat votes work on rows of sixteen 16-bit lanes or 32 bytes, one AVX2 register: on

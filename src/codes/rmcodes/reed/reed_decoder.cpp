@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/reed/reed_decoder.h"
 
 #include "rmcodes/words/bit_packing.h"

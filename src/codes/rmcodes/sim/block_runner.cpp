@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/sim/block_runner.h"
 
 #include <algorithm>

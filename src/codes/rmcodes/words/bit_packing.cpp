@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/words/bit_packing.h"
 
 #include <cstring>

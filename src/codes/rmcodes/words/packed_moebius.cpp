@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/words/packed_moebius.h"
 
 #include <cstring>
