@@ -5,14 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Code that counts bits is built twice on x86-64, for the POPCNT instruction and for the
-// baseline (where a popcount is a dozen instructions), the copy for the processor at hand
-// chosen when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define RMCODES_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define RMCODES_POPCOUNT_CLONES
-#endif
 
 namespace rmcodes::packed {
 
