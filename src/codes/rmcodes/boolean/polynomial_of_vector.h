@@ -28,8 +28,8 @@ class RMCODES_API PolynomialOfVector {
   }
 
  private:
-  void VisitMonomials(int p);
-  void AddSubMonomials(int q);
+  RMCODES_LOCAL void VisitMonomials(int p);
+  RMCODES_LOCAL void AddSubMonomials(int q);
 
   int m_ = 0;
   int degree_ = 0;

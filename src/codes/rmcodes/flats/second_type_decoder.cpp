@@ -186,7 +186,7 @@ template <int K, typename Body>
 }  // namespace
 
 // The passes over one group of sixteen directions, with the decoder's storage.
-struct SecondTypePasses {
+struct RMCODES_LOCAL SecondTypePasses {
   using Decoder = SecondTypeDecoder;
 
   // The stages of a transform over 2^kStages classes in up to three groups of up to three,
