@@ -65,7 +65,7 @@ class RMCODES_API WordDecoder {
   int Positions() const { return positions_; }
 
  private:
-  bool SecondTypeWordIsCodeword();
+  RMCODES_LOCAL bool SecondTypeWordIsCodeword();
 
   DecoderKind decoder_;
   int r_;
