@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The workbench's side of the page: plain functions of the codes library for the page's script
 // and its simulation worker, each taking and returning text (JSON, or a CSV row). Built
 // without Asyncify, since nothing here waits: a call runs to its end and returns.
