@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's workbench in headless Chromium: every tool's results against rmcodes-lab's for the
 // same inputs, whole words pasted, the steps of the decodings, the simulation's CSV against
 // rmcodes-lab simulate for a seed, the worker stopped, a phone's width, the accessibility
