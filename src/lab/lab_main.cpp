@@ -19,8 +19,8 @@
 #include "lab/decode_command.h"
 #include "lab/input_text.h"
 #include "lab/lab_options.h"
-#include "lab/merge.h"
-#include "lab/point_runner.h"
+#include "rmcodes/sim/shard_merge.h"
+#include "rmcodes/sim/point_runner.h"
 #include "lab/table_commands.h"
 #include "lab/trace_command.h"
 

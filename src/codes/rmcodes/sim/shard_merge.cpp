@@ -1,4 +1,4 @@
-#include "lab/merge.h"
+#include "rmcodes/sim/shard_merge.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "lab/point_runner.h"
+#include "rmcodes/sim/point_runner.h"
 
 #include <algorithm>
 #include <array>

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "rmcodes/base/export.h"
 #include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
@@ -28,7 +29,7 @@ struct MergeError {
 // starts with the header line, which may come again further on (shard files written one after
 // the other); blank lines are skipped. Returns false and fills error at the
 // first fault.
-bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRow>& rows,
-                 MergeError& error);
+RMCODES_API bool MergeShards(const std::vector<ShardInput>& inputs,
+                             std::vector<SimulationRow>& rows, MergeError& error);
 
 }  // namespace rmcodes
