@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "batch_decode.h"
 #include "lab/input_text.h"
 
 namespace rmcodes::python {
@@ -15,24 +16,6 @@ std::string ShapeText(const std::vector<py::ssize_t>& shape) {
     text += (i == 0 ? "" : ", ") + std::to_string(shape[i]);
   }
   return text + "]";
-}
-
-// The first entry above 1 of count bytes, or -1: one pass of ORs that the compiler vectorises,
-// and the exact place only when it found one.
-std::int64_t FirstNonBit(const std::uint8_t* bytes, std::int64_t count) {
-  std::uint8_t all = 0;
-  for (std::int64_t i = 0; i < count; ++i) {
-    all |= bytes[i];
-  }
-  if ((all & 0xFE) == 0) {
-    return -1;
-  }
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (bytes[i] > 1) {
-      return i;
-    }
-  }
-  return -1;
 }
 
 std::vector<std::uint8_t> ReadText(std::string_view text, int maxVariables, std::int64_t length,
@@ -73,7 +56,15 @@ std::string WordName(const std::vector<py::ssize_t>& leading, std::int64_t flat)
   return "word (" + text.substr(1, text.size() - 2) + ")";
 }
 
-BitBatch ReadBitBatch(const py::handle& words, std::int64_t length, const char* name) {
+py::value_error BitFault(const BitBatch& batch, std::int64_t at, const char* name) {
+  const std::string word = WordName(batch.leading, at / batch.length);
+  return py::value_error(std::string(name) + ": " + word + (word.empty() ? "" : ", ") +
+                         "position " + std::to_string(at % batch.length) + ": " +
+                         std::to_string(batch.Data()[at]) + " is not a bit");
+}
+
+BitBatch ReadBitBatch(const py::handle& words, std::int64_t length, const char* name,
+                      bool checkBits) {
   const std::string expected = std::string(name) +
                                ": expected a numpy array of uint8 bits of shape [..., " +
                                std::to_string(length) + "]";
@@ -102,19 +93,16 @@ BitBatch ReadBitBatch(const py::handle& words, std::int64_t length, const char* 
     batch.count *= axis;
   }
   batch.length = length;
-  if (boolean) {
+  if (boolean || !checkBits) {
     return batch;
   }
   std::int64_t bad = -1;
   {
     py::gil_scoped_release released;
-    bad = FirstNonBit(batch.Data(), batch.count * length);
+    bad = FirstNonBit(batch.Data(), static_cast<std::size_t>(batch.count * length));
   }
   if (bad >= 0) {
-    const std::string word = WordName(batch.leading, bad / length);
-    throw py::value_error(std::string(name) + ": " + word + (word.empty() ? "" : ", ") +
-                          "position " + std::to_string(bad % length) + ": " +
-                          std::to_string(batch.Data()[bad]) + " is not a bit");
+    throw BitFault(batch, bad, name);
   }
   return batch;
 }

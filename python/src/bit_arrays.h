@@ -23,9 +23,14 @@ struct BitBatch {
 };
 
 // TypeError, naming the expected shape "[..., length]", when words is not such an array;
-// ValueError naming the first entry that is not 0 or 1 ("word 3, position 17: 2 is not a
-// bit"). `name` names the argument in the messages.
-BitBatch ReadBitBatch(const py::handle& words, std::int64_t length, const char* name);
+// with checkBits, ValueError naming the first entry that is not 0 or 1 (BitFault). `name`
+// names the argument in the messages.
+BitBatch ReadBitBatch(const py::handle& words, std::int64_t length, const char* name,
+                      bool checkBits = true);
+
+// The ValueError for the entry at flat index `at` of the batch: "words: word 3, position 17:
+// 2 is not a bit".
+py::value_error BitFault(const BitBatch& batch, std::int64_t at, const char* name);
 
 // One word of bits, of any power-of-two length 2^m with m <= maxVariables: a 1-D array as
 // above, or a string of 0 and 1 (blanks passed over) read as the lab reads it. Sets m.

@@ -94,14 +94,19 @@ DecodeResult Decode(Code code, const py::handle& words, const std::string& decod
     throw py::value_error("threads: " + std::to_string(*threads) + " is not in 1..4096");
   }
   const std::int64_t n = std::int64_t{1} << code.m;
-  const BitBatch batch = ReadBitBatch(words, n, "words");
+  // Each word is checked as it is decoded, while it is in the cache.
+  const BitBatch batch = ReadBitBatch(words, n, "words", false);
   DecodeResult result{code, NewBitArray(batch.leading, n), py::array_t<bool>(batch.leading)};
   std::uint8_t* codewords = result.codewords.mutable_data();
   bool* ok = result.ok.mutable_data();
   const int used = threads.value_or(BatchThreads(batch.count));
+  std::int64_t bad = -1;
   {
     py::gil_scoped_release released;
-    DecodeBatch(decoder, code, batch.Data(), batch.count, used, codewords, ok);
+    bad = DecodeBatch(decoder, code, batch.Data(), batch.count, used, codewords, ok);
+  }
+  if (bad >= 0) {
+    throw BitFault(batch, bad, "words");
   }
   return result;
 }
