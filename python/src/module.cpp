@@ -48,8 +48,8 @@ Code CheckedCode(int r, int m) {
 // The words of a code that a program holds in arrays: the decoders' and the encoder's range.
 void CheckWordLength(Code code, const char* what) {
   if (code.m > RmEncoder::kMaxVariables) {
-    throw py::value_error(CodeText(code) + ": " + what +
-                          " words of 2^m bits, m <= " + std::to_string(RmEncoder::kMaxVariables));
+    throw py::value_error(CodeText(code) + ": " + what + " is for words of 2^m bits, m <= " +
+                          std::to_string(RmEncoder::kMaxVariables));
   }
 }
 
@@ -74,7 +74,7 @@ struct DecodeResult {
 };
 
 py::array_t<std::uint8_t> Encode(Code code, const py::handle& messages) {
-  CheckWordLength(code, "encodes");
+  CheckWordLength(code, "encode");
   const std::int64_t k = ParametersOf(code).k;
   const BitBatch batch = ReadBitBatch(messages, k, "messages");
   py::array_t<std::uint8_t> codewords = NewBitArray(batch.leading, std::int64_t{1} << code.m);
@@ -88,7 +88,7 @@ py::array_t<std::uint8_t> Encode(Code code, const py::handle& messages) {
 
 DecodeResult Decode(Code code, const py::handle& words, const std::string& decoderName,
                     std::optional<int> threads) {
-  CheckWordLength(code, "decodes");
+  CheckWordLength(code, "decode");
   const DecoderKind decoder = CheckedDecoder(code, decoderName);
   if (threads && (*threads < 1 || *threads > 4096)) {
     throw py::value_error("threads: " + std::to_string(*threads) + " is not in 1..4096");
@@ -279,7 +279,7 @@ PYBIND11_MODULE(_rmcodes, module) {
       .def_property_readonly(
           "monomials",
           [](Code c) {
-            CheckWordLength(c, "names the monomials of");
+            CheckWordLength(c, "monomials");
             std::vector<std::string> terms;
             for (const unsigned p : MessageMonomials(c)) {
               terms.push_back(MonomialTerm(c.m, p));

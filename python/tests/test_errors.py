@@ -16,7 +16,7 @@ CASES = [
     (lambda: rmcodes.RM(3, 2), ValueError, "RM(3,2) is no code"),
     (lambda: rmcodes.RM(0, 31), ValueError, "RM(0,31) is no code"),
     (lambda: rmcodes.RM(2, 11).decode(np.zeros(2048, np.uint8)), ValueError,
-     "decodes words of 2^m bits, m <= 10"),
+     "RM(2,11): decode is for words of 2^m bits, m <= 10"),
     (lambda: CODE.decode(BAD_WORDS), ValueError, "words: word 3, position 17: 2 is not a bit"),
     (lambda: CODE.decode(BAD_GRID), ValueError, "word (1, 2), position 0: 9 is not a bit"),
     (lambda: CODE.decode(BAD_WORDS[3]), ValueError, "words: position 17: 2 is not a bit"),
