@@ -23,6 +23,9 @@ __all__ = ["RM", "DecodeResult", "CodeParameters", "polynomial_to_vector",
            "vector_to_polynomial", "parameters", "search", "walsh", "trace", "simulate",
            "merge", "to_csv", "from_csv", "COLUMNS"]
 
+for _type in (RM, DecodeResult, polynomial_to_vector, vector_to_polynomial):
+    _type.__module__ = __name__  # help() and repr() name the package, not the extension
+
 CodeParameters = _collections.namedtuple("CodeParameters", "r m n k d t")
 CodeParameters.__doc__ = "The parameters of RM(r, m): length n, dimension k, distance d, t errors."
 

@@ -264,6 +264,21 @@ PYBIND11_MODULE(_rmcodes, module) {
   using namespace rmcodes::python;
   module.doc() = "The codes library of rmcodes over numpy arrays (use the package rmcodes).";
 
+  // Before RM, whose decode's signature names it.
+  py::class_<DecodeResult>(module, "DecodeResult",
+                           "What RM.decode returns: codewords, ok and messages.")
+      .def_readonly("codewords", &DecodeResult::codewords,
+                    "uint8 [..., n]: the decoded words; 2 everywhere where not ok.")
+      .def_readonly("ok", &DecodeResult::ok,
+                    "bool [...]: False where the word is undecodable (a tied vote).")
+      .def_property_readonly("messages", &Messages,
+                             "uint8 [..., k]: the messages of the codewords (RM.monomials' "
+                             "order); 2 everywhere where not ok.")
+      .def_readonly("code", &DecodeResult::code)
+      .def("__repr__", [](const DecodeResult& r) {
+        return "DecodeResult(" + CodeText(r.code) + ", " + std::to_string(r.ok.size()) + " words)";
+      });
+
   py::class_<Code>(module, "RM", kRmDoc)
       .def(py::init(&CheckedCode), py::arg("r"), py::arg("m"))
       .def_readonly("r", &Code::r)
@@ -297,20 +312,6 @@ PYBIND11_MODULE(_rmcodes, module) {
       .def("encode", &Encode, py::arg("messages"), kEncodeDoc)
       .def("decode", &Decode, py::arg("words"), py::arg("decoder") = "reed",
            py::arg("threads") = py::none(), kDecodeDoc);
-
-  py::class_<DecodeResult>(module, "DecodeResult",
-                           "What RM.decode returns: codewords, ok and messages.")
-      .def_readonly("codewords", &DecodeResult::codewords,
-                    "uint8 [..., n]: the decoded words; 2 everywhere where not ok.")
-      .def_readonly("ok", &DecodeResult::ok,
-                    "bool [...]: False where the word is undecodable (a tied vote).")
-      .def_property_readonly("messages", &Messages,
-                             "uint8 [..., k]: the messages of the codewords (RM.monomials' "
-                             "order); 2 everywhere where not ok.")
-      .def_readonly("code", &DecodeResult::code)
-      .def("__repr__", [](const DecodeResult& r) {
-        return "DecodeResult(" + CodeText(r.code) + ", " + std::to_string(r.ok.size()) + " words)";
-      });
 
   module.def("polynomial_to_vector", &PolynomialToVector, py::arg("text"), py::arg("m"),
              R"(polynomial_to_vector(text, m) -> numpy.ndarray
