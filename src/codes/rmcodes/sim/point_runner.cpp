@@ -104,6 +104,7 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
     }
   };
   std::vector<std::thread> workers;
+  workers.reserve(static_cast<std::size_t>(threads));
   for (int t = 0; t < threads; ++t) {
     workers.emplace_back(work);
   }
