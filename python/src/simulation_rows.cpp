@@ -47,6 +47,10 @@ std::vector<double> Points(const py::handle& points, ChannelKind channel) {
     }
   } else {
     for (const py::handle point : points) {
+      if (!py::isinstance<py::float_>(point) && !py::isinstance<py::int_>(point)) {
+        throw py::type_error(std::string(option) + ": " + std::string(py::repr(point)) +
+                             " is not a number");
+      }
       values.push_back(point.cast<double>());
     }
   }
@@ -189,6 +193,9 @@ SimulationRow RowOf(const py::handle& item, std::size_t index) {
     throw fail("unknown channel '" + channel + "'");
   }
   out.parameter = Column<double>(row, "param", index);
+  if (!std::isfinite(out.parameter)) {
+    throw fail("bad param " + std::to_string(out.parameter));
+  }
   out.seed = CheckedCount(Column<std::int64_t>(row, "seed", index), "seed");
   const std::string shard = Column<std::string>(row, "shard", index);
   char slash = 0;

@@ -56,6 +56,8 @@ CASES = [
     (lambda: rmcodes.simulate(CODE, "reed", "bsc", "0.1:0:0.2", **SIM), ValueError,
      "points (p): '0.1:0:0.2', column"),
     (lambda: rmcodes.simulate(CODE, "reed", "bsc", [], **SIM), ValueError, "no point given"),
+    (lambda: rmcodes.simulate(CODE, "reed", "bsc", ["0.1"], **SIM), TypeError,
+     "points (p): '0.1' is not a number"),
     (lambda: rmcodes.simulate(CODE, "reed", "radio", [0.1], **SIM), ValueError,
      "channel: 'radio' is neither bsc nor awgn"),
     (lambda: rmcodes.simulate(CODE, "reed,reed", "bsc", [0.1], **SIM), ValueError,
@@ -91,5 +93,7 @@ def test_rows_that_do_not_belong():
     broken = dict(rows[0], word_errors=rows[0]["words"] + 1)
     with pytest.raises(ValueError, match="row 0: the counts do not add up"):
         rmcodes.to_csv([broken])
+    with pytest.raises(ValueError, match="row 0: bad param nan"):
+        rmcodes.to_csv([dict(rows[0], param=float("nan"))])
     with pytest.raises(ValueError, match="bad shard 'x'"):
         rmcodes.to_csv([dict(rows[0], shard="x")])
