@@ -32,8 +32,8 @@ CodeParameters.__doc__ = "The parameters of RM(r, m): length n, dimension k, dis
 #: The columns of simulate's rows, those of rmcodes-lab simulate's CSV, in order.
 COLUMNS = tuple(_rmcodes._csv_header().split(","))
 _INTEGER_COLUMNS = {"r", "m", "n", "k", "d", "t", "seed", "words", "bit_errors", "word_errors",
-                    "detected_failures", "undetected_errors"}
-_TEXT_COLUMNS = {"decoder", "channel", "shard"}
+                    "detected_failures", "undetected_errors", "max_words", "target_errors"}
+_TEXT_COLUMNS = {"decoder", "channel", "shard", "points", "version"}
 
 
 def parameters(m):

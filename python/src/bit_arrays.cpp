@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "batch_decode.h"
-#include "lab/input_text.h"
+#include "rmcodes/words/word_text.h"
 
 namespace rmcodes::python {
 
@@ -22,7 +22,7 @@ std::vector<std::uint8_t> ReadText(std::string_view text, int maxVariables, std:
                                    int& m, const char* name) {
   std::vector<std::uint8_t> bits(length >= 0 ? static_cast<std::size_t>(length)
                                              : std::size_t{1} << maxVariables);
-  InputFault fault{name, 0, 0, ""};
+  TextFault fault{name, 0, 0, ""};
   const bool read = length < 0 ? ReadVector(text, maxVariables, bits.data(), m, fault)
                                : ReadWord(text, static_cast<int>(length), bits.data(), fault);
   if (!read) {

@@ -12,11 +12,11 @@
 
 #include "batch_decode.h"
 #include "bit_arrays.h"
-#include "lab/input_text.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
 #include "rmcodes/boolean/polynomial_of_vector.h"
+#include "rmcodes/boolean/polynomial_text.h"
 #include "rmcodes/decoding/trace_json.h"
 #include "rmcodes/decoding/word_decoder.h"
 #include "rmcodes/params/binomial_table.h"
@@ -134,7 +134,7 @@ py::array_t<std::uint8_t> PolynomialToVector(const std::string& text, int m) {
                           std::to_string(PolynomialEvaluator::kMaxVariables));
   }
   std::string compact;
-  InputFault fault{"polynomial", 0, 0, ""};
+  TextFault fault{"polynomial", 0, 0, ""};
   if (!CheckPolynomial(text, m, compact, fault)) {
     throw py::value_error("polynomial, column " + std::to_string(fault.column) + ": " +
                           fault.message);

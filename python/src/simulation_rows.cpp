@@ -11,6 +11,7 @@
 #include "rmcodes/params/code.h"
 #include "rmcodes/sim/parameter_list.h"
 #include "rmcodes/sim/point_runner.h"
+#include "rmcodes/sim/run_columns.h"
 #include "rmcodes/sim/shard_merge.h"
 #include "rmcodes/sim/simulation_csv.h"
 
@@ -72,11 +73,13 @@ std::vector<double> Points(const py::handle& points, ChannelKind channel) {
   return values;
 }
 
-std::vector<std::string> Lines(const std::vector<SimulationRow>& rows) {
+// The rows as the lab writes them: the library's columns, then the run's.
+std::vector<std::string> Lines(const std::vector<SimulationRow>& rows, const RunIdentity& run) {
+  const std::string runColumns = RunColumnsText(run);
   std::vector<std::string> lines;
   lines.reserve(rows.size());
   for (const SimulationRow& row : rows) {
-    lines.push_back(SimulationCsvRow(row));
+    lines.push_back(SimulationCsvRow(row) + runColumns);
   }
   return lines;
 }
@@ -154,7 +157,8 @@ std::vector<std::string> Simulate(int r, int m, const std::vector<std::string>& 
   if (interrupted) {
     throw py::error_already_set();
   }
-  return Lines(rows);
+  return Lines(rows, RunIdentity{options.maxWords, options.targetErrors,
+                                 PointListIdentity(options.parameters), std::string(LabVersion())});
 }
 
 template <typename Value>
@@ -170,7 +174,16 @@ Value Column(const py::dict& row, const char* name, std::size_t index) {
   }
 }
 
-SimulationRow RowOf(const py::handle& item, std::size_t index) {
+// A text column of the run: no separator or line end, which would shift the CSV's columns.
+std::string RunText(const py::dict& row, const char* name, std::size_t index) {
+  std::string text = Column<std::string>(row, name, index);
+  if (text.empty() || text.find_first_of(",\r\n") != std::string::npos) {
+    throw py::value_error("row " + std::to_string(index) + ": bad " + name + " '" + text + "'");
+  }
+  return text;
+}
+
+SimulationRow RowOf(const py::handle& item, std::size_t index, RunIdentity& run) {
   if (!py::isinstance<py::dict>(item)) {
     throw py::type_error("row " + std::to_string(index) + ": expected a dict of the CSV's columns");
   }
@@ -224,15 +237,22 @@ SimulationRow RowOf(const py::handle& item, std::size_t index) {
     throw fail("bad us_per_word");
   }
   c.seconds = perWord * static_cast<double>(c.words) / 1e6;
+  run.maxWords = CheckedCount(Column<std::int64_t>(row, "max_words", index), "max_words");
+  run.targetErrors =
+      CheckedCount(Column<std::int64_t>(row, "target_errors", index), "target_errors");
+  run.points = RunText(row, "points", index);
+  run.version = RunText(row, "version", index);
   return out;
 }
 
 std::string CsvText(const py::iterable& rows) {
-  std::string text(SimulationCsvHeader());
+  std::string text = LabCsvHeader();
   text += '\n';
   std::size_t index = 0;
   for (const py::handle item : rows) {
-    text += SimulationCsvRow(RowOf(item, index++));
+    RunIdentity run;
+    const SimulationRow row = RowOf(item, index++, run);
+    text += SimulationCsvRow(row) + RunColumnsText(run);
     text += '\n';
   }
   return text;
@@ -256,14 +276,15 @@ std::vector<std::string> Merge(const py::args& rowLists) {
     throw py::value_error("merge: no row list given");
   }
   std::vector<SimulationRow> rows;
+  RunIdentity run;
   MergeError error;
-  if (!MergeShards(inputs, rows, error)) {
+  if (!MergeShards(inputs, rows, run, error)) {
     // Line 1 is the header; line l holds row l - 2 of its list.
     throw py::value_error(error.file +
                           (error.line > 1 ? ", row " + std::to_string(error.line - 2) : "") + ": " +
                           error.message);
   }
-  return Lines(rows);
+  return Lines(rows, run);
 }
 
 }  // namespace
@@ -273,7 +294,7 @@ void AddSimulation(py::module_& module) {
              py::arg("channel"), py::arg("points"), py::arg("seed"), py::arg("max_words"),
              py::arg("target_errors"), py::arg("shard"), py::arg("threads"),
              "The CSV lines of a simulation, without the header.");
-  module.def("_csv_header", [] { return std::string(SimulationCsvHeader()); });
+  module.def("_csv_header", &LabCsvHeader);
   module.def("_to_csv", &CsvText, py::arg("rows"), "The CSV text of rows, header first.");
   module.def("_merge", &Merge, "The CSV lines of the merged shards, without the header.");
 }

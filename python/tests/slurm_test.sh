@@ -121,7 +121,7 @@ merged=$(ls "$scratch/work/"*.csv | grep -v -- '-[0-9]*\.csv$' | head -1)
 cp "$scratch/work/$file" "$scratch/one/"
 (cd "$scratch/one" && SLURM_ARRAY_TASK_ID=1 SLURM_ARRAY_TASK_COUNT=1 SLURM_CPUS_PER_TASK=2 \
   sh "$file")
-without_time() { cut -d, -f1-20 "$1"; }
+without_time() { cut -d, -f1-20,22- "$1"; }  # us_per_word, the 21st, left out
 shards=$(ls "$scratch/work/"*-[0-9]*.csv | wc -l)
 [ "$shards" -gt 1 ] || { echo "the job array wrote $shards shard files" >&2; exit 1; }
 if ! diff <(without_time "$merged") <(without_time "$(ls "$scratch/one/"*.csv)"); then
