@@ -39,7 +39,7 @@ void DecodeWord(benchmark::State& state) {
   for (auto _ : state) {
     rmcodes::PairDecisionTable table;
     table.Create(1 << m);
-    Decoder decoder(m, word.data(), table);
+    Decoder decoder(m, word, table);
     int errors = 0;
     for (int x = 0; x < (1 << m); ++x) {
       errors += decoder.DecidePosition(static_cast<std::int16_t>(x));
@@ -54,7 +54,7 @@ void Batch(benchmark::State& state) {
   const auto word = NoisyWord(m, static_cast<int>(state.range(1)));
   rmcodes::SecondTypeDecoder decoder;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decoder.Decode(m, word.data()));
+    benchmark::DoNotOptimize(decoder.Decode(m, word));
     benchmark::DoNotOptimize(decoder.Decoded()[0]);
   }
 }

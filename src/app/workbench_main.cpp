@@ -114,11 +114,11 @@ EMSCRIPTEN_KEEPALIVE const char* rm_trace(int decoder, int r, int m, const char*
   const std::vector<std::uint8_t> received = ReadBits(word, 1 << m);
   switch (decoder) {
     case 1:
-      return Answer(SecondTypeTraceJson(m, received.data()));
+      return Answer(SecondTypeTraceJson(m, received));
     case 2:
-      return Answer(HadamardTraceJson(m, received.data()));
+      return Answer(HadamardTraceJson(m, received));
     default:
-      return Answer(ReedTraceJson(m, r, received.data(), false));
+      return Answer(ReedTraceJson(Code{r, m}, received, false));
   }
 }
 
@@ -140,21 +140,21 @@ EMSCRIPTEN_KEEPALIVE const char* rm_check_sums(int m, const char* term) {
 // The Walsh spectrum of a word of 2^m bits (0 and 1 only): the JSON of the lab's walsh.
 EMSCRIPTEN_KEEPALIVE const char* rm_walsh(int m, const char* word) {
   const std::vector<std::uint8_t> bits = ReadBits(word, 1 << m);
-  return Answer(WalshJson(m, bits.data()));
+  return Answer(WalshJson(m, bits));
 }
 
 // Why a decoder cannot decode RM(r,m), empty when it can.
 EMSCRIPTEN_KEEPALIVE const char* rm_decoder_fault(int decoder, int r, int m) {
   const DecoderKind kinds[] = {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard};
-  return Answer(std::string(DecoderRangeFault(kinds[decoder], r, m)));
+  return Answer(std::string(DecoderRangeFault(kinds[decoder], Code{r, m})));
 }
 
 // A random codeword of RM(r,m), m <= 10, from a seed.
 EMSCRIPTEN_KEEPALIVE const char* rm_codeword(int r, int m, double seed) {
   Xoshiro256StarStar random(static_cast<std::uint64_t>(seed));
-  RmEncoder encoder(r, m);
+  RmEncoder encoder(Code{r, m});
   std::array<std::uint8_t, RmEncoder::kPositions> word{};
-  encoder.Encode(random, word.data());
+  encoder.Encode(random, std::span(word).first(std::size_t{1} << m));
   return Answer(Bits(word.data(), 1 << m));
 }
 
@@ -200,7 +200,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_polynomial(const char* text) {
   }
   std::vector<std::uint8_t> bits = ReadBits(text, 1 << m);
   PolynomialOfVector polynomial;
-  const std::string result = polynomial.Compute(bits.data(), m);
+  const std::string result = polynomial.Compute(m, bits);
   std::string out = "{\"m\":" + Number(m) + ",\"polynomial\":" + Quoted(result) + ",\"vector\":\"" +
                     Bits(bits.data(), 1 << m) + "\",\"stages\":[";
   // Stage i adds, for vi, the value without vi to every position with it.
@@ -285,8 +285,7 @@ EMSCRIPTEN_KEEPALIVE void rm_sim_begin(int r, int m, int decoders, int channel, 
                                        double seed, int point, double maxWords,
                                        double targetErrors) {
   SimulationSetup setup;
-  setup.r = r;
-  setup.m = m;
+  setup.code = Code{r, m};
   setup.channel = channel == 1 ? ChannelKind::Awgn : ChannelKind::Bsc;
   setup.parameter = parameter;
   const DecoderKind kinds[] = {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard};
@@ -317,8 +316,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_sim_rows() {
   std::string out;
   for (int d = 0; d < simulation.setup.decoderCount; ++d) {
     SimulationRow row;
-    row.r = simulation.setup.r;
-    row.m = simulation.setup.m;
+    row.code = simulation.setup.code;
     row.decoder = simulation.setup.decoders[static_cast<std::size_t>(d)];
     row.channel = simulation.setup.channel;
     row.parameter = simulation.setup.parameter;

@@ -40,7 +40,7 @@ void DecodeSecondType(Console& console) {
     PauseForKey(console);
     return;
   }
-  FlatDecoder decoder(*m, received.data(), table);
+  FlatDecoder decoder(*m, std::span(received.data(), positions), table);
   for (int x = 0; x < positions; ++x) {
     const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
     if (error == FlatDecoder::kUndecided) {

@@ -112,7 +112,7 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
                  const std::uint8_t* received, const WordDecoder& decoder, bool decoded,
                  std::string& out) {
   const int positions = decoder.Positions();
-  const std::uint8_t* bits = decoder.Decoded();
+  const std::span<const std::uint8_t> bits = decoder.Decoded();
   // The positions corrected: separated by blanks (text, CSV) or commas (JSON).
   const auto appendCorrected = [&](char separator) {
     bool first = true;
@@ -131,7 +131,7 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
       if (!decoded) {
         out += "undecodable";
       } else {
-        AppendBits(bits, positions, out);
+        AppendBits(bits.data(), positions, out);
         if (options.showErrors) {
           const std::size_t at = out.size();
           out += " corrected ";
@@ -150,7 +150,7 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
       AppendNumber(lineNumber, out);
       out += decoded ? ",decoded," : ",undecodable,";
       if (decoded) {
-        AppendBits(bits, positions, out);
+        AppendBits(bits.data(), positions, out);
       }
       if (options.showErrors) {
         out += ',';
@@ -166,7 +166,7 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
       AppendNumber(lineNumber, out);
       if (decoded) {
         out += ",\"result\":\"decoded\",\"word\":\"";
-        AppendBits(bits, positions, out);
+        AppendBits(bits.data(), positions, out);
         out += '"';
         if (options.showErrors) {
           out += ",\"corrected\":[";
@@ -214,7 +214,7 @@ void DecodeBlock(const DecodeOptions& options, const std::string& name, std::siz
       results.fault.line = static_cast<int>(results.lines);
       return;
     }
-    const bool decoded = decoder.Decode(received);
+    const bool decoded = decoder.Decode(std::span(received, positions));
     WriteResult(options, name, firstLine + results.lines - 1, received, decoder, decoded,
                 results.output);
   }
@@ -259,7 +259,7 @@ Block EmptyBlock(const InputBlocks& source) {
 // One thread reads, decodes and writes each block in turn: no hand-offs.
 bool DecodeOnThisThread(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
                         InputBlocks& source, std::ostream& out, InputFault& fault) {
-  WordDecoder decoder(options.decoder, options.r, options.m);
+  WordDecoder decoder(options.decoder, Code{options.r, options.m});
   std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
   Block block = EmptyBlock(source);
   Results results;
@@ -371,7 +371,7 @@ class Pipeline {
   }
 
   void Work() {
-    WordDecoder decoder(options_.decoder, options_.r, options_.m);
+    WordDecoder decoder(options_.decoder, Code{options_.r, options_.m});
     std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
     Block block = EmptyBlock(source_);
     // Its pages taken now, in parallel, and not by the first read, while the others wait.

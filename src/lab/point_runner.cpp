@@ -29,8 +29,7 @@ struct PointOutcome {
 
 PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) {
   SimulationSetup setup;
-  setup.r = options.r;
-  setup.m = options.m;
+  setup.code = Code{options.r, options.m};
   setup.channel = options.channel;
   setup.parameter = options.parameters[point];
   setup.decoderCount = static_cast<int>(options.decoders.size());
@@ -172,8 +171,7 @@ bool RunSimulation(const SimulationOptions& options,
         continue;
       }
       SimulationRow row;
-      row.r = options.r;
-      row.m = options.m;
+      row.code = Code{options.r, options.m};
       row.decoder = options.decoders[d];
       row.channel = options.channel;
       row.parameter = options.parameters[point];

@@ -106,7 +106,7 @@ bool WritePolynomialOfVector(std::string_view vector, TableFormat format, std::o
     return false;
   }
   PolynomialOfVector polynomial;
-  const std::string text = polynomial.Compute(bits.data(), m);
+  const std::string text = polynomial.Compute(m, std::span(bits).first(std::size_t{1} << m));
   WriteConversion(m, text, Bits(bits.data(), 1 << m), false, format, out);
   return true;
 }

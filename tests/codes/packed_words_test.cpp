@@ -43,12 +43,12 @@ TEST(BitPackingTest, PackingAndUnpackingAreTheDefinitionAtEveryLength) {
 // codewords with up to d + 1 errors beyond; bits past 2^m in the packed word are ignored, and
 // those of the result are 0.
 TEST(PackedDecodingTest, EqualsDecodingByBytes) {
-  struct Code {
+  struct DecodedCode {
     DecoderKind decoder;
     int r;
     int m;
   };
-  std::vector<Code> codes;
+  std::vector<DecodedCode> codes;
   for (int m = 0; m <= 10; ++m) {
     for (int r = 0; r <= m; ++r) {
       codes.push_back({DecoderKind::Reed, r, m});
@@ -61,19 +61,19 @@ TEST(PackedDecodingTest, EqualsDecodingByBytes) {
     }
   }
   std::mt19937 random(8);
-  for (const Code& code : codes) {
+  for (const DecodedCode& code : codes) {
     const int positions = 1 << code.m;
-    WordDecoder bytes(code.decoder, code.r, code.m);
-    WordDecoder bits(code.decoder, code.r, code.m);
+    WordDecoder bytes(code.decoder, Code{code.r, code.m});
+    WordDecoder bits(code.decoder, Code{code.r, code.m});
     const auto check = [&](const std::vector<std::uint8_t>& word) {
       std::vector<std::uint64_t> packed = PackedByDefinition(word);
       packed.back() |= ~packed::LastWordMask(positions);  // garbage past the word
-      const bool decoded = bytes.Decode(word.data());
-      EXPECT_EQ(bits.DecodePacked(packed.data()), decoded);
+      const bool decoded = bytes.Decode(word);
+      EXPECT_EQ(bits.DecodePacked(packed), decoded);
       if (decoded) {
-        const std::vector<std::uint8_t> result(bytes.Decoded(), bytes.Decoded() + positions);
+        const std::vector<std::uint8_t> result(bytes.Decoded().begin(), bytes.Decoded().end());
         const std::vector<std::uint64_t> expected = PackedByDefinition(result);
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bits.DecodedPacked()));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bits.DecodedPacked().begin()));
       }
       return !::testing::Test::HasFailure();
     };

@@ -28,7 +28,7 @@ template <typename Decoder = FlatDecoder>
 ReferenceResult FastDecode(int m, const std::vector<std::uint8_t>& received) {
   PairDecisionTable table;
   EXPECT_TRUE(table.Create(1 << m));
-  Decoder decoder(m, received.data(), table);
+  Decoder decoder(m, received, table);
   ReferenceResult result{true, received};
   for (int x = 0; x < (1 << m); ++x) {
     const std::int16_t r = decoder.DecidePosition(static_cast<std::int16_t>(x));
@@ -52,7 +52,7 @@ TEST(FlatLevelsTest, SingleErrorOnTheZeroWord) {
   const auto word = WordWithOnes(4, {5});
   PairDecisionTable table;
   ASSERT_TRUE(table.Create(16));
-  FlatDecoder fast(4, word.data(), table);
+  FlatDecoder fast(4, word, table);
   ReferenceFlatLevels reference(4, word.data());
   EXPECT_EQ(fast.DecideTwoFlat(0, 1, 4, 5), 1);
   EXPECT_EQ(fast.DecideTwoFlat(0, 1, 2, 3), 0);
@@ -101,7 +101,7 @@ TEST(FlatLevelsTest, EveryLevelAgreesWithTheReferenceOnRandomWords) {
       }
       PairDecisionTable table;
       ASSERT_TRUE(table.Create(positions));
-      FlatDecoder fast(m, word.data(), table);
+      FlatDecoder fast(m, word, table);
       ReferenceFlatLevels reference(m, word.data());
       for (int trial = 0; trial < 200; ++trial) {
         const int p1 = static_cast<int>(random() % positions);
@@ -286,7 +286,7 @@ TEST(FlatDecoderTest, EveryEntryOfTheTableIsThePairsDecision) {
       const auto word = MakeWord(kind, m, random);
       PairDecisionTable table;
       ASSERT_TRUE(table.Create(positions));
-      FlatDecoder fast(m, word.data(), table);
+      FlatDecoder fast(m, word, table);
       for (int x = 0; x < positions; ++x) {
         fast.DecidePosition(static_cast<std::int16_t>(x));
       }
@@ -311,8 +311,8 @@ TEST(FlatDecoderDeathTest, RefusesMoreVariablesThanItsStorageHolds) {
   std::vector<std::uint8_t> word(1024, 0);
   PairDecisionTable table;
   ASSERT_TRUE(table.Create(512));
-  EXPECT_DEATH(FlatDecoder(10, word.data(), table), "");
-  EXPECT_DEATH(FlatDecoder(-1, word.data(), table), "");
+  EXPECT_DEATH(FlatDecoder(10, word, table), "");
+  EXPECT_DEATH(FlatDecoder(-1, word, table), "");
 }
 
 }  // namespace

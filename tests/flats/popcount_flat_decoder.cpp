@@ -33,12 +33,12 @@ PlaneVote ClassifyPlane(int oddCosets, int cosets) {
 
 }  // namespace
 
-PopcountFlatDecoder::PopcountFlatDecoder(int m, const std::uint8_t* received,
+PopcountFlatDecoder::PopcountFlatDecoder(int m, std::span<const std::uint8_t> received,
                                          PairDecisionTable& table)
     : m_(m),
       positions_(1 << m),
       words_(m >= 6 ? (1 << m) / 64 : 1),
-      received_(received),
+      received_(received.data()),
       table_(table) {
   for (int p = 0; p < positions_; ++p) {
     packed_[p >> 6] |= std::uint64_t{received_[p] & 1u} << (p & 63);

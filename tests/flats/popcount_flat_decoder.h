@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "rmcodes/flats/pair_decision_table.h"
 
@@ -33,7 +34,7 @@ class PopcountFlatDecoder {
   static constexpr std::int32_t kUndecided = 2;
 
   // received holds 2^m entries, 0 or 1; table has rows and columns 0..2^m-1 undecided.
-  PopcountFlatDecoder(int m, const std::uint8_t* received, PairDecisionTable& table);
+  PopcountFlatDecoder(int m, std::span<const std::uint8_t> received, PairDecisionTable& table);
 
   // The parity of the errors on the 2-flat {p1, p2, p3, p4 = p1 ^ p2 ^ p3}.
   std::int32_t DecideTwoFlat(std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4);

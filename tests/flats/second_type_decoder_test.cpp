@@ -29,7 +29,7 @@ struct Result {
 Result ScreenLoop(int m, const std::vector<std::uint8_t>& received) {
   PairDecisionTable table;
   EXPECT_TRUE(table.Create(1 << m));
-  FlatDecoder decoder(m, received.data(), table);
+  FlatDecoder decoder(m, received, table);
   Result result{true, received};
   for (int x = 0; x < (1 << m); ++x) {
     const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
@@ -42,10 +42,11 @@ Result ScreenLoop(int m, const std::vector<std::uint8_t>& received) {
 }
 
 Result Batch(SecondTypeDecoder& decoder, int m, const std::vector<std::uint8_t>& received) {
-  if (!decoder.Decode(m, received.data())) {
+  if (!decoder.Decode(m, received)) {
     return Result{};
   }
-  return Result{true, std::vector<std::uint8_t>(decoder.Decoded(), decoder.Decoded() + (1 << m))};
+  return Result{true,
+                std::vector<std::uint8_t>(decoder.Decoded().begin(), decoder.Decoded().end())};
 }
 
 // Every word up to m = 4, through one decoder object, so that each word also shows that
@@ -122,7 +123,7 @@ TEST(SecondTypeDecoderTest, EqualsTheScreensLoopOnRandomWordsOfEveryKind) {
       for (Kind kind : kinds) {
         if (m < 3) {
           const std::vector<std::uint8_t> word(1 << m, static_cast<std::uint8_t>(round & 1));
-          ASSERT_FALSE(decoder.Decode(m, word.data())) << "m " << m;
+          ASSERT_FALSE(decoder.Decode(m, word)) << "m " << m;
           continue;
         }
         const auto word = MakeWord(kind, m, random);
@@ -145,8 +146,8 @@ TEST(SecondTypeDecoderTest, CorrectsEveryWordWithinTheRadius) {
       auto word = codeword;
       FlipRandomPositions(word, trial % 2 == 0 ? radius : static_cast<int>(random() % radius),
                           random);
-      ASSERT_TRUE(decoder.Decode(m, word.data()));
-      ASSERT_EQ(std::vector<std::uint8_t>(decoder.Decoded(), decoder.Decoded() + (1 << m)),
+      ASSERT_TRUE(decoder.Decode(m, word));
+      ASSERT_EQ(std::vector<std::uint8_t>(decoder.Decoded().begin(), decoder.Decoded().end()),
                 codeword)
           << "m " << m;
     }
@@ -184,8 +185,8 @@ TEST(SecondTypeDecoderTest, TwoObjectsOnTwoThreads) {
 TEST(SecondTypeDecoderDeathTest, RefusesNumbersOfVariablesOutsideItsStorage) {
   std::vector<std::uint8_t> word(1024, 0);
   SecondTypeDecoder decoder;
-  EXPECT_DEATH(decoder.Decode(10, word.data()), "precondition violated");
-  EXPECT_DEATH(decoder.Decode(-1, word.data()), "precondition violated");
+  EXPECT_DEATH(decoder.Decode(10, word), "precondition violated");
+  EXPECT_DEATH(decoder.Decode(-1, word), "precondition violated");
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ std::string Decode(const Inputs& inputs, DecodeOptions options, bool& decoded, I
 // the straightforward way: file, line, result and word.
 std::vector<std::string> ExpectedRows(const Inputs& inputs) {
   std::vector<std::string> rows;
-  WordDecoder decoder(DecoderKind::Reed, 1, 5);
+  WordDecoder decoder(DecoderKind::Reed, Code{1, 5});
   std::vector<std::uint8_t> received(32);
   for (std::size_t i = 0; i < inputs.texts.size(); ++i) {
     std::istringstream text(inputs.texts[i]);
@@ -327,7 +327,7 @@ std::vector<std::string> ExpectedRows(const Inputs& inputs) {
       }
       EXPECT_TRUE(ReadWord(line, 32, received.data(), fault)) << line.substr(0, 80);
       std::string row = "\"" + inputs.names[i] + "\"," + std::to_string(number);
-      if (decoder.Decode(received.data())) {
+      if (decoder.Decode(received)) {
         row += ",decoded,";
         for (int p = 0; p < 32; ++p) {
           row += static_cast<char>('0' + decoder.Decoded()[p]);

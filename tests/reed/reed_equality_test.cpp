@@ -33,7 +33,9 @@ class Agreement {
   // Decodes with both; false (with a message) when they differ.
   ::testing::AssertionResult Check(int m, int r, const Word& word) {
     const bool expected = reference_.Decode(m, r, word.data());
-    const bool got = fast_.Decode(m, r, word.data());
+    // The reference takes any order; the library's decoder takes a code, whose order is
+    // within 0..m, and an order beyond decides as the nearest end.
+    const bool got = fast_.Decode(Code{std::clamp(r, 0, m), m}, word);
     if (reference_.TiedDegree() >= 0) {
       ++ties_[reference_.TiedDegree()];
     }
@@ -41,7 +43,7 @@ class Agreement {
       return ::testing::AssertionFailure()
              << "m " << m << " r " << r << ": decoded " << got << ", reference " << expected;
     }
-    if (got && !std::equal(fast_.Decoded(), fast_.Decoded() + word.size(), reference_.Decoded())) {
+    if (got && !std::equal(fast_.Decoded().begin(), fast_.Decoded().end(), reference_.Decoded())) {
       return ::testing::AssertionFailure() << "m " << m << " r " << r << ": other word";
     }
     return ::testing::AssertionSuccess();

@@ -41,8 +41,10 @@ std::string AffineText(int m, const AffineFunction& function) {
   return text.empty() ? "0" : text;
 }
 
-std::string ReedTraceJson(int m, int r, const std::uint8_t* received, bool checkSums) {
-  const ReedTrace trace = TraceReed(m, r, received);
+std::string ReedTraceJson(Code code, std::span<const std::uint8_t> received, bool checkSums) {
+  const ReedTrace trace = TraceReed(code, received);
+  const int m = code.m;
+  const int r = code.r;
   const auto vote = [&](const ReedTrace::MonomialVote& v, bool constant) {
     std::string text = "{\"monomial\":\"" + MonomialTerm(m, v.monomial) +
                        "\",\"ones\":" + Number(v.ones) + ",\"zeros\":" + Number(v.zeros) +
@@ -59,7 +61,7 @@ std::string ReedTraceJson(int m, int r, const std::uint8_t* received, bool check
     return text + "}";
   };
   std::string out = "{\"decoder\":\"reed\",\"r\":" + Number(r) + ",\"m\":" + Number(m) +
-                    ",\"received\":\"" + Bits(received, std::size_t{1} << m) + "\",\"degrees\":[";
+                    ",\"received\":\"" + Bits(received) + "\",\"degrees\":[";
   out += Joined(trace.degrees, ",", [&](const ReedTrace::DegreeStep& step) {
     std::string text = "{\"degree\":" + Number(step.degree) + ",\"votes\":[" +
                        Joined(step.votes, ",", [&](const auto& v) { return vote(v, false); }) + "]";
@@ -77,7 +79,7 @@ std::string ReedTraceJson(int m, int r, const std::uint8_t* received, bool check
   return out + "}";
 }
 
-std::string SecondTypeTraceJson(int m, const std::uint8_t* received) {
+std::string SecondTypeTraceJson(int m, std::span<const std::uint8_t> received) {
   const std::optional<SecondTypeTrace> traced = TraceSecondType(m, received);
   if (!traced) {
     return {};
@@ -90,8 +92,7 @@ std::string SecondTypeTraceJson(int m, const std::uint8_t* received) {
            ",\"undecided\":" + Number(counts.undecided) + "}";
   };
   std::string out = "{\"decoder\":\"second-type\",\"r\":2,\"m\":" + Number(m) + ",\"received\":\"" +
-                    Bits(received, std::size_t{1} << m) +
-                    "\",\"levels\":{\"two_flats\":" + level(trace.twoFlats) +
+                    Bits(received) + "\",\"levels\":{\"two_flats\":" + level(trace.twoFlats) +
                     ",\"pairs\":" + level(trace.pairs) +
                     ",\"positions\":" + level(trace.positions) + "},\"corrected\":[";
   out += Joined(trace.corrected, ",", [](const SecondTypeTrace::PairVotes& votes) {
@@ -106,14 +107,13 @@ std::string SecondTypeTraceJson(int m, const std::uint8_t* received) {
   return out + "}";
 }
 
-std::string HadamardTraceJson(int m, const std::uint8_t* received) {
-  const std::size_t positions = std::size_t{1} << m;
+std::string HadamardTraceJson(int m, std::span<const std::uint8_t> received) {
   HadamardDecoder decoder;
   const bool decoded = decoder.DecodeHard(m, received);
   const HadamardPeaks& peaks = decoder.Peaks();
   std::vector<std::uint8_t> word;
   if (decoded) {
-    word.assign(decoder.Decoded(), decoder.Decoded() + positions);
+    word.assign(decoder.Decoded().begin(), decoder.Decoded().end());
   }
   const std::vector<int> errors = decoded ? Differences(word, received) : std::vector<int>{};
   const auto peak = [&](const HadamardPeak& p) {
@@ -125,7 +125,7 @@ std::string HadamardTraceJson(int m, const std::uint8_t* received) {
            AffineText(m, PeakFunction(p)) + "\"}";
   };
   std::string out = "{\"decoder\":\"hadamard\",\"r\":1,\"m\":" + Number(m) + ",\"received\":\"" +
-                    Bits(received, positions) + "\",\"largest\":" + peak(peaks.largest) +
+                    Bits(received) + "\",\"largest\":" + peak(peaks.largest) +
                     ",\"second\":" + peak(peaks.second) + ",\"tied\":" + Flag(peaks.tied) +
                     ",\"decoded\":" + Flag(decoded);
   if (decoded) {
@@ -134,7 +134,7 @@ std::string HadamardTraceJson(int m, const std::uint8_t* received) {
   return out + "}";
 }
 
-std::string WalshJson(int m, const std::uint8_t* truthVector) {
+std::string WalshJson(int m, std::span<const std::uint8_t> truthVector) {
   const WalshSpectrum walsh = ComputeWalshSpectrum(m, truthVector);
   return "{\"m\":" + Number(m) + ",\"spectrum\":[" + Joined(walsh.spectrum, ",", Number) +
          "],\"nonlinearity\":" + Number(walsh.nonlinearity) + ",\"nearest_affine\":\"" +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,17 +11,13 @@ namespace rmcodes::trace_text {
 // text of rmcodes-lab.
 
 // A word as one digit per position.
-inline std::string Bits(const std::uint8_t* bits, std::size_t count) {
+inline std::string Bits(std::span<const std::uint8_t> bits) {
   std::string text;
-  text.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    text += static_cast<char>('0' + bits[i]);
+  text.reserve(bits.size());
+  for (const std::uint8_t bit : bits) {
+    text += static_cast<char>('0' + bit);
   }
   return text;
-}
-
-inline std::string Bits(const std::vector<std::uint8_t>& bits) {
-  return Bits(bits.data(), bits.size());
 }
 
 // Values joined by a separator, each written by `write`.
@@ -43,7 +40,8 @@ inline std::string Number(long value) {
 }
 
 // The positions where word a differs from b, increasing.
-inline std::vector<int> Differences(const std::vector<std::uint8_t>& a, const std::uint8_t* b) {
+inline std::vector<int> Differences(std::span<const std::uint8_t> a,
+                                    std::span<const std::uint8_t> b) {
   std::vector<int> positions;
   for (std::size_t p = 0; p < a.size(); ++p) {
     if (a[p] != b[p]) {

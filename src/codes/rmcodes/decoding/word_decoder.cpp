@@ -31,7 +31,9 @@ bool DecoderFromName(std::string_view name, DecoderKind& decoder) {
   return false;
 }
 
-std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m) {
+std::string_view DecoderRangeFault(DecoderKind decoder, Code code) {
+  const int r = code.r;
+  const int m = code.m;
   switch (decoder) {
     case DecoderKind::Reed:
       if (m < 0 || m > ReedDecoder::kMaxVariables || r < 0 || r > m) {
@@ -53,30 +55,30 @@ std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m) {
   return "no such decoder";
 }
 
-WordDecoder::WordDecoder(DecoderKind decoder, int r, int m)
-    : decoder_(decoder), r_(r), m_(m), positions_(1 << (m >= 0 && m < 16 ? m : 0)) {
-  RMCODES_EXPECTS(DecoderRangeFault(decoder, r, m).empty());
+WordDecoder::WordDecoder(DecoderKind decoder, rmcodes::Code code)
+    : decoder_(decoder), code_(code), positions_(1 << (code.m >= 0 && code.m < 16 ? code.m : 0)) {
+  RMCODES_EXPECTS(DecoderRangeFault(decoder, code).empty());
 }
 
-bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
-  RMCODES_EXPECTS(received != nullptr);
-  decoded_ = nullptr;
+bool WordDecoder::Decode(std::span<const std::uint8_t> received, std::span<const double> soft) {
+  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(positions_));
+  decoded_ = {};
   switch (decoder_) {
     case DecoderKind::Reed:
-      if (!reed_.Decode(m_, r_, received)) {
+      if (!reed_.Decode(code_, received)) {
         return false;
       }
       decoded_ = reed_.Decoded();
       return true;
     case DecoderKind::SecondType:
-      if (!secondType_.Decode(m_, received)) {
+      if (!secondType_.Decode(code_.m, received)) {
         return false;
       }
       decoded_ = secondType_.Decoded();
       return true;
     case DecoderKind::Hadamard:
-      if (!(soft != nullptr ? hadamard_.DecodeSoft(m_, soft)
-                            : hadamard_.DecodeHard(m_, received))) {
+      if (!(!soft.empty() ? hadamard_.DecodeSoft(code_.m, soft)
+                          : hadamard_.DecodeHard(code_.m, received))) {
         return false;
       }
       decoded_ = hadamard_.Decoded();
@@ -85,28 +87,29 @@ bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
   return false;
 }
 
-bool WordDecoder::DecodePacked(const std::uint64_t* received, const double* soft) {
-  RMCODES_EXPECTS(received != nullptr);
-  decodedPacked_ = nullptr;
+bool WordDecoder::DecodePacked(std::span<const std::uint64_t> received,
+                               std::span<const double> soft) {
+  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(packed::WordsFor(positions_)));
+  decodedPacked_ = {};
   switch (decoder_) {
     case DecoderKind::Reed:
-      if (!reed_.DecodePacked(m_, r_, received)) {
+      if (!reed_.DecodePacked(code_, received)) {
         return false;
       }
       decodedPacked_ = reed_.DecodedPacked();
       return true;
     case DecoderKind::SecondType:
       // Its votes take a byte per position; the two conversions cost little beside them.
-      packed::UnpackPositions(received, positions_, bytes_.data());
-      if (!secondType_.Decode(m_, bytes_.data())) {
+      packed::UnpackPositions(received.data(), positions_, bytes_.data());
+      if (!secondType_.Decode(code_.m, std::span(bytes_.data(), positions_))) {
         return false;
       }
-      packed::PackPositions(secondType_.Decoded(), positions_, packed_.data());
-      decodedPacked_ = packed_.data();
+      packed::PackPositions(secondType_.Decoded().data(), positions_, packed_.data());
+      decodedPacked_ = std::span(packed_.data(), packed::WordsFor(positions_));
       return true;
     case DecoderKind::Hadamard:
-      if (!(soft != nullptr ? hadamard_.DecodeSoft(m_, soft)
-                            : hadamard_.DecodeHardPacked(m_, received))) {
+      if (!(!soft.empty() ? hadamard_.DecodeSoft(code_.m, soft)
+                          : hadamard_.DecodeHardPacked(code_.m, received))) {
         return false;
       }
       decodedPacked_ = hadamard_.DecodedPacked();

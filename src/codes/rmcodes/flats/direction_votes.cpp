@@ -4,8 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#include "rmcodes/base/contract.h"
 #include "rmcodes/flats/lane_blocks.h"
 #include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/words/bit_packing.h"
 
 // The pairs of a direction d, by transforms over the N = 2^(m-1) classes q of positions modulo
 // d. Let g(q) = (-1)^(parity on the pair q) and R(e) = sum over q of g(q) g(q+e). The plane
@@ -197,11 +199,13 @@ void SetBlockSigns(const LaneRow& word, DirectionVotes::Lanes::value_type* class
 
 }  // namespace
 
-DirectionVotes::DirectionVotes(int m, const std::uint8_t* received)
+DirectionVotes::DirectionVotes(int m, std::span<const std::uint8_t> received)
     : positions_(1 << m),
       classes_(positions_ / 2),
       groups_((positions_ + kLanes - 1) / kLanes),
-      received_(received) {
+      received_(received.data()) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   // Only the groups above the first read the translates, and a word of fewer than 32
   // positions has no such group.
   for (int p = 0; p + kLanes <= positions_; p += kLanes) {

@@ -1,6 +1,7 @@
 #include "rmcodes/flats/flat_decoder.h"
 
 #include "rmcodes/base/contract.h"
+#include "rmcodes/words/bit_packing.h"
 #include "rmcodes/words/packed_bits.h"
 
 #include <bit>
@@ -14,8 +15,9 @@ namespace rmcodes {
 namespace {
 
 // A larger m would index beyond the word, the table and the working arrays.
-int CheckedVariables(int m) {
+int CheckedVariables(int m, std::span<const std::uint8_t> received) {
   RMCODES_EXPECTS(m >= 0 && m <= FlatDecoder::kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   return m;
 }
 
@@ -64,11 +66,11 @@ PlaneVote ClassifyPlane(int oddCosets, int cosets) {
 
 }  // namespace
 
-FlatDecoder::FlatDecoder(int m, const std::uint8_t* received, PairDecisionTable& table)
-    : m_(CheckedVariables(m)),
+FlatDecoder::FlatDecoder(int m, std::span<const std::uint8_t> received, PairDecisionTable& table)
+    : m_(CheckedVariables(m, received)),
       positions_(1 << m),
-      words_(m >= 6 ? (1 << m) / 64 : 1),
-      received_(received),
+      words_(packed::WordsFor(1 << m)),
+      received_(received.data()),
       table_(table),
       directions_(m_, received) {
   for (int p = 0; p < positions_; ++p) {

@@ -8,6 +8,7 @@
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/lane_blocks.h"
 #include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/words/bit_packing.h"
 
 // The votes of the pairs of a direction d are those of the flat decoder's direction votes: over
 // the N = 2^(m-1) classes q of positions modulo d, with g(q) = (-1)^(parity on the pair q),
@@ -476,12 +477,14 @@ struct SecondTypePasses {
 
 #undef RMCODES_INLINE
 
-bool SecondTypeDecoder::Decode(int m, const std::uint8_t* received) {
+bool SecondTypeDecoder::Decode(int m, std::span<const std::uint8_t> received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
+  m_ = m;
   if (m < 3) {
     return false;  // no 3-flat: the innermost level reached decides nothing
   }
-  SecondTypePasses::Decode(*this, m, received);
+  SecondTypePasses::Decode(*this, m, received.data());
   return true;
 }
 

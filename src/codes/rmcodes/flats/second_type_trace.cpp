@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "rmcodes/base/contract.h"
+#include "rmcodes/words/bit_packing.h"
 #include "rmcodes/words/packed_bits.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
@@ -71,8 +72,9 @@ void Count(int decision, SecondTypeTrace::LevelCounts& counts) {
 
 }  // namespace
 
-std::optional<SecondTypeTrace> TraceSecondType(int m, const std::uint8_t* received) {
+std::optional<SecondTypeTrace> TraceSecondType(int m, std::span<const std::uint8_t> received) {
   RMCODES_EXPECTS(m >= 0 && m <= FlatDecoder::kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   const int positions = 1 << m;
   PairDecisionTable table;
   if (!table.Create(positions)) {
@@ -80,10 +82,10 @@ std::optional<SecondTypeTrace> TraceSecondType(int m, const std::uint8_t* receiv
   }
   SecondTypeTrace trace;
   trace.m = m;
-  trace.twoFlats = CountTwoFlats(m, received);
+  trace.twoFlats = CountTwoFlats(m, received.data());
   FlatDecoder decoder(m, received, table);
   // The screen's loop: the corrections go to a copy, and the first undecided position ends it.
-  std::vector<std::uint8_t> decoded(received, received + positions);
+  std::vector<std::uint8_t> decoded(received.begin(), received.end());
   trace.decoded = true;
   for (int x = 0; x < positions; ++x) {
     const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
@@ -105,7 +107,7 @@ std::optional<SecondTypeTrace> TraceSecondType(int m, const std::uint8_t* receiv
   }
   if (trace.decoded) {
     for (int x = 0; x < positions; ++x) {
-      if (decoded[x] == (received[x] & 1)) {
+      if (decoded[x] == received[x]) {
         continue;
       }
       SecondTypeTrace::PairVotes& votes = trace.corrected.emplace_back();

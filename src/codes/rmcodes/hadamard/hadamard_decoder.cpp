@@ -122,25 +122,27 @@ bool HadamardDecoder::Decide(const Value* spectrum) {
   return true;
 }
 
-bool HadamardDecoder::DecodeHard(int m, const std::uint8_t* received) {
+bool HadamardDecoder::DecodeHard(int m, std::span<const std::uint8_t> received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   m_ = m;
   const int positions = 1 << m;
   for (int j = 0; j < positions; ++j) {
-    hard_[j] = static_cast<std::int16_t>(1 - 2 * (received[j] & 1));
+    hard_[j] = static_cast<std::int16_t>(1 - 2 * received[j]);
   }
   WalshHadamardTransform(m, hard_.data());
   return Decide(hard_.data());
 }
 
-bool HadamardDecoder::DecodeHardPacked(int m, const std::uint64_t* received) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
-  packed::UnpackPositions(received, 1 << m, received_.data());
-  return DecodeHard(m, received_.data());
+bool HadamardDecoder::DecodeHardPacked(int m, std::span<const std::uint64_t> received) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(packed::WordsFor(1 << m)));
+  packed::UnpackPositions(received.data(), 1 << m, received_.data());
+  return DecodeHard(m, std::span(received_.data(), std::size_t{1} << m));
 }
 
-bool HadamardDecoder::DecodeSoft(int m, const double* received) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+bool HadamardDecoder::DecodeSoft(int m, std::span<const double> received) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received.size() == (std::size_t{1} << m));
   m_ = m;
   const int positions = 1 << m;
   double magnitudes = 0;  // not finite when an entry is not, or when the sums could overflow

@@ -229,16 +229,18 @@ bool ReedDecoder::VoteDegree() {
   return !votes.tied;
 }
 
-bool ReedDecoder::DecodePacked(int m, int r, const std::uint64_t* received) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
+bool ReedDecoder::DecodePacked(Code code, std::span<const std::uint64_t> received) {
+  RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
+  const int m = code.m;
+  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(WordCount(m)));
   m_ = m;
   const int positions = 1 << m;
   const int words = WordCount(m);
   residual_.fill(0);
-  std::copy(received, received + words, residual_.begin());
+  std::copy(received.begin(), received.end(), residual_.begin());
   residual_[words - 1] &= PositionMask(m);
   // A degree above m has no monomials.
-  for (degree_ = std::min(r, m_); degree_ >= 1; --degree_) {
+  for (degree_ = code.r; degree_ >= 1; --degree_) {
     // Subtracting a decided monomial changes no other vote of its degree: its sum over a class
     // of another monomial of that degree is even (the class runs freely over the other
     // monomial's variables, of which it holds fewer than all). So the whole degree is voted on
@@ -264,11 +266,13 @@ bool ReedDecoder::DecodePacked(int m, int r, const std::uint64_t* received) {
   return true;
 }
 
-bool ReedDecoder::Decode(int m, int r, const std::uint8_t* received) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
+bool ReedDecoder::Decode(Code code, std::span<const std::uint8_t> received) {
+  RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
+  const int m = code.m;
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   Packed packed;
-  packed::PackPositions(received, 1 << m, packed.data());
-  if (!DecodePacked(m, r, packed.data())) {
+  packed::PackPositions(received.data(), 1 << m, packed.data());
+  if (!DecodePacked(code, std::span(packed.data(), WordCount(m)))) {
     return false;
   }
   packed::UnpackPositions(decodedPacked_.data(), 1 << m, decoded_.data());

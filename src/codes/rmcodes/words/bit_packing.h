@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace rmcodes::packed {
 
@@ -17,6 +18,16 @@ inline int WordsFor(int positions) {
 inline std::uint64_t LastWordMask(int positions) {
   const int used = positions % 64;
   return used == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << used) - 1;
+}
+
+// True when every entry is 0 or 1: the check of every entry point documented to take a word
+// of 0s and 1s, one entry to a byte (an entry of 2 is refused, not read by its low bit).
+inline bool AreBits(std::span<const std::uint8_t> entries) {
+  unsigned above = 0;
+  for (const std::uint8_t entry : entries) {
+    above |= entry;
+  }
+  return (above >> 1) == 0;
 }
 
 // bits holds `positions` entries, 0 or 1; writes WordsFor(positions) words, the bits past the
