@@ -23,7 +23,7 @@ constexpr double kCrossover = 0.03;
 // A block of received words as the simulation draws them (bits, 64 positions to a machine
 // word), for timing the decoder alone.
 std::vector<std::uint64_t> ReceivedWords(int r, int m) {
-  const int words = (1 << m) / 64 > 0 ? (1 << m) / 64 : 1;
+  const int words = rmcodes::packed::WordsOfVariables(m);
   std::vector<std::uint64_t> received(static_cast<std::size_t>(kBlockWords) * words);
   std::vector<std::uint64_t> sent(words);
   rmcodes::Xoshiro256StarStar random(1);
@@ -43,7 +43,7 @@ void DecoderAlone(benchmark::State& state) {
   const auto decoder = static_cast<DecoderKind>(state.range(0));
   const int r = static_cast<int>(state.range(1));
   const int m = static_cast<int>(state.range(2));
-  const int words = (1 << m) / 64 > 0 ? (1 << m) / 64 : 1;
+  const int words = rmcodes::packed::WordsOfVariables(m);
   const auto received = ReceivedWords(r, m);
   rmcodes::WordDecoder decoding(decoder, rmcodes::Code{r, m});
   int w = 0;
@@ -61,7 +61,7 @@ void DecoderAloneOnBytes(benchmark::State& state) {
   const int r = static_cast<int>(state.range(1));
   const int m = static_cast<int>(state.range(2));
   const int positions = 1 << m;
-  const int words = positions / 64 > 0 ? positions / 64 : 1;
+  const int words = rmcodes::packed::WordsFor(positions);
   const auto received = ReceivedWords(r, m);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kBlockWords) * positions);
   for (int w = 0; w < kBlockWords; ++w) {

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/decoding/word_decoder.h"
 #include "codewords.h"
 
@@ -28,12 +28,12 @@ TEST(BitPackingTest, PackingAndUnpackingAreTheDefinitionAtEveryLength) {
       bit = static_cast<std::uint8_t>(random() & 1);
     }
     std::vector<std::uint64_t> packed(packed::WordsFor(positions), ~std::uint64_t{0});
-    packed::PackPositions(bits.data(), positions, packed.data());
+    packed::PackPositions(bits, packed);
     ASSERT_EQ(packed, PackedByDefinition(bits)) << positions;
     // Bits past the last position are not read back.
     packed.back() |= ~packed::LastWordMask(positions);
     std::vector<std::uint8_t> unpacked(positions + 1, 7);
-    packed::UnpackPositions(packed.data(), positions, unpacked.data());
+    packed::UnpackPositions(packed, std::span(unpacked.data(), positions));
     ASSERT_EQ(std::vector<std::uint8_t>(unpacked.begin(), unpacked.end() - 1), bits) << positions;
     ASSERT_EQ(unpacked.back(), 7) << "wrote past the end at " << positions;
   }

@@ -1,7 +1,7 @@
 #include "rmcodes/boolean/polynomial_of_vector.h"
 
 #include "rmcodes/base/contract.h"
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/flat_decoder.h"
 
@@ -100,11 +100,12 @@ bool WordDecoder::DecodePacked(std::span<const std::uint64_t> received,
       return true;
     case DecoderKind::SecondType:
       // Its votes take a byte per position; the two conversions cost little beside them.
-      packed::UnpackPositions(received.data(), positions_, bytes_.data());
+      packed::UnpackPositions(received, std::span(bytes_.data(), positions_));
       if (!secondType_.Decode(code_.m, std::span(bytes_.data(), positions_))) {
         return false;
       }
-      packed::PackPositions(secondType_.Decoded().data(), positions_, packed_.data());
+      packed::PackPositions(secondType_.Decoded(),
+                            std::span(packed_.data(), packed::WordsFor(positions_)));
       decodedPacked_ = std::span(packed_.data(), packed::WordsFor(positions_));
       return true;
     case DecoderKind::Hadamard:

@@ -7,7 +7,7 @@
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/lane_blocks.h"
 #include "rmcodes/flats/lane_clones.h"
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 
 // The pairs of a direction d, by transforms over the N = 2^(m-1) classes q of positions modulo
 // d. Let g(q) = (-1)^(parity on the pair q) and R(e) = sum over q of g(q) g(q+e). The plane

@@ -1,8 +1,8 @@
 #include "rmcodes/flats/flat_decoder.h"
 
 #include "rmcodes/base/contract.h"
-#include "rmcodes/words/bit_packing.h"
-#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/words/packed_translate.h"
+#include "rmcodes/words/packed_words.h"
 
 #include <bit>
 #include <cstdlib>
@@ -73,9 +73,7 @@ FlatDecoder::FlatDecoder(int m, std::span<const std::uint8_t> received, PairDeci
       received_(received.data()),
       table_(table),
       directions_(m_, received) {
-  for (int p = 0; p < positions_; ++p) {
-    packed_[p >> 6] |= std::uint64_t{received_[p] & 1u} << (p & 63);
-  }
+  packed::PackPositions(received, std::span(packed_.data(), words_));
 }
 
 void FlatDecoder::AddTranslate(const Packed& from, int offset, Packed& sum) const {

@@ -8,7 +8,7 @@
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/lane_blocks.h"
 #include "rmcodes/flats/lane_clones.h"
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 
 // The votes of the pairs of a direction d are those of the flat decoder's direction votes: over
 // the N = 2^(m-1) classes q of positions modulo d, with g(q) = (-1)^(parity on the pair q),

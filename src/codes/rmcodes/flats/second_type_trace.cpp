@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "rmcodes/base/contract.h"
-#include "rmcodes/words/bit_packing.h"
-#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/words/packed_words.h"
+#include "rmcodes/words/packed_translate.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
 
@@ -25,7 +25,7 @@ void AddTranslate(const Packed& from, int offset, int words, Packed& sum) {
 // A coset F is voted on by the 3-flats F + C for the other cosets C, of parity par(F) +
 // par(C); so the plane's count of odd cosets decides all of them: with half odd every F is 1,
 // with more odd each is the opposite of its parity, with fewer its parity.
-SecondTypeTrace::LevelCounts CountTwoFlats(int m, const std::uint8_t* received) {
+SecondTypeTrace::LevelCounts CountTwoFlats(int m, std::span<const std::uint8_t> received) {
   SecondTypeTrace::LevelCounts counts;
   const int positions = 1 << m;
   const int cosets = positions / 4;
@@ -34,11 +34,9 @@ SecondTypeTrace::LevelCounts CountTwoFlats(int m, const std::uint8_t* received) 
     counts.undecided = m == 2 ? 1 : 0;
     return counts;
   }
-  const int words = m >= 6 ? positions / 64 : 1;
+  const int words = packed::WordsFor(positions);
   Packed packed{};
-  for (int p = 0; p < positions; ++p) {
-    packed[p >> 6] |= std::uint64_t{received[p] & 1u} << (p & 63);
-  }
+  packed::PackPositions(received, std::span(packed.data(), words));
   Packed pairs{};
   Packed parities{};
   for (int a = 1; a < positions; ++a) {
@@ -82,7 +80,7 @@ std::optional<SecondTypeTrace> TraceSecondType(int m, std::span<const std::uint8
   }
   SecondTypeTrace trace;
   trace.m = m;
-  trace.twoFlats = CountTwoFlats(m, received.data());
+  trace.twoFlats = CountTwoFlats(m, received);
   FlatDecoder decoder(m, received, table);
   // The screen's loop: the corrections go to a copy, and the first undecided position ends it.
   std::vector<std::uint8_t> decoded(received.begin(), received.end());

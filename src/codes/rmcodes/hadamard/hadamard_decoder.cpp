@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/words/packed_moebius.h"
 #include "rmcodes/hadamard/hadamard_transform.h"
@@ -118,7 +118,7 @@ bool HadamardDecoder::Decide(const Value* spectrum) {
   // The codeword as bits, and from them one to a byte.
   packed::AffineTruthVectorPacked(m_, function_.constant != 0, function_.linear,
                                   decodedPacked_.data());
-  packed::UnpackPositions(decodedPacked_.data(), 1 << m_, decoded_.data());
+  packed::UnpackPositions(DecodedPacked(), std::span(decoded_.data(), std::size_t{1} << m_));
   return true;
 }
 
@@ -137,7 +137,7 @@ bool HadamardDecoder::DecodeHard(int m, std::span<const std::uint8_t> received) 
 bool HadamardDecoder::DecodeHardPacked(int m, std::span<const std::uint64_t> received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
   RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(packed::WordsFor(1 << m)));
-  packed::UnpackPositions(received.data(), 1 << m, received_.data());
+  packed::UnpackPositions(received, std::span(received_.data(), std::size_t{1} << m));
   return DecodeHard(m, std::span(received_.data(), std::size_t{1} << m));
 }
 

@@ -7,6 +7,7 @@
 #include "rmcodes/base/export.h"
 
 #include "rmcodes/hadamard/affine_function.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
@@ -63,7 +64,7 @@ class RMCODES_API HadamardDecoder {
   // After a success: the codeword as bits, ceil(2^m / 64) words, the bits past 2^m 0; a view
   // like Decoded()'s.
   std::span<const std::uint64_t> DecodedPacked() const {
-    return {decodedPacked_.data(), static_cast<std::size_t>(((1 << m_) + 63) / 64)};
+    return {decodedPacked_.data(), static_cast<std::size_t>(packed::WordsOfVariables(m_))};
   }
   // After a success: the affine function of the codeword.
   const AffineFunction& DecodedFunction() const { return function_; }

@@ -4,7 +4,7 @@
 
 #include "rmcodes/base/contract.h"
 #include "rmcodes/hadamard/hadamard_transform.h"
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 

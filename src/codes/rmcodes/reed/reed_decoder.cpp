@@ -1,8 +1,8 @@
 #include "rmcodes/reed/reed_decoder.h"
 
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/contract.h"
-#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/words/packed_translate.h"
 #include "rmcodes/words/packed_moebius.h"
 
 #include <algorithm>
@@ -15,13 +15,11 @@ namespace {
 
 using packed::kLowHalves;
 
-int WordCount(int m) {
-  return m >= 6 ? 1 << (m - 6) : 1;
-}
+using packed::WordsOfVariables;
 
-// The bits of one machine word that are positions of a word of 2^m.
+// The bits of the last machine word that are positions of a word of 2^m.
 std::uint64_t PositionMask(int m) {
-  return m >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1 << m)) - 1;
+  return packed::LastWordMask(1 << m);
 }
 
 // The voting is inlined whole into one function per instruction set (RMCODES_POPCOUNT_CLONES):
@@ -209,7 +207,7 @@ int CountOnes(const std::uint64_t* words, int count) {
 RMCODES_POPCOUNT_CLONES
 bool ReedDecoder::VoteDegree() {
   DegreeVotes votes{m_, 1 << (m_ - degree_), decided_.data()};
-  switch (WordCount(m_)) {
+  switch (WordsOfVariables(m_)) {
     case 16:
       votes.InWords<16>(residual_.data(), degree_, 1, 0);
       break;
@@ -232,10 +230,10 @@ bool ReedDecoder::VoteDegree() {
 bool ReedDecoder::DecodePacked(Code code, std::span<const std::uint64_t> received) {
   RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
   const int m = code.m;
-  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(WordCount(m)));
+  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(WordsOfVariables(m)));
   m_ = m;
   const int positions = 1 << m;
-  const int words = WordCount(m);
+  const int words = WordsOfVariables(m);
   residual_.fill(0);
   std::copy(received.begin(), received.end(), residual_.begin());
   residual_[words - 1] &= PositionMask(m);
@@ -271,11 +269,11 @@ bool ReedDecoder::Decode(Code code, std::span<const std::uint8_t> received) {
   const int m = code.m;
   RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   Packed packed;
-  packed::PackPositions(received.data(), 1 << m, packed.data());
-  if (!DecodePacked(code, std::span(packed.data(), WordCount(m)))) {
+  packed::PackPositions(received, std::span(packed.data(), packed::WordsOfVariables(m)));
+  if (!DecodePacked(code, std::span(packed.data(), WordsOfVariables(m)))) {
     return false;
   }
-  packed::UnpackPositions(decodedPacked_.data(), 1 << m, decoded_.data());
+  packed::UnpackPositions(DecodedPacked(), std::span(decoded_.data(), std::size_t{1} << m));
   return true;
 }
 
@@ -288,7 +286,7 @@ void ReedDecoder::SubtractDecided() {
   } else {
     packed::MoebiusTransformPacked(m_, decided_.data());
   }
-  for (int w = 0; w < WordCount(m_); ++w) {
+  for (int w = 0; w < WordsOfVariables(m_); ++w) {
     residual_[w] ^= decided_[w];
   }
 }

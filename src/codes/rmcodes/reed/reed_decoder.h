@@ -6,6 +6,7 @@
 
 #include "rmcodes/base/export.h"
 #include "rmcodes/params/code.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
@@ -43,7 +44,7 @@ class RMCODES_API ReedDecoder {
   // 0; a view like Decoded()'s. (Decoded() is filled by Decode alone: the packed path writes
   // no bytes.)
   std::span<const std::uint64_t> DecodedPacked() const {
-    return {decodedPacked_.data(), static_cast<std::size_t>(((1 << m_) + 63) / 64)};
+    return {decodedPacked_.data(), static_cast<std::size_t>(packed::WordsOfVariables(m_))};
   }
 
  private:

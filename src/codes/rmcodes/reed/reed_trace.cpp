@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "rmcodes/reed/reed_decoder.h"
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 

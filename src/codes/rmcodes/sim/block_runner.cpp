@@ -4,9 +4,9 @@
 #include <bit>
 #include <chrono>
 
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/contract.h"
-#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/words/packed_translate.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/params/code.h"
 

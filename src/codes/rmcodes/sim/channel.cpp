@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "rmcodes/words/bit_packing.h"
 #include "rmcodes/base/contract.h"
-#include "rmcodes/words/packed_bits.h"
 #include "rmcodes/sim/normal_sampler.h"
+#include "rmcodes/words/packed_translate.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
@@ -234,13 +234,13 @@ void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions, const st
   std::array<double, kMaxPositions> noise;
   FillNormals(random, positions, noise.data());
   std::array<std::uint8_t, kMaxPositions> bits;
-  packed::UnpackPositions(sent, positions, bits.data());
+  packed::UnpackPositions(std::span(sent, words), std::span(bits.data(), positions));
   double* received = soft != nullptr ? soft : noise.data();
   for (int j = 0; j < positions; ++j) {
     received[j] = (1.0 - 2.0 * static_cast<double>(bits[j])) + sigma_ * noise[j];
   }
   MarkNegatives(received, positions, bits.data());
-  packed::PackPositions(bits.data(), positions, hard);
+  packed::PackPositions(std::span(bits.data(), positions), std::span(hard, words));
 }
 
 void Channel::Transmit(Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
@@ -248,9 +248,10 @@ void Channel::Transmit(Xoshiro256StarStar& random, int positions, const std::uin
   RMCODES_EXPECTS(positions >= 1 && positions <= kMaxPositions);
   std::array<std::uint64_t, kMaxPositions / 64> sentBits{};
   std::array<std::uint64_t, kMaxPositions / 64> hardBits{};
-  packed::PackPositions(sent, positions, sentBits.data());
+  const int words = packed::WordsFor(positions);
+  packed::PackPositions(std::span(sent, positions), std::span(sentBits.data(), words));
   TransmitPacked(random, positions, sentBits.data(), hardBits.data(), soft);
-  packed::UnpackPositions(hardBits.data(), positions, hard);
+  packed::UnpackPositions(std::span(hardBits.data(), words), std::span(hard, positions));
 }
 
 }  // namespace rmcodes

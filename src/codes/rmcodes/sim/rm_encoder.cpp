@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/words/packed_moebius.h"
 
@@ -49,7 +49,7 @@ void RmEncoder::Encode(Xoshiro256StarStar& random, std::span<std::uint8_t> codew
   RMCODES_EXPECTS(codeword.size() == (std::size_t{1} << m_));
   std::array<std::uint64_t, kWords> word;
   EncodePacked(random, std::span(word.data(), words_));
-  packed::UnpackPositions(word.data(), 1 << m_, codeword.data());
+  packed::UnpackPositions(std::span(word.data(), words_), codeword);
 }
 
 void RmEncoder::Message(std::span<std::uint8_t> coefficients) const {

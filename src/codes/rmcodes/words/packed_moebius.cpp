@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/words/packed_translate.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes::packed {
 
@@ -96,14 +97,12 @@ void AffineTruthVectorPacked(int m, bool constant, unsigned linear, std::uint64_
   // A whole word is flipped by the parity of the high variables it sets: at most four bits,
   // whose parities 0x6996 lists.
   const unsigned high = linear >> 6;
-  const int count = m >= 6 ? 1 << (m - 6) : 1;
+  const int count = WordsOfVariables(m);
   for (int w = 0; w < count; ++w) {
     const std::uint64_t odd = (0x6996u >> (high & static_cast<unsigned>(w))) & 1u;
     words[w] = pattern ^ (0 - odd);
   }
-  if (m < 6) {
-    words[0] &= (std::uint64_t{1} << (1 << m)) - 1;
-  }
+  words[count - 1] &= LastWordMask(1 << m);
 }
 
 unsigned LinearPartPacked(int m, const std::uint64_t* coefficients) {
