@@ -41,13 +41,9 @@ std::string DecodeSecondType(int m, const std::vector<std::uint8_t>& received) {
     return "no memory";
   }
   rmcodes::FlatDecoder decoder(m, received, table);
-  std::vector<std::uint8_t> decoded = received;
-  for (int x = 0; x < (1 << m); ++x) {
-    const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (error == rmcodes::FlatDecoder::kUndecided) {
-      return "";
-    }
-    decoded[x] ^= static_cast<std::uint8_t>(error);
+  std::vector<std::uint8_t> decoded(received.size());
+  if (!decoder.DecideWord(decoded)) {
+    return "";
   }
   return Bits(decoded.data(), 1 << m);
 }

@@ -30,15 +30,8 @@ Result ScreenLoop(int m, const std::vector<std::uint8_t>& received) {
   PairDecisionTable table;
   EXPECT_TRUE(table.Create(1 << m));
   FlatDecoder decoder(m, received, table);
-  Result result{true, received};
-  for (int x = 0; x < (1 << m); ++x) {
-    const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (error == FlatDecoder::kUndecided) {
-      return Result{};
-    }
-    result.word[x] ^= static_cast<std::uint8_t>(error);
-  }
-  return result;
+  Result result{true, std::vector<std::uint8_t>(received.size())};
+  return decoder.DecideWord(result.word) ? result : Result{};
 }
 
 Result Batch(SecondTypeDecoder& decoder, int m, const std::vector<std::uint8_t>& received) {

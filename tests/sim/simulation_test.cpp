@@ -496,12 +496,7 @@ TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
         PairDecisionTable table;
         ASSERT_TRUE(table.Create(positions));
         FlatDecoder flats(c.m, received, table);
-        decoded = true;
-        for (int x = 0; x < positions && decoded; ++x) {
-          const std::int16_t error = flats.DecidePosition(static_cast<std::int16_t>(x));
-          decoded = error != FlatDecoder::kUndecided;
-          result[x] ^= static_cast<std::uint8_t>(error & 1);
-        }
+        decoded = flats.DecideWord(result);
       }
       DecoderCounts expected;
       if (!decoded) {

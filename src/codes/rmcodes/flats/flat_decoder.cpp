@@ -4,6 +4,7 @@
 #include "rmcodes/words/packed_translate.h"
 #include "rmcodes/words/packed_words.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +75,19 @@ FlatDecoder::FlatDecoder(int m, std::span<const std::uint8_t> received, PairDeci
       table_(table),
       directions_(m_, received) {
   packed::PackPositions(received, std::span(packed_.data(), words_));
+}
+
+bool FlatDecoder::DecideWord(std::span<std::uint8_t> decoded) {
+  RMCODES_EXPECTS(decoded.size() == static_cast<std::size_t>(positions_));
+  std::copy(received_, received_ + positions_, decoded.begin());
+  for (int x = 0; x < positions_; ++x) {
+    const std::int16_t error = DecidePosition(static_cast<std::int16_t>(x));
+    if (error == kUndecided) {
+      return false;
+    }
+    decoded[x] ^= static_cast<std::uint8_t>(error);
+  }
+  return true;
 }
 
 void FlatDecoder::AddTranslate(const Packed& from, int offset, Packed& sum) const {

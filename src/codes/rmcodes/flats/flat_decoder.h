@@ -46,6 +46,12 @@ class RMCODES_API FlatDecoder {
   // 1 when position x is in error, 0 when it is right. Expects x below 2^m.
   std::int16_t DecidePosition(std::int16_t x);
 
+  // The whole word, as the second-type screen decodes it: positions 0, 1, ..., 2^m - 1 decided
+  // in turn, and decoded (2^m entries) the received word with those in error inverted. False
+  // at the first undecided position, the positions from it on left as received: the word is
+  // undecodable and decoded holds no codeword.
+  bool DecideWord(std::span<std::uint8_t> decoded);
+
  private:
   static constexpr int kWords = kPositions / 64;
   using Packed = std::array<std::uint64_t, kWords>;

@@ -82,17 +82,10 @@ std::optional<SecondTypeTrace> TraceSecondType(int m, std::span<const std::uint8
   trace.m = m;
   trace.twoFlats = CountTwoFlats(m, received);
   FlatDecoder decoder(m, received, table);
-  // The screen's loop: the corrections go to a copy, and the first undecided position ends it.
-  std::vector<std::uint8_t> decoded(received.begin(), received.end());
-  trace.decoded = true;
-  for (int x = 0; x < positions; ++x) {
-    const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (error == FlatDecoder::kUndecided) {
-      trace.decoded = false;
-      break;
-    }
-    decoded[x] ^= static_cast<std::uint8_t>(error);
-  }
+  // The screen's decoding: the corrections go to a copy, and the first undecided position
+  // ends it.
+  std::vector<std::uint8_t> decoded(received.size());
+  trace.decoded = decoder.DecideWord(decoded);
   // The loop leaves pairs it did not need undecided in the table; the trace decides them all,
   // and then every position, on the same word.
   for (int x = 0; x < positions; ++x) {
