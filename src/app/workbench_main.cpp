@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rmcodes/boolean/moebius_transform.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
 #include "rmcodes/boolean/polynomial_of_vector.h"
@@ -205,12 +206,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_polynomial(const char* text) {
                     Bits(bits.data(), 1 << m) + "\",\"stages\":[";
   // Stage i adds, for vi, the value without vi to every position with it.
   for (int i = 1; i <= m; ++i) {
-    const int bit = 1 << (m - i);
-    for (int j = 0; j < (1 << m); ++j) {
-      if ((j & bit) != 0) {
-        bits[static_cast<std::size_t>(j)] ^= bits[static_cast<std::size_t>(j ^ bit)];
-      }
-    }
+    MoebiusStage(m, i, bits);
     out += std::string(i == 1 ? "" : ",") + "\"" + Bits(bits.data(), 1 << m) + "\"";
   }
   out += "],\"coefficients\":\"";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rmcodes/boolean/moebius_transform.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
 #include "rmcodes/reed/reed_decoder.h"

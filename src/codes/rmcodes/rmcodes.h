@@ -5,6 +5,7 @@
 
 #include "rmcodes/base/contract.h"
 #include "rmcodes/base/version.h"
+#include "rmcodes/boolean/moebius_transform.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
 #include "rmcodes/boolean/polynomial_of_vector.h"

@@ -59,15 +59,4 @@ void RmEncoder::Message(std::span<std::uint8_t> coefficients) const {
   }
 }
 
-void MoebiusTransform(int m, std::span<std::uint8_t> bits) {
-  RMCODES_EXPECTS(0 <= m && m <= RmEncoder::kMaxVariables && bits.size() == (std::size_t{1} << m));
-  for (int h = 1; h < (1 << m); h <<= 1) {
-    for (int j = 0; j < (1 << m); ++j) {
-      if ((j & h) != 0) {
-        bits[j] ^= bits[j ^ h];
-      }
-    }
-  }
-}
-
 }  // namespace rmcodes

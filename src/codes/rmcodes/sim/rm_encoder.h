@@ -47,8 +47,4 @@ class RMCODES_API RmEncoder {
   std::array<std::uint64_t, kWords> message_{};
 };
 
-// The Moebius transform of 2^m bits in place, m <= 10, one position at a time: the
-// straightforward form that the packed one is tested against. Expects 2^m entries.
-RMCODES_API void MoebiusTransform(int m, std::span<std::uint8_t> bits);
-
 }  // namespace rmcodes
