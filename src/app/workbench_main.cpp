@@ -3,6 +3,7 @@
 // without Asyncify, since nothing here waits: a call runs to its end and returns.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
 #include "rmcodes/boolean/polynomial_of_vector.h"
+#include "rmcodes/decoding/json_text.h"
 #include "rmcodes/decoding/trace_json.h"
 #include "rmcodes/decoding/word_decoder.h"
 #include "lab/input_text.h"
@@ -26,6 +28,7 @@
 #include "rmcodes/sim/random.h"
 #include "rmcodes/sim/rm_encoder.h"
 #include "rmcodes/sim/simulation_csv.h"
+#include "rmcodes/words/word_text.h"
 
 namespace rmcodes {
 namespace {
@@ -42,29 +45,13 @@ std::string Number(long long value) {
   return std::to_string(value);
 }
 
-std::string Bits(const std::uint8_t* bits, int count) {
-  std::string text(static_cast<std::size_t>(count), '0');
-  for (int i = 0; i < count; ++i) {
-    text[static_cast<std::size_t>(i)] = static_cast<char>('0' + bits[i]);
-  }
-  return text;
-}
-
-// A JSON string of text that holds no quote, backslash or control character but may hold any
-// other the user typed: those three kinds are escaped.
+// A JSON string of text the user typed, shown by the page on one line: a control character
+// becomes a blank before the escaping.
 std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
+  std::string line(text);
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+  return JsonString(line);
 }
 
 std::vector<std::uint8_t> ReadBits(const char* text, int positions) {
@@ -156,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_codeword(int r, int m, double seed) {
   RmEncoder encoder(Code{r, m});
   std::array<std::uint8_t, RmEncoder::kPositions> word{};
   encoder.Encode(random, std::span(word).first(std::size_t{1} << m));
-  return Answer(Bits(word.data(), 1 << m));
+  return Answer(Bits(std::span(word.data(), std::size_t{1} << m)));
 }
 
 // The truth vector of a polynomial in v1..vm, m <= 9, and of each of its terms:
@@ -171,8 +158,9 @@ EMSCRIPTEN_KEEPALIVE const char* rm_vector(int m, const char* text) {
   }
   PolynomialEvaluator evaluator;
   evaluator.Evaluate(m, compact);
-  std::string out = "{\"m\":" + Number(m) + ",\"polynomial\":" + Quoted(compact) +
-                    ",\"vector\":\"" + Bits(evaluator.Result().data(), 1 << m) + "\",\"terms\":[";
+  std::string out =
+      "{\"m\":" + Number(m) + ",\"polynomial\":" + Quoted(compact) + ",\"vector\":\"" +
+      Bits(std::span(evaluator.Result().data(), std::size_t{1} << m)) + "\",\"terms\":[";
   std::size_t start = 0;
   bool first = true;
   while (start <= compact.size()) {
@@ -184,7 +172,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_vector(int m, const char* text) {
     PolynomialEvaluator single;
     single.Evaluate(m, term);
     out += std::string(first ? "" : ",") + "{\"term\":" + Quoted(term) + ",\"vector\":\"" +
-           Bits(single.Result().data(), 1 << m) + "\"}";
+           Bits(std::span(single.Result().data(), std::size_t{1} << m)) + "\"}";
     first = false;
     start = end + 1;
   }
@@ -203,11 +191,11 @@ EMSCRIPTEN_KEEPALIVE const char* rm_polynomial(const char* text) {
   PolynomialOfVector polynomial;
   const std::string result = polynomial.Compute(m, bits);
   std::string out = "{\"m\":" + Number(m) + ",\"polynomial\":" + Quoted(result) + ",\"vector\":\"" +
-                    Bits(bits.data(), 1 << m) + "\",\"stages\":[";
+                    Bits(bits) + "\",\"stages\":[";
   // Stage i adds, for vi, the value without vi to every position with it.
   for (int i = 1; i <= m; ++i) {
     MoebiusStage(m, i, bits);
-    out += std::string(i == 1 ? "" : ",") + "\"" + Bits(bits.data(), 1 << m) + "\"";
+    out += std::string(i == 1 ? "" : ",") + "\"" + Bits(bits) + "\"";
   }
   out += "],\"coefficients\":\"";
   for (int p = 0; p < (1 << m); ++p) {

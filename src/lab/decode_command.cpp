@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "lab/line_blocks.h"
+#include "rmcodes/decoding/json_text.h"
+#include "rmcodes/words/word_text.h"
 
 namespace rmcodes {
 
@@ -73,33 +75,16 @@ class InputBlocks {
 };
 
 void AppendQuotedName(const DecodeOptions& options, const std::string& name, std::string& out) {
+  if (options.format != DecodeFormat::Csv) {
+    AppendJsonString(name, out);
+    return;
+  }
+  // As CSV quotes a field: a quote doubled.
   out += '"';
   for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (options.format == DecodeFormat::Csv) {
-      out += c == '"' ? std::string("\"\"") : std::string(1, c);  // as CSV quotes a field
-    } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
+    out += c == '"' ? std::string("\"\"") : std::string(1, c);
   }
   out += '"';
-}
-
-void AppendBits(const std::uint8_t* bits, int positions, std::string& out) {
-  const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(positions));
-  char* to = out.data() + at;
-  for (int p = 0; p < positions; ++p) {
-    to[p] = static_cast<char>('0' + bits[p]);
-  }
 }
 
 void AppendNumber(std::size_t number, std::string& out) {
@@ -131,7 +116,7 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
       if (!decoded) {
         out += "undecodable";
       } else {
-        AppendBits(bits.data(), positions, out);
+        AppendBits(bits, out);
         if (options.showErrors) {
           const std::size_t at = out.size();
           out += " corrected ";
@@ -150,7 +135,7 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
       AppendNumber(lineNumber, out);
       out += decoded ? ",decoded," : ",undecodable,";
       if (decoded) {
-        AppendBits(bits.data(), positions, out);
+        AppendBits(bits, out);
       }
       if (options.showErrors) {
         out += ',';
@@ -166,7 +151,7 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
       AppendNumber(lineNumber, out);
       if (decoded) {
         out += ",\"result\":\"decoded\",\"word\":\"";
-        AppendBits(bits.data(), positions, out);
+        AppendBits(bits, out);
         out += '"';
         if (options.showErrors) {
           out += ",\"corrected\":[";

@@ -8,6 +8,7 @@
 #include "rmcodes/boolean/polynomial_of_vector.h"
 #include "rmcodes/params/binomial_table.h"
 #include "rmcodes/params/code_parameters.h"
+#include "rmcodes/words/word_text.h"
 
 namespace rmcodes {
 
@@ -40,14 +41,6 @@ void WriteCodes(const CodeEntry* codes, int count, TableFormat format, std::ostr
   if (format == TableFormat::Json) {
     out << "]\n";
   }
-}
-
-std::string Bits(const std::uint8_t* bits, int size) {
-  std::string text(static_cast<std::size_t>(size), '0');
-  for (int i = 0; i < size; ++i) {
-    text[i] = static_cast<char>('0' + bits[i]);
-  }
-  return text;
 }
 
 void WriteConversion(int m, const std::string& polynomial, const std::string& vector,
@@ -94,7 +87,8 @@ bool WriteVectorOfPolynomial(int m, std::string_view polynomial, TableFormat for
   }
   PolynomialEvaluator evaluator;
   evaluator.Evaluate(m, compact);  // the grammar checked leaves no bad term
-  WriteConversion(m, compact, Bits(evaluator.Result().data(), 1 << m), true, format, out);
+  WriteConversion(m, compact, Bits(std::span(evaluator.Result().data(), std::size_t{1} << m)), true,
+                  format, out);
   return true;
 }
 
@@ -107,7 +101,7 @@ bool WritePolynomialOfVector(std::string_view vector, TableFormat format, std::o
   }
   PolynomialOfVector polynomial;
   const std::string text = polynomial.Compute(m, std::span(bits).first(std::size_t{1} << m));
-  WriteConversion(m, text, Bits(bits.data(), 1 << m), false, format, out);
+  WriteConversion(m, text, Bits(std::span(bits.data(), std::size_t{1} << m)), false, format, out);
   return true;
 }
 

@@ -5,20 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "rmcodes/words/word_text.h"
+
 namespace rmcodes::trace_text {
 
 // The small pieces both forms of a trace are written with: the JSON of the library and the
 // text of rmcodes-lab.
 
-// A word as one digit per position.
-inline std::string Bits(std::span<const std::uint8_t> bits) {
-  std::string text;
-  text.reserve(bits.size());
-  for (const std::uint8_t bit : bits) {
-    text += static_cast<char>('0' + bit);
-  }
-  return text;
-}
+using rmcodes::Bits;
 
 // Values joined by a separator, each written by `write`.
 template <typename Values, typename Write>
