@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "lab/in_order_ring.h"
 #include "lab/line_blocks.h"
 #include "rmcodes/decoding/json_text.h"
 #include "rmcodes/words/word_text.h"
@@ -33,7 +34,6 @@ struct Results {
   std::size_t lines = 0;  // read so far, blank ones included
   bool faulty = false;
   InputFault fault;  // its line counted from the block's first
-  bool done = false;
 };
 
 // The inputs in turn, each read in blocks.
@@ -295,26 +295,24 @@ class Pipeline {
     std::size_t lineBase = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-      blockDone_.wait(lock, [&] { return NextDone() || (inputsEnded_ && written_ == read_); });
+      blockDone_.wait(lock, [&] { return NextDone() || (inputsEnded_ && ring_.Taken() == read_); });
       if (!NextDone()) {
         break;
       }
-      Results& results = At(written_);
+      Results& results = ring_.Next();
       lock.unlock();
       if (!WriteResults(results, lineBase, out, fault)) {
         return false;  // the destructor stops the workers
       }
       lock.lock();
-      results.done = false;
-      ++written_;
+      ring_.Release();
       roomFreed_.notify_one();
     }
     return ReadToTheEnd(readFault_, fault);
   }
 
  private:
-  Results& At(std::size_t index) { return ring_[index % ring_.size()]; }
-  bool NextDone() { return written_ < read_ && At(written_).done; }
+  bool NextDone() const { return ring_.Taken() < read_ && ring_.NextDone(); }
 
   // The workers take turns at reading, each read short beside a block's decoding; one that
   // would sleep for its turn would, once woken, have kept the input unread for as long as it
@@ -336,8 +334,7 @@ class Pipeline {
     const std::unique_lock reading = LockReading();
     {
       std::unique_lock lock(mutex_);
-      roomFreed_.wait(lock,
-                      [&] { return stop_ || inputsEnded_ || read_ < written_ + ring_.size(); });
+      roomFreed_.wait(lock, [&] { return stop_ || inputsEnded_ || ring_.HasRoomFor(read_); });
       if (stop_ || inputsEnded_) {
         return false;
       }
@@ -379,12 +376,12 @@ class Pipeline {
         lock.unlock();
         chainMoved_.notify_all();
       }
-      Results& results = At(index);
+      Results& results = ring_.SlotOf(index);
       DecodeBlock(options_, inputs_[block.input].name, firstLine, block, decoder, received.data(),
                   &stop_, results);
       {
         const std::lock_guard lock(mutex_);
-        results.done = true;
+        ring_.MarkDone(index);
       }
       blockDone_.notify_one();
     }
@@ -394,7 +391,7 @@ class Pipeline {
   const std::vector<NamedInput>& inputs_;
   InputBlocks& source_;
   const bool numbered_;
-  std::vector<Results> ring_;
+  InOrderRing<Results> ring_;  // the blocks read and not yet written
   std::vector<std::thread> workers_;
 
   std::mutex readMutex_;  // one worker reads at a time, the blocks in the input's order
@@ -406,7 +403,6 @@ class Pipeline {
   bool inputsEnded_ = false;
   InputFault readFault_;
   std::size_t read_ = 0;      // blocks read
-  std::size_t written_ = 0;   // blocks written
   std::size_t chained_ = 0;   // blocks whose lines are numbered
   std::size_t chainEnd_ = 0;  // the number of the last line numbered, in its input
 };
