@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "rmcodes/base/contract.h"
+#include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/flats/lane_blocks.h"
 #include "rmcodes/flats/lane_clones.h"
 #include "rmcodes/words/packed_words.h"
@@ -440,29 +441,9 @@ struct SecondTypePasses {
     std::memset(d.ownCounts_.data(), 0, positions * sizeof(Row));
     std::memset(d.partnerCounts_.data(), 0, sizeof d.partnerCounts_);
     std::memset(d.firstCounts_.data(), 0, sizeof d.firstCounts_);
-    switch (m) {
-      case 3:
-        DecideGroups<2>(d, m, received);
-        break;
-      case 4:
-        DecideGroups<3>(d, m, received);
-        break;
-      case 5:
-        DecideGroups<4>(d, m, received);
-        break;
-      case 6:
-        DecideGroups<5>(d, m, received);
-        break;
-      case 7:
-        DecideGroups<6>(d, m, received);
-        break;
-      case 8:
-        DecideGroups<7>(d, m, received);
-        break;
-      default:
-        DecideGroups<8>(d, m, received);
-        break;
-    }
+    // The classes of positions modulo a direction have m - 1 bits: one transform stage each.
+    DispatchVariables<3, Decoder::kMaxVariables>(
+        m, [&]<int M>() RMCODES_DISPATCH_INLINE { DecideGroups<M - 1>(d, m, received); }, [] {});
     // Each position is in error when most of its 2^m - 1 pairs say so.
     for (int p = 0; p < positions; ++p) {
       int ones = d.firstCounts_[p] + d.partnerCounts_[p / kLanes][p % kLanes];

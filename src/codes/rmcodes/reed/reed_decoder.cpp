@@ -2,6 +2,7 @@
 
 #include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/contract.h"
+#include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/words/packed_translate.h"
 #include "rmcodes/words/packed_moebius.h"
 
@@ -207,23 +208,13 @@ int CountOnes(const std::uint64_t* words, int count) {
 RMCODES_POPCOUNT_CLONES
 bool ReedDecoder::VoteDegree() {
   DegreeVotes votes{m_, 1 << (m_ - degree_), decided_.data()};
-  switch (WordsOfVariables(m_)) {
-    case 16:
-      votes.InWords<16>(residual_.data(), degree_, 1, 0);
-      break;
-    case 8:
-      votes.InWords<8>(residual_.data(), degree_, 1, 0);
-      break;
-    case 4:
-      votes.InWords<4>(residual_.data(), degree_, 1, 0);
-      break;
-    case 2:
-      votes.InWords<2>(residual_.data(), degree_, 1, 0);
-      break;
-    default:
-      votes.InWord(degree_, residual_[0], PositionMask(m_), 1, 0);
-      break;
-  }
+  // Above six variables the word is 2^(m - 6) whole machine words; up to six, one.
+  DispatchVariables<7, kMaxVariables>(
+      m_,
+      [&]<int M>() RMCODES_DISPATCH_INLINE {
+        votes.InWords<WordsOfVariables(M)>(residual_.data(), degree_, 1, 0);
+      },
+      [&] { votes.InWord(degree_, residual_[0], PositionMask(m_), 1, 0); });
   return !votes.tied;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rmcodes/base/contract.h"
+#include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/sim/normal_sampler.h"
 #include "rmcodes/words/packed_translate.h"
 #include "rmcodes/words/packed_words.h"
@@ -104,25 +105,13 @@ template <int Bits>
   int marked = 0;
   while (marked < count) {
     const int wanted = count - marked;
-    switch (std::has_single_bit(static_cast<unsigned>(n))
-                ? static_cast<int>(std::bit_width(static_cast<unsigned>(n))) - 1
-                : 0) {
-      case 10:
-        MarkRoundOfPowerOfTwo<10>(local, wanted, marks);
-        break;
-      case 9:
-        MarkRoundOfPowerOfTwo<9>(local, wanted, marks);
-        break;
-      case 8:
-        MarkRoundOfPowerOfTwo<8>(local, wanted, marks);
-        break;
-      case 7:
-        MarkRoundOfPowerOfTwo<7>(local, wanted, marks);
-        break;
-      default:
-        MarkRound(local, n, wanted, marks);
-        break;
-    }
+    // n = 2^m for a word of a code; any other n (a caller's own) takes the general round.
+    const int m = std::has_single_bit(static_cast<unsigned>(n))
+                      ? static_cast<int>(std::bit_width(static_cast<unsigned>(n))) - 1
+                      : 0;
+    DispatchVariables<7, 10>(
+        m, [&]<int M>() RMCODES_DISPATCH_INLINE { MarkRoundOfPowerOfTwo<M>(local, wanted, marks); },
+        [&] { MarkRound(local, n, wanted, marks); });
     marked = 0;
     for (int w = 0; w < kMarkWords; ++w) {
       marked += std::popcount(marks[w]);

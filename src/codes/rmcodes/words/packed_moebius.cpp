@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "rmcodes/words/packed_translate.h"
+#include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/words/packed_words.h"
 
 namespace rmcodes::packed {
@@ -71,18 +72,17 @@ void TransformSixteen(std::uint64_t* words) {
 }  // namespace
 
 void MoebiusTransformPacked(int m, std::uint64_t* words) {
-  switch (m) {
-    case 10:
-      return TransformSixteen(words);
-    case 9:
-      return TransformWords<8>(6, words);
-    case 8:
-      return TransformWords<4>(6, words);
-    case 7:
-      return TransformWords<2>(6, words);
-    default:
-      return TransformWords<1>(m < 6 ? m : 6, words);
-  }
+  // Above six variables, 2^(m - 6) whole machine words; within one, the m position bits of it.
+  DispatchVariables<7, 10>(
+      m,
+      [&]<int M>() RMCODES_DISPATCH_INLINE {
+        if constexpr (M == 10) {
+          TransformSixteen(words);
+        } else {
+          TransformWords<1 << (M - 6)>(6, words);
+        }
+      },
+      [&] { TransformWords<1>(m < 6 ? m : 6, words); });
 }
 
 void AffineTruthVectorPacked(int m, bool constant, unsigned linear, std::uint64_t* words) {
