@@ -10,18 +10,20 @@
 #include "codewords.h"
 #include "flats/popcount_flat_decoder.h"
 #include "flats/reference_flat_levels.h"
+#include "word_kinds.h"
 
 namespace rmcodes {
 namespace {
 
-using ::rmcodes::testing::FlipHalfOfSubcube;
-using ::rmcodes::testing::FlipRandomPositions;
 using ::rmcodes::testing::ForEachErrorPattern;
+using ::rmcodes::testing::kEveryWordKind;
+using ::rmcodes::testing::MakeWord;
 using ::rmcodes::testing::PopcountFlatDecoder;
 using ::rmcodes::testing::RandomCodeword;
 using ::rmcodes::testing::ReferenceDecode;
 using ::rmcodes::testing::ReferenceFlatLevels;
 using ::rmcodes::testing::ReferenceResult;
+using ::rmcodes::testing::WordKind;
 
 // Decides every position in turn with Decoder, and inverts those in error.
 template <typename Decoder = FlatDecoder>
@@ -220,53 +222,14 @@ TEST(FlatDecoderTest, CorrectsRandomPatternsWithinTheRadiusUpToNineVariables) {
   }
 }
 
-// The ways a word is made for the random trials.
-enum class Kind { WithinRadius, BeyondRadius, Uniform, HalfWeight, HalfMinimumWeightWord };
-
-std::vector<std::uint8_t> MakeWord(Kind kind, int m, std::mt19937& random) {
-  const int positions = 1 << m;
-  const int radius = (1 << (m - 3)) - 1;
-  auto word = RandomCodeword(m, 2, random);
-  switch (kind) {
-    case Kind::WithinRadius:
-      FlipRandomPositions(word, static_cast<int>(random() % (radius + 1)), random);
-      break;
-    case Kind::BeyondRadius:
-      FlipRandomPositions(word, radius + 1 + static_cast<int>(random() % (3 * radius + 1)), random);
-      break;
-    case Kind::Uniform:
-      for (auto& bit : word) {
-        bit = random() & 1;
-      }
-      break;
-    case Kind::HalfWeight:
-      std::fill(word.begin(), word.end(), 0);
-      FlipRandomPositions(word, positions / 2, random);
-      break;
-    case Kind::HalfMinimumWeightWord: {
-      // v_i v_j is 1 on a quarter of the positions, the least weight of a nonzero codeword.
-      const int a = 1 << (random() % m);
-      int b = 1 << (random() % m);
-      while (b == a) {
-        b = 1 << (random() % m);
-      }
-      FlipHalfOfSubcube(word, static_cast<unsigned>(a | b), random);
-      break;
-    }
-  }
-  return word;
-}
-
 // Against the decoder it replaced (held to the levels as first written on every word above),
 // up to the largest m, where the levels as first written take seconds a word.
 TEST(FlatDecoderTest, AgreesWithThePopcountDecoderOnWordsOfEveryKind) {
   std::mt19937 random(2027);
-  const Kind kinds[] = {Kind::WithinRadius, Kind::BeyondRadius, Kind::Uniform, Kind::HalfWeight,
-                        Kind::HalfMinimumWeightWord};
   for (int m = 3; m <= FlatDecoder::kMaxVariables; ++m) {
-    for (Kind kind : kinds) {
+    for (WordKind kind : kEveryWordKind) {
       for (int trial = 0; trial < (m <= 7 ? 12 : 8); ++trial) {
-        const auto word = MakeWord(kind, m, random);
+        const auto word = MakeWord(kind, m, 2, random);
         const ReferenceResult expected = FastDecode<PopcountFlatDecoder>(m, word);
         const ReferenceResult got = FastDecode(m, word);
         ASSERT_EQ(got.decoded, expected.decoded);
@@ -282,8 +245,8 @@ TEST(FlatDecoderTest, EveryEntryOfTheTableIsThePairsDecision) {
   std::mt19937 random(8);
   for (int m : {4, 5, 6}) {
     const int positions = 1 << m;
-    for (Kind kind : {Kind::WithinRadius, Kind::Uniform}) {
-      const auto word = MakeWord(kind, m, random);
+    for (WordKind kind : {WordKind::WithinRadius, WordKind::Uniform}) {
+      const auto word = MakeWord(kind, m, 2, random);
       PairDecisionTable table;
       ASSERT_TRUE(table.Create(positions));
       FlatDecoder fast(m, word, table);

@@ -9,13 +9,16 @@
 #include "codewords.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
+#include "word_kinds.h"
 
 namespace rmcodes {
 namespace {
 
-using ::rmcodes::testing::FlipHalfOfSubcube;
 using ::rmcodes::testing::FlipRandomPositions;
+using ::rmcodes::testing::kEveryWordKind;
+using ::rmcodes::testing::MakeWord;
 using ::rmcodes::testing::RandomCodeword;
+using ::rmcodes::testing::WordKind;
 
 struct Result {
   bool decoded = false;
@@ -63,63 +66,20 @@ TEST(SecondTypeDecoderTest, EqualsTheScreensLoopOnEveryWordUpToFourVariables) {
   }
 }
 
-enum class Kind { Uniform, WithinRadius, AtRadius, BeyondRadius, HalfWeight, HalfSubcube };
-
-// A word of the kind: a random word; a random codeword with up to, exactly, or beyond the
-// radius 2^(m-3) - 1 of errors; a word of weight half; a codeword with half of a minimum-weight
-// codeword's subcube flipped (the votes of the planes through it are split evenly).
-std::vector<std::uint8_t> MakeWord(Kind kind, int m, std::mt19937& random) {
-  const int positions = 1 << m;
-  const int radius = (1 << (m - 3)) - 1;
-  auto word = RandomCodeword(m, 2, random);
-  switch (kind) {
-    case Kind::Uniform:
-      for (auto& bit : word) {
-        bit = random() & 1;
-      }
-      break;
-    case Kind::WithinRadius:
-      FlipRandomPositions(word, static_cast<int>(random() % (radius + 1)), random);
-      break;
-    case Kind::AtRadius:
-      FlipRandomPositions(word, radius, random);
-      break;
-    case Kind::BeyondRadius:
-      FlipRandomPositions(word, radius + 1 + static_cast<int>(random() % (3 * radius + 2)), random);
-      break;
-    case Kind::HalfWeight:
-      std::fill(word.begin(), word.end(), 0);
-      FlipRandomPositions(word, positions / 2, random);
-      break;
-    case Kind::HalfSubcube: {
-      const unsigned a = 1u << (random() % m);
-      unsigned b = a;
-      while (b == a) {
-        b = 1u << (random() % m);
-      }
-      FlipHalfOfSubcube(word, a | b, random);
-      break;
-    }
-  }
-  return word;
-}
-
 // Random words of every kind at every m the batch path takes, the m mixed so that one object
 // goes from large words to small ones and back. Within the radius the codeword comes back.
 TEST(SecondTypeDecoderTest, EqualsTheScreensLoopOnRandomWordsOfEveryKind) {
   std::mt19937 random(1717);
   SecondTypeDecoder decoder;
-  const Kind kinds[] = {Kind::Uniform,      Kind::WithinRadius, Kind::AtRadius,
-                        Kind::BeyondRadius, Kind::HalfWeight,   Kind::HalfSubcube};
   for (int round = 0; round < 6; ++round) {
     for (int m : {9, 3, 7, 5, 8, 4, 6, 0, 2, 1}) {
-      for (Kind kind : kinds) {
+      for (WordKind kind : kEveryWordKind) {
         if (m < 3) {
           const std::vector<std::uint8_t> word(1 << m, static_cast<std::uint8_t>(round & 1));
           ASSERT_FALSE(decoder.Decode(m, word)) << "m " << m;
           continue;
         }
-        const auto word = MakeWord(kind, m, random);
+        const auto word = MakeWord(kind, m, 2, random);
         const Result expected = ScreenLoop(m, word);
         ASSERT_TRUE(expected.decoded);
         ASSERT_EQ(Batch(decoder, m, word), expected)
@@ -154,7 +114,8 @@ TEST(SecondTypeDecoderTest, TwoObjectsOnTwoThreads) {
   std::vector<Result> expected;
   for (int i = 0; i < 40; ++i) {
     const int m = 5 + i % 5;
-    words.push_back(MakeWord(i % 3 == 0 ? Kind::Uniform : Kind::BeyondRadius, m, random));
+    words.push_back(
+        MakeWord(i % 3 == 0 ? WordKind::Uniform : WordKind::BeyondRadius, m, 2, random));
     expected.push_back(ScreenLoop(m, words.back()));
   }
   int mismatches[2] = {0, 0};
