@@ -214,7 +214,9 @@ bool ReedDecoder::VoteDegree() {
       [&]<int M>() RMCODES_DISPATCH_INLINE {
         votes.InWords<WordsOfVariables(M)>(residual_.data(), degree_, 1, 0);
       },
-      [&] { votes.InWord(degree_, residual_[0], PositionMask(m_), 1, 0); });
+      [&]() RMCODES_DISPATCH_INLINE {
+        votes.InWord(degree_, residual_[0], PositionMask(m_), 1, 0);
+      });
   return !votes.tied;
 }
 

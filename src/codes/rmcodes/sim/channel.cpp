@@ -111,7 +111,7 @@ template <int Bits>
                       : 0;
     DispatchVariables<7, 10>(
         m, [&]<int M>() RMCODES_DISPATCH_INLINE { MarkRoundOfPowerOfTwo<M>(local, wanted, marks); },
-        [&] { MarkRound(local, n, wanted, marks); });
+        [&]() RMCODES_DISPATCH_INLINE { MarkRound(local, n, wanted, marks); });
     marked = 0;
     for (int w = 0; w < kMarkWords; ++w) {
       marked += std::popcount(marks[w]);

@@ -82,7 +82,7 @@ void MoebiusTransformPacked(int m, std::uint64_t* words) {
           TransformWords<1 << (M - 6)>(6, words);
         }
       },
-      [&] { TransformWords<1>(m < 6 ? m : 6, words); });
+      [&]() RMCODES_DISPATCH_INLINE { TransformWords<1>(m < 6 ? m : 6, words); });
 }
 
 void AffineTruthVectorPacked(int m, bool constant, unsigned linear, std::uint64_t* words) {

@@ -31,11 +31,12 @@ constexpr std::uint64_t LastWordMask(int positions) {
 // True when every entry is 0 or 1: the check of every entry point documented to take a word
 // of 0s and 1s, one entry to a byte (an entry of 2 is refused, not read by its low bit).
 inline bool AreBits(std::span<const std::uint8_t> entries) {
-  unsigned above = 0;
+  // One or over the bytes, which the compiler runs on vectors: no branch per entry.
+  std::uint8_t above = 0;
   for (const std::uint8_t entry : entries) {
-    above |= entry;
+    above = static_cast<std::uint8_t>(above | entry);
   }
-  return (above >> 1) == 0;
+  return above <= 1;
 }
 
 // Bit p of words is the lowest bit of entry p (an entry point that takes 0s and 1s checks them
