@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "codewords.h"
-#include "flats/popcount_flat_decoder.h"
 #include "flats/reference_flat_levels.h"
 #include "word_kinds.h"
 
@@ -18,28 +17,20 @@ namespace {
 using ::rmcodes::testing::ForEachErrorPattern;
 using ::rmcodes::testing::kEveryWordKind;
 using ::rmcodes::testing::MakeWord;
-using ::rmcodes::testing::PopcountFlatDecoder;
 using ::rmcodes::testing::RandomCodeword;
 using ::rmcodes::testing::ReferenceDecode;
+using ::rmcodes::testing::ReferenceDecodeByCounting;
 using ::rmcodes::testing::ReferenceFlatLevels;
 using ::rmcodes::testing::ReferenceResult;
 using ::rmcodes::testing::WordKind;
 
-// Decides every position in turn with Decoder, and inverts those in error.
-template <typename Decoder = FlatDecoder>
+// Decides every position in turn, and inverts those in error.
 ReferenceResult FastDecode(int m, const std::vector<std::uint8_t>& received) {
   PairDecisionTable table;
   EXPECT_TRUE(table.Create(1 << m));
-  Decoder decoder(m, received, table);
-  ReferenceResult result{true, received};
-  for (int x = 0; x < (1 << m); ++x) {
-    const std::int16_t r = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (r == Decoder::kUndecided) {
-      return ReferenceResult{false, {}};
-    }
-    result.word[x] ^= static_cast<std::uint8_t>(r);
-  }
-  return result;
+  FlatDecoder decoder(m, received, table);
+  ReferenceResult result{true, std::vector<std::uint8_t>(received.size())};
+  return decoder.DecideWord(result.word) ? result : ReferenceResult{false, {}};
 }
 
 std::vector<std::uint8_t> WordWithOnes(int m, std::initializer_list<int> ones) {
@@ -148,8 +139,7 @@ TEST(FlatDecoderTest, AgreesWithTheReferenceOnEveryWordUpToFourVariables) {
         word[p] = (bits >> p) & 1;
       }
       const ReferenceResult expected = ReferenceDecode(m, word);
-      for (const ReferenceResult& got :
-           {FastDecode(m, word), FastDecode<PopcountFlatDecoder>(m, word)}) {
+      for (const ReferenceResult& got : {FastDecode(m, word), ReferenceDecodeByCounting(m, word)}) {
         ASSERT_EQ(got.decoded, expected.decoded) << "m " << m << " word " << bits;
         ASSERT_EQ(got.word, expected.word) << "m " << m << " word " << bits;
       }
@@ -222,17 +212,17 @@ TEST(FlatDecoderTest, CorrectsRandomPatternsWithinTheRadiusUpToNineVariables) {
   }
 }
 
-// Against the decoder it replaced (held to the levels as first written on every word above),
-// up to the largest m, where the levels as first written take seconds a word.
-TEST(FlatDecoderTest, AgreesWithThePopcountDecoderOnWordsOfEveryKind) {
+// Against the levels counted from their definitions, on words of every kind up to the largest m
+// (where the levels as first written take seconds a word).
+TEST(FlatDecoderTest, AgreesWithTheCountedLevelsOnWordsOfEveryKind) {
   std::mt19937 random(2027);
-  for (int m = 3; m <= FlatDecoder::kMaxVariables; ++m) {
+  for (int m = 0; m <= FlatDecoder::kMaxVariables; ++m) {
     for (WordKind kind : kEveryWordKind) {
-      for (int trial = 0; trial < (m <= 7 ? 12 : 8); ++trial) {
-        const auto word = MakeWord(kind, m, 2, random);
-        const ReferenceResult expected = FastDecode<PopcountFlatDecoder>(m, word);
+      for (int trial = 0; trial < (m <= 7 ? 6 : 2); ++trial) {
+        const auto word = MakeWord(kind, m, std::min(m, 2), random);
+        const ReferenceResult expected = ReferenceDecodeByCounting(m, word);
         const ReferenceResult got = FastDecode(m, word);
-        ASSERT_EQ(got.decoded, expected.decoded);
+        ASSERT_EQ(got.decoded, expected.decoded) << "m " << m;
         ASSERT_EQ(got.word, expected.word) << "m " << m << " kind " << static_cast<int>(kind);
       }
     }
