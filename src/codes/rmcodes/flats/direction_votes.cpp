@@ -125,29 +125,6 @@ namespace {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(a) * b);
 }
 
-// The position of class q modulo a direction whose highest bit is `top`: q with a 0 put in at
-// that bit. Its partner is the position plus the direction.
-int ClassPosition(int q, int top) {
-  const int below = (1 << top) - 1;
-  return ((q & ~below) << 1) | (q & below);
-}
-
-int HighestBit(int d) {
-  return static_cast<int>(std::bit_width(static_cast<unsigned>(d))) - 1;
-}
-
-// A row of sixteen lanes, permuted by each C in turn, written C rows of `stride` apart.
-template <std::size_t... C>
-void StorePermutations(const LaneRow& row, std::uint8_t* to, int stride,
-                       std::index_sequence<C...>) {
-  const auto store = [&](auto permute, int c) {
-    LaneRow permuted = row;
-    permute(permuted);
-    std::memcpy(to + c * stride, &permuted, sizeof permuted);
-  };
-  (store(PermuteLanes<C>, C), ...);
-}
-
 // The first group's directions d < 16, within a block of sixteen positions: for the pair
 // {c, j}, of direction c ^ j, where its decision stands among the block's eight rows of
 // decisions.
@@ -158,7 +135,7 @@ struct FirstGroup {
 constexpr FirstGroup kFirstGroup = [] {
   FirstGroup first;
   for (int d = 1; d < DirectionVotes::kLanes; ++d) {
-    const int top = static_cast<int>(std::bit_width(static_cast<unsigned>(d))) - 1;
+    const int top = HighestBit(d);
     const int below = (1 << top) - 1;
     for (int c = 0; c < DirectionVotes::kLanes; ++c) {
       const int representative = ((c >> top) & 1) != 0 ? c ^ d : c;
@@ -173,8 +150,7 @@ constexpr FirstGroup kFirstGroup = [] {
 template <int kDirection, std::size_t K>
 [[gnu::always_inline]] inline void SetClassSign(const LaneRow& parities,
                                                 DirectionVotes::Lanes::value_type* classes) {
-  constexpr int kBelow = (1 << (std::bit_width(static_cast<unsigned>(kDirection)) - 1)) - 1;
-  constexpr int kPosition = ((static_cast<int>(K) & ~kBelow) << 1) | (static_cast<int>(K) & kBelow);
+  constexpr int kPosition = ClassPosition(static_cast<int>(K), HighestBit(kDirection));
   const unsigned parity = parities[kPosition] & 1u;
   classes[K][kDirection] = static_cast<std::uint16_t>(1 - 2 * parity);
 }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "rmcodes/base/export.h"
+#include "rmcodes/flats/lane_count.h"
 #include "rmcodes/flats/pair_decision_table.h"
 
 namespace rmcodes {
@@ -18,7 +19,7 @@ class RMCODES_API DirectionVotes {
  public:
   static constexpr int kMaxVariables = 9;
   static constexpr int kPositions = 1 << kMaxVariables;
-  static constexpr int kLanes = 16;  // the directions of a group
+  static constexpr int kLanes = rmcodes::kLanes;  // the directions of a group
   static constexpr int kClasses = kPositions / 2;
   // One value per class and direction of a group, [class][lane], in 16-bit lanes that wrap.
   using Lanes = std::array<std::array<std::uint16_t, kLanes>, kClasses>;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/flats/lane_count.h"
 
 namespace rmcodes {
 
@@ -26,7 +27,6 @@ int CheckedVariables(int m, std::span<const std::uint8_t> received) {
 // row's own entry, 2, counts nothing. Counted in sixteen byte lanes, none of which passes 32.
 RMCODES_LANE_CLONES
 int CountOnes(const std::uint8_t* row, int n) {
-  constexpr int kLanes = 16;
   std::array<std::uint8_t, kLanes> lanes{};
   for (int y = 0; y < n; y += kLanes) {
     for (int k = 0; k < kLanes; ++k) {

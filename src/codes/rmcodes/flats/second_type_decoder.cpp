@@ -26,21 +26,9 @@ namespace rmcodes {
 namespace {
 
 // The decoder's rows: sixteen 16-bit lanes, one per direction of a group.
-constexpr int kLanes = 16;
 using Row = std::uint16_t __attribute__((vector_size(2 * kLanes)));
 using SignedRow = std::int16_t __attribute__((vector_size(2 * kLanes)));
 using ByteRow = std::uint8_t __attribute__((vector_size(kLanes)));
-
-constexpr int HighestBit(int d) {
-  return static_cast<int>(std::bit_width(static_cast<unsigned>(d))) - 1;
-}
-
-// The position of class q modulo a direction whose highest bit is `top`: q with a 0 put in at
-// that bit. Its partner is the position plus the direction.
-constexpr int ClassPosition(int q, int top) {
-  const int below = (1 << top) - 1;
-  return ((q & ~below) << 1) | (q & below);
-}
 
 [[gnu::always_inline]] inline void Butterfly(Row& low, Row& high) {
   const Row a = low;
@@ -51,10 +39,9 @@ constexpr int ClassPosition(int q, int top) {
 // Stage S over the rows in registers: the pairs of rows that differ in bit S.
 template <int S, std::size_t... J>
 [[gnu::always_inline]] inline void Stage(Row* r, std::index_sequence<J...>) {
-  constexpr int kBelow = (1 << S) - 1;
-  (Butterfly(
-       r[((static_cast<int>(J) & ~kBelow) << 1) | (static_cast<int>(J) & kBelow)],
-       r[(((static_cast<int>(J) & ~kBelow) << 1) | (static_cast<int>(J) & kBelow)) + (1 << S)]),
+  // The J-th pair: J with a 0 put in at bit S, and its partner with a 1 there.
+  (Butterfly(r[ClassPosition(static_cast<int>(J), S)],
+             r[ClassPosition(static_cast<int>(J), S) + (1 << S)]),
    ...);
 }
 
@@ -92,17 +79,6 @@ template <std::size_t... C>
 [[gnu::always_inline]] inline void AddPermuted(const Row* rows, Row& sum,
                                                std::index_sequence<C...>) {
   (AddPermuted<static_cast<int>(C)>(rows[C], sum), ...);
-}
-
-template <std::size_t... C>
-[[gnu::always_inline]] inline void StorePermutations(const LaneRow& row, std::uint8_t* to,
-                                                     int stride, std::index_sequence<C...>) {
-  const auto store = [&](auto permute, int c) __attribute__((always_inline)) {
-    LaneRow permuted = row;
-    permute(permuted);
-    std::memcpy(to + c * stride, &permuted, sizeof permuted);
-  };
-  (store(PermuteLanes<C>, C), ...);
 }
 
 // The first group's directions d < 16 pair positions within each block of sixteen, whose eight

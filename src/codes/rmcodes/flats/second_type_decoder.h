@@ -5,6 +5,7 @@
 #include <span>
 
 #include "rmcodes/base/export.h"
+#include "rmcodes/flats/lane_count.h"
 
 namespace rmcodes {
 
@@ -34,7 +35,7 @@ class RMCODES_API SecondTypeDecoder {
  private:
   friend struct SecondTypePasses;
 
-  static constexpr int kLanes = 16;  // the directions decided together
+  static constexpr int kLanes = rmcodes::kLanes;  // the directions decided together
   static constexpr int kClasses = kPositions / 2;
   // One 16-bit value per direction of a group, in one 32-byte vector of the compiler's own.
   using Row = std::uint16_t __attribute__((vector_size(2 * kLanes)));
