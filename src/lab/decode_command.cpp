@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "lab/decode_command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -10,7 +12,10 @@
 #include <optional>
 #include <thread>
 
+#include <iostream>
+
 #include "lab/in_order_ring.h"
+#include "lab/lab_status.h"
 #include "lab/line_blocks.h"
 #include "rmcodes/decoding/json_text.h"
 #include "rmcodes/words/word_text.h"
@@ -42,7 +47,7 @@ class InputBlocks {
   InputBlocks(const std::vector<NamedInput>& inputs, std::size_t blockBytes)
       : inputs_(inputs), blockBytes_(blockBytes) {}
 
-  std::size_t BlockRoom() const { return kMaxLineBytes + blockBytes_; }
+  std::size_t BlockRoom() const { return kKeptLineBytes + blockBytes_; }
 
   // False when every input has been read, or when one cannot be (then fault is set).
   bool Next(Block& block, InputFault& fault) {
@@ -74,7 +79,7 @@ class InputBlocks {
   std::optional<LineBlockReader> reader_;
 };
 
-void AppendQuotedName(const DecodeOptions& options, const std::string& name, std::string& out) {
+void AppendQuotedName(const DecodeSettings& options, const std::string& name, std::string& out) {
   if (options.format != DecodeFormat::Csv) {
     AppendJsonString(name, out);
     return;
@@ -93,11 +98,14 @@ void AppendNumber(std::size_t number, std::string& out) {
   out.append(digits, end);
 }
 
-void WriteResult(const DecodeOptions& options, const std::string& name, std::size_t lineNumber,
+void WriteResult(const DecodeSettings& options, const std::string& name, std::size_t lineNumber,
                  const std::uint8_t* received, const WordDecoder& decoder, bool decoded,
                  std::string& out) {
   const int positions = decoder.Positions();
   const std::span<const std::uint8_t> bits = decoder.Decoded();
+  // The second type's levels gave a word outside the code: undecodable, with that word beside
+  // it in CSV and JSON.
+  const bool notCodeword = !decoded && decoder.Verdict() == DecodeVerdict::NotACodeword;
   // The positions corrected: separated by blanks (text, CSV) or commas (JSON).
   const auto appendCorrected = [&](char separator) {
     bool first = true;
@@ -133,9 +141,11 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
       AppendQuotedName(options, name, out);
       out += ',';
       AppendNumber(lineNumber, out);
-      out += decoded ? ",decoded," : ",undecodable,";
+      out += decoded ? ",decoded," : notCodeword ? ",not-a-codeword," : ",undecodable,";
       if (decoded) {
         AppendBits(bits, out);
+      } else if (notCodeword) {
+        AppendBits(decoder.LevelsWord(), out);
       }
       if (options.showErrors) {
         out += ',';
@@ -158,6 +168,10 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
           appendCorrected(',');
           out += ']';
         }
+      } else if (notCodeword) {
+        out += ",\"result\":\"not-a-codeword\",\"word\":\"";
+        AppendBits(decoder.LevelsWord(), out);
+        out += '"';
       } else {
         out += ",\"result\":\"undecodable\"";
       }
@@ -167,9 +181,12 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
   out += '\n';
 }
 
+constexpr const char* kLineTooLong =
+    "the line is longer than 65536 bytes, more than any word with its blanks can be";
+
 // Decodes the block's words, numbering its lines from firstLine (for the CSV and JSON rows),
 // until its end, its first fault, or stop.
-void DecodeBlock(const DecodeOptions& options, const std::string& name, std::size_t firstLine,
+void DecodeBlock(const DecodeSettings& options, const std::string& name, std::size_t firstLine,
                  const Block& block, WordDecoder& decoder, std::uint8_t* received,
                  const std::atomic<bool>* stop, Results& results) {
   results.output.clear();
@@ -186,13 +203,16 @@ void DecodeBlock(const DecodeOptions& options, const std::string& name, std::siz
     }
     const auto* found = static_cast<const char*>(std::memchr(at, '\n', end - at));
     const char* lineEnd = found == nullptr ? end : found;
-    const std::string_view line(at, std::min<std::size_t>(lineEnd - at, kMaxLineBytes));
+    const std::string_view line(at, static_cast<std::size_t>(lineEnd - at));
     at = lineEnd + (found == nullptr ? 0 : 1);
     ++results.lines;
-    if (IsBlankLine(line)) {
+    if (line.size() > kMaxLineBytes) {
+      fault = InputFault{"", 0, static_cast<int>(kMaxLineBytes + 1), kLineTooLong};
+    }
+    if (line.size() <= kMaxLineBytes && IsBlankLine(line)) {
       continue;
     }
-    if (!ReadWord(line, positions, received, fault)) {
+    if (line.size() > kMaxLineBytes || !ReadWord(line, positions, received, fault)) {
       results.faulty = true;
       results.fault = fault;
       results.fault.file = name;
@@ -212,6 +232,7 @@ bool WriteResults(const Results& results, std::size_t& lineBase, std::ostream& o
   if (results.startsInput) {
     lineBase = 0;
   }
+  errno = 0;  // so that a failed write's reason is its own
   out.write(results.output.data(), static_cast<std::streamsize>(results.output.size()));
   if (results.faulty) {
     fault = results.fault;
@@ -219,7 +240,7 @@ bool WriteResults(const Results& results, std::size_t& lineBase, std::ostream& o
     return false;
   }
   if (!out) {
-    fault = InputFault{"standard output", 0, 0, "cannot be written"};
+    fault = OutputFault(errno);
     return false;
   }
   lineBase += results.lines;
@@ -242,7 +263,7 @@ Block EmptyBlock(const InputBlocks& source) {
 }
 
 // One thread reads, decodes and writes each block in turn: no hand-offs.
-bool DecodeOnThisThread(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
+bool DecodeOnThisThread(const DecodeSettings& options, const std::vector<NamedInput>& inputs,
                         InputBlocks& source, std::ostream& out, InputFault& fault) {
   WordDecoder decoder(options.decoder, Code{options.r, options.m});
   std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
@@ -266,8 +287,8 @@ bool DecodeOnThisThread(const DecodeOptions& options, const std::vector<NamedInp
 // block. The ring bounds the memory: a block is read only when its place in the ring is free.
 class Pipeline {
  public:
-  Pipeline(const DecodeOptions& options, const std::vector<NamedInput>& inputs, InputBlocks& source,
-           int threads)
+  Pipeline(const DecodeSettings& options, const std::vector<NamedInput>& inputs,
+           InputBlocks& source, int threads)
       : options_(options),
         inputs_(inputs),
         source_(source),
@@ -387,7 +408,7 @@ class Pipeline {
     }
   }
 
-  const DecodeOptions& options_;
+  const DecodeSettings& options_;
   const std::vector<NamedInput>& inputs_;
   InputBlocks& source_;
   const bool numbered_;
@@ -411,7 +432,7 @@ class Pipeline {
 // decoding (about 128 at m = 10), yet few enough that the blocks spread over every thread, also
 // for the slow decoder of the second type, and that a block stays in its thread's cache from
 // its reading to its decoding.
-std::size_t BlockBytes(const DecodeOptions& options) {
+std::size_t BlockBytes(const DecodeSettings& options) {
   if (options.blockBytes > 0) {
     return options.blockBytes;
   }
@@ -422,7 +443,7 @@ std::size_t BlockBytes(const DecodeOptions& options) {
 
 }  // namespace
 
-bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
+bool DecodeWords(const DecodeSettings& options, const std::vector<NamedInput>& inputs,
                  std::ostream& out, InputFault& fault) {
   const int threads = std::max(1, options.threads);
   if (options.format == DecodeFormat::Csv) {
@@ -434,6 +455,45 @@ bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& in
   }
   Pipeline pipeline(options, inputs, source, threads);
   return pipeline.Run(out, fault);
+}
+
+CLI::App* AddDecodeCommand(CLI::App& app, DecodeOptions& options) {
+  CLI::App* decode = app.add_subcommand("decode", "Decode the words of files or standard input");
+  AddCodeOptions(*decode, options.code);
+  decode->add_option("--decoder", options.decoder, "reed, second-type or hadamard")->required();
+  decode->add_option("--show", options.show, "errors: add the positions corrected")
+      ->check(CLI::IsMember({"errors"}));
+  decode->add_option("--format", options.format, "text, csv or jsonl")
+      ->check(CLI::IsMember({"text", "csv", "jsonl"}));
+  decode->add_option("--threads", options.threads, "Threads (default: one per core)")
+      ->check(CLI::Range(1, 4096));
+  decode->add_option("files", options.files, "Files of words, one per line (- or none: stdin)");
+  return decode;
+}
+
+int RunDecodeCommand(const DecodeOptions& options) {
+  DecodeSettings settings;
+  std::string fault;
+  if (!ResolveCode(options.code, options.decoder, settings.r, settings.m, settings.decoder,
+                   fault)) {
+    return UsageFault(fault);
+  }
+  settings.showErrors = options.show == "errors";
+  settings.format = options.format == "csv"     ? DecodeFormat::Csv
+                    : options.format == "jsonl" ? DecodeFormat::Jsonl
+                                                : DecodeFormat::Text;
+  settings.threads = options.threads > 0 ? options.threads : HardwareThreads();
+  OpenedInputs opened;
+  InputFault inputFault;
+  if (!OpenInputs(options.files, opened, inputFault) ||
+      !DecodeWords(settings, opened.inputs, std::cout, inputFault)) {
+    // The results before the fault go out first, unless the fault is that they cannot.
+    if (inputFault.file != "standard output") {
+      OutputWritten();
+    }
+    return DataFault(inputFault);
+  }
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/trace_command.h"
 
 #include <iostream>
@@ -5,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "lab/input_files.h"
+#include "lab/lab_status.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/decoding/trace_json.h"
 #include "rmcodes/decoding/trace_text.h"
@@ -97,7 +100,10 @@ void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t
     out << "position " << votes.position << " corrected: of its pairs " << votes.ones
         << " decided 1, " << votes.zeros << " decided 0, " << votes.undecided << " undecided\n";
   }
-  if (trace.decoded) {
+  if (trace.decoded && !trace.codeword) {
+    out << "levels gave: " << Bits(trace.word) << "\n";
+    out << "undecodable: not a codeword (its polynomial has degree above 2)\n";
+  } else if (trace.decoded) {
     out << "decoded: " << Bits(trace.word) << "\n";
     out << "errors: " << (errors.empty() ? "none" : Joined(errors, " ", Number)) << "\n";
   } else {
@@ -156,14 +162,10 @@ bool WriteTrace(const TraceRequest& request, std::string_view wordText, std::ost
                 InputFault& fault) {
   std::string fromInput;
   if (wordText == "-") {
-    fromInput.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    for (char& c : fromInput) {
-      if (c == '\n' || c == '\r') {
-        c = ' ';  // a word may be written over several lines
-      }
+    if (!ReadStandardInputText(fromInput, fault)) {
+      return false;
     }
     wordText = fromInput;
-    fault.file = "-";
   }
   std::vector<std::uint8_t> received(static_cast<std::size_t>(1) << request.m);
   if (!ReadWord(wordText, static_cast<int>(received.size()), received.data(), fault)) {
@@ -183,21 +185,34 @@ bool WriteTrace(const TraceRequest& request, std::string_view wordText, std::ost
   return true;
 }
 
-bool WriteWalsh(std::string_view vectorText, bool json, std::ostream& out, InputFault& fault) {
-  std::vector<std::uint8_t> bits(std::size_t{1} << HadamardDecoder::kMaxVariables);
-  int m = 0;
-  if (!ReadVector(vectorText, HadamardDecoder::kMaxVariables, bits.data(), m, fault)) {
-    return false;
+CLI::App* AddTraceCommand(CLI::App& app, TraceOptions& options) {
+  CLI::App* trace = app.add_subcommand("trace", "Every step of the decoding of one word");
+  AddCodeOptions(*trace, options.code);
+  trace->add_option("--decoder", options.decoder, "reed, second-type or hadamard")->required();
+  trace->add_option("--format", options.format, "text or json")
+      ->check(CLI::IsMember({"text", "json"}));
+  trace->add_flag("--check-sums", options.checkSums,
+                  "reed: list the positions that each check sum adds");
+  trace->add_option("word", options.word, "The received word (blanks are passed over)")->required();
+  return trace;
+}
+
+int RunTraceCommand(const TraceOptions& options) {
+  TraceRequest request;
+  std::string fault;
+  if (!ResolveCode(options.code, options.decoder, request.r, request.m, request.decoder, fault)) {
+    return UsageFault(fault);
   }
-  if (json) {
-    out << WalshJson(m, std::span(bits).first(std::size_t{1} << m)) << "\n";
-    return true;
+  request.json = options.format == "json";
+  request.checkSums = options.checkSums;
+  if (options.checkSums && request.decoder != DecoderKind::Reed) {
+    return UsageFault("--check-sums lists the check sums of the reed decoder");
   }
-  const WalshSpectrum walsh = ComputeWalshSpectrum(m, std::span(bits).first(std::size_t{1} << m));
-  out << "spectrum: " << Joined(walsh.spectrum, " ", Number) << "\n"
-      << "nonlinearity: " << walsh.nonlinearity << "\n"
-      << "nearest affine function: " << AffineText(m, walsh.nearestAffine) << "\n";
-  return true;
+  InputFault inputFault{"word", 1, 0, ""};
+  if (!WriteTrace(request, options.word, std::cout, inputFault)) {
+    return DataFault(inputFault);
+  }
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

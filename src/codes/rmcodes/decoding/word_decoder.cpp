@@ -2,9 +2,10 @@
 
 #include <initializer_list>
 
-#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/flat_decoder.h"
+#include "rmcodes/words/packed_moebius.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
@@ -63,15 +64,22 @@ WordDecoder::WordDecoder(DecoderKind decoder, rmcodes::Code code)
 bool WordDecoder::Decode(std::span<const std::uint8_t> received, std::span<const double> soft) {
   RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(positions_));
   decoded_ = {};
+  verdict_ = DecodeVerdict::Decoded;
   switch (decoder_) {
     case DecoderKind::Reed:
       if (!reed_.Decode(code_, received)) {
+        verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
       decoded_ = reed_.Decoded();
       return true;
     case DecoderKind::SecondType:
       if (!secondType_.Decode(code_.m, received)) {
+        verdict_ = DecodeVerdict::Undecodable;
+        return false;
+      }
+      packed::PackPositions(secondType_.Decoded(), PackedRoom());
+      if (!SecondTypeWordIsCodeword()) {
         return false;
       }
       decoded_ = secondType_.Decoded();
@@ -79,6 +87,7 @@ bool WordDecoder::Decode(std::span<const std::uint8_t> received, std::span<const
     case DecoderKind::Hadamard:
       if (!(!soft.empty() ? hadamard_.DecodeSoft(code_.m, soft)
                           : hadamard_.DecodeHard(code_.m, received))) {
+        verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
       decoded_ = hadamard_.Decoded();
@@ -91,9 +100,11 @@ bool WordDecoder::DecodePacked(std::span<const std::uint64_t> received,
                                std::span<const double> soft) {
   RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(packed::WordsFor(positions_)));
   decodedPacked_ = {};
+  verdict_ = DecodeVerdict::Decoded;
   switch (decoder_) {
     case DecoderKind::Reed:
       if (!reed_.DecodePacked(code_, received)) {
+        verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
       decodedPacked_ = reed_.DecodedPacked();
@@ -102,20 +113,33 @@ bool WordDecoder::DecodePacked(std::span<const std::uint64_t> received,
       // Its votes take a byte per position; the two conversions cost little beside them.
       packed::UnpackPositions(received, std::span(bytes_.data(), positions_));
       if (!secondType_.Decode(code_.m, std::span(bytes_.data(), positions_))) {
+        verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
-      packed::PackPositions(secondType_.Decoded(),
-                            std::span(packed_.data(), packed::WordsFor(positions_)));
-      decodedPacked_ = std::span(packed_.data(), packed::WordsFor(positions_));
+      packed::PackPositions(secondType_.Decoded(), PackedRoom());
+      if (!SecondTypeWordIsCodeword()) {
+        return false;
+      }
+      decodedPacked_ = PackedRoom();
       return true;
     case DecoderKind::Hadamard:
       if (!(!soft.empty() ? hadamard_.DecodeSoft(code_.m, soft)
                           : hadamard_.DecodeHardPacked(code_.m, received))) {
+        verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
       decodedPacked_ = hadamard_.DecodedPacked();
       return true;
   }
+  return false;
+}
+
+// The levels' word, packed in packed_, is kept only when it is in RM(2,m).
+bool WordDecoder::SecondTypeWordIsCodeword() {
+  if (packed::InReedMullerCodePacked(code_.m, 2, packed_.data())) {
+    return true;
+  }
+  verdict_ = DecodeVerdict::NotACodeword;
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include "rmcodes/flats/second_type_decoder.h"
 #include "rmcodes/hadamard/hadamard_decoder.h"
 #include "rmcodes/reed/reed_decoder.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/export.h"
 #include "rmcodes/params/code.h"
 
@@ -24,8 +25,13 @@ RMCODES_API std::string_view DecoderName(DecoderKind decoder);
 // False when the name is none of the three.
 RMCODES_API bool DecoderFromName(std::string_view name, DecoderKind& decoder);
 // Empty when the decoder decodes RM(r,m); else why not, in a sentence without its period
-// ("second-type decodes RM(2,m), 2 <= m <= 9").
+// ("second-type decodes RM(2,m), 3 <= m <= 9").
 RMCODES_API std::string_view DecoderRangeFault(DecoderKind decoder, Code code);
+
+// What a decoding found. The second type's levels always agree on some word, but beyond the
+// code's radius that word is often no codeword (its polynomial has degree above 2): it is then
+// not decoded, and the word the levels gave is kept for the asking.
+enum class DecodeVerdict { Decoded, Undecodable, NotACodeword };
 
 // One decoder of one code, with all its storage in the object (about 65 KB: every
 // decoder's own, whichever is used; make it once per thread, not once per word): decoding a
@@ -34,12 +40,14 @@ class RMCODES_API WordDecoder {
  public:
   // Expects DecoderRangeFault(decoder, code) to be empty.
   WordDecoder(DecoderKind decoder, Code code);
-  // Its result is a view of its own storage.
+  // Its results are views of its own storage.
   WordDecoder(const WordDecoder&) = delete;
   WordDecoder& operator=(const WordDecoder&) = delete;
 
   // Expects 2^m entries, each 0 or 1, in received; soft, when not empty, the 2^m received reals
-  // (bit 0 sent as +1) for a decoder that uses them. False when the word is undecodable (a tie).
+  // (bit 0 sent as +1) for a decoder that uses them. False when the word is not decoded:
+  // undecodable (a tie), or the second type's levels gave a word that is no codeword (see
+  // Verdict()).
   bool Decode(std::span<const std::uint8_t> received, std::span<const double> soft = {});
   // After a decoding that succeeded: the decoded word, 2^m entries. A view of the object's own
   // storage: valid until its next decoding, and no longer than the object.
@@ -53,15 +61,31 @@ class RMCODES_API WordDecoder {
   // Decoded()'s.
   std::span<const std::uint64_t> DecodedPacked() const { return decodedPacked_; }
 
+  // The verdict of the last Decode or DecodePacked (false came back unless Decoded).
+  DecodeVerdict Verdict() const { return verdict_; }
+  // After a verdict NotACodeword: the word the second type's levels gave, 2^m entries (after
+  // Decode) or as bits (after DecodePacked, the bits past 2^m 0).
+  std::span<const std::uint8_t> LevelsWord() const { return secondType_.Decoded(); }
+  std::span<const std::uint64_t> LevelsWordPacked() const { return PackedRoom(); }
+
   rmcodes::Code Code() const { return code_; }
   int Positions() const { return positions_; }
 
  private:
+  bool SecondTypeWordIsCodeword();
+  std::span<std::uint64_t> PackedRoom() {
+    return {packed_.data(), static_cast<std::size_t>(packed::WordsFor(positions_))};
+  }
+  std::span<const std::uint64_t> PackedRoom() const {
+    return {packed_.data(), static_cast<std::size_t>(packed::WordsFor(positions_))};
+  }
+
   DecoderKind decoder_;
   rmcodes::Code code_;
   int positions_;
   std::span<const std::uint8_t> decoded_;
   std::span<const std::uint64_t> decodedPacked_;
+  DecodeVerdict verdict_ = DecodeVerdict::Undecodable;
   ReedDecoder reed_;
   HadamardDecoder hadamard_;
   // The batch form of the flat votes: the screen's answers without its pair table.

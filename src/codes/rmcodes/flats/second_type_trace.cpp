@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "rmcodes/base/contract.h"
-#include "rmcodes/words/packed_words.h"
+#include "rmcodes/words/packed_moebius.h"
 #include "rmcodes/words/packed_translate.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
 
@@ -110,6 +111,9 @@ std::optional<SecondTypeTrace> TraceSecondType(int m, std::span<const std::uint8
         }
       }
     }
+    std::array<std::uint64_t, 8> bits{};
+    packed::PackPositions(decoded, std::span(bits.data(), packed::WordsFor(positions)));
+    trace.codeword = packed::InReedMullerCodePacked(m, 2, bits.data());
     trace.word = std::move(decoded);
   }
   table.Release();

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "lab/merge_command.h"
+
+#include <iostream>
+
+#include "lab/input_files.h"
+#include "lab/lab_status.h"
+#include "lab/merge.h"
+#include "lab/run_columns.h"
+
+namespace rmcodes {
+
+CLI::App* AddMergeCommand(CLI::App& app, MergeOptions& options) {
+  CLI::App* merge = app.add_subcommand("merge", "Sum the CSV rows of the shards of one run");
+  merge->add_option("files", options.files, "Shard CSV files (- or none: stdin)");
+  return merge;
+}
+
+int RunMergeCommand(const MergeOptions& options) {
+  OpenedInputs opened;
+  InputFault inputFault;
+  if (!OpenInputs(options.files, opened, inputFault)) {
+    return DataFault(inputFault);
+  }
+  std::vector<ShardInput> shards;
+  for (const NamedInput& input : opened.inputs) {
+    shards.push_back(ShardInput{input.name, input.stream});
+  }
+  std::vector<SimulationRow> rows;
+  RunIdentity run;
+  MergeError error;
+  if (!MergeShards(shards, rows, run, error)) {
+    return DataFault(error);
+  }
+  const std::string runColumns = RunColumnsText(run);
+  std::cout << LabCsvHeader() << "\n";
+  for (const SimulationRow& row : rows) {
+    std::cout << SimulationCsvRow(row) << runColumns << "\n";
+  }
+  return FinishOutput(kLabSuccess);
+}
+
+}  // namespace rmcodes
