@@ -222,13 +222,17 @@ bool ReedDecoder::VoteDegree() {
 
 bool ReedDecoder::DecodePacked(Code code, std::span<const std::uint64_t> received) {
   RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(WordsOfVariables(code.m)));
+  return DecodeChecked(code, received.data());
+}
+
+bool ReedDecoder::DecodeChecked(Code code, const std::uint64_t* received) {
   const int m = code.m;
-  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(WordsOfVariables(m)));
   m_ = m;
   const int positions = 1 << m;
   const int words = WordsOfVariables(m);
   residual_.fill(0);
-  std::copy(received.begin(), received.end(), residual_.begin());
+  std::copy(received, received + words, residual_.begin());
   residual_[words - 1] &= PositionMask(m);
   // A degree above m has no monomials.
   for (degree_ = code.r; degree_ >= 1; --degree_) {
@@ -263,7 +267,7 @@ bool ReedDecoder::Decode(Code code, std::span<const std::uint8_t> received) {
   RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   Packed packed;
   packed::PackPositions(received, std::span(packed.data(), packed::WordsOfVariables(m)));
-  if (!DecodePacked(code, std::span(packed.data(), WordsOfVariables(m)))) {
+  if (!DecodeChecked(code, packed.data())) {
     return false;
   }
   packed::UnpackPositions(DecodedPacked(), std::span(decoded_.data(), std::size_t{1} << m));

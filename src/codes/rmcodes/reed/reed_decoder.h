@@ -51,6 +51,9 @@ class RMCODES_API ReedDecoder {
   static constexpr int kWords = kPositions / 64;
   using Packed = std::array<std::uint64_t, kWords>;
 
+  // Decode and DecodePacked once their preconditions are checked: received holds the word's
+  // machine words.
+  bool DecodeChecked(Code code, const std::uint64_t* received);
   // Votes on every monomial of degree_, on the residual as it stands; sets decided_, and
   // returns false when a vote tied.
   bool VoteDegree();
