@@ -216,23 +216,37 @@ struct SecondTypePasses {
   // its signs by byte shuffles of each block of sixteen positions and counts its decisions
   // into firstCounts_ (at m = 3 its signs come from signs_, and its decisions are left in
   // work_); a group above it makes its signs from the translates and counts its decisions
-  // into ownCounts_ and partnerCounts_.
+  // into ownCounts_ and partnerCounts_. Its steps, in the order the four transforms need them:
+  // FirstValues (g), HalveAndSquare (G to h and h^2), Sign (R to s), Multiply (S to S h) and
+  // Decide (N C / 2 to the decisions), run over the rows by the passes below.
   template <int kStages, bool kUpper>
-  [[gnu::always_inline]] static inline void DecideGroup(Decoder& d, const std::uint8_t* received,
-                                                        int group) {
+  struct Group {
     using P = Plan<kStages>;
-    constexpr int kN = P::kN;
-    constexpr int kLowRows = 1 << P::kLow;
-    constexpr int kMiddleStride = 1 << P::kLow;
-    constexpr int kHighStride = 1 << (P::kLow + P::kMiddle);
-    const int first = group * kLanes;
-    [[maybe_unused]] const int top = kUpper ? HighestBit(first) : 0;
-    Row* const work = d.work_.data();
-    Row* const signs = d.signs_.data();
-    Row* const halves = d.halves_.data();
+    static constexpr int kN = P::kN;
+    static constexpr int kLowRows = 1 << P::kLow;
+    static constexpr int kMiddleStride = 1 << P::kLow;
+    static constexpr int kHighStride = 1 << (P::kLow + P::kMiddle);
+
+    Decoder& d;
+    const std::uint8_t* received;
+    int first;  // the group's first direction
+    int top;    // the highest bit of its directions, above the first group
+    Row* work;
+    Row* signs;
+    Row* halves;
     Row zeros{};  // per lane, the planes e != 0 with R(e) = 0
 
-    const auto firstValues = [&](int q0, Row* r) RMCODES_INLINE {
+    [[gnu::always_inline]] Group(Decoder& decoder, const std::uint8_t* word, int group)
+        : d(decoder),
+          received(word),
+          first(group * kLanes),
+          top(kUpper ? HighestBit(group * kLanes) : 0),
+          work(decoder.work_.data()),
+          signs(decoder.signs_.data()),
+          halves(decoder.halves_.data()) {}
+
+    // The signs g of the eight classes from q0 on, into r and signs_.
+    [[gnu::always_inline]] void FirstValues(int q0, Row* r) {
       if constexpr (kUpper) {
         // Eight classes of one block: positions p0 + i, their partners in one block of sixteen.
         const int p0 = ClassPosition(q0, top);
@@ -254,13 +268,15 @@ struct SecondTypePasses {
       } else {
         Load<P::kLow>(signs, q0, 1, r);  // m = 3: made one by one beforehand
       }
-    };
-    const auto halveAndSquare = [&](int q, Row& v) RMCODES_INLINE {
+    }
+
+    [[gnu::always_inline]] void HalveAndSquare(int q, Row& v) {
       const Row h = reinterpret_cast<Row>(reinterpret_cast<SignedRow>(v) >> 1);
       halves[q] = h;
       v = h * h;
-    };
-    const auto sign = [&](int q, Row& v) RMCODES_INLINE {
+    }
+
+    [[gnu::always_inline]] void Sign(int q, Row& v) {
       const SignedRow r = reinterpret_cast<SignedRow>(v);
       if (q == 0) {
         v = Row{};  // e = 0 is no plane
@@ -268,10 +284,12 @@ struct SecondTypePasses {
       }
       zeros -= reinterpret_cast<Row>(r == 0);
       v = reinterpret_cast<Row>((r < 0) - (r > 0));
-    };
-    const auto multiply = [&](int q, Row& v) RMCODES_INLINE { v *= halves[q]; };
-    // work holds N C / 2 by now.
-    const auto decide = [&](int q0, Row* r) RMCODES_INLINE {
+    }
+
+    [[gnu::always_inline]] void Multiply(int q, Row& v) { v *= halves[q]; }
+
+    // r holds N C / 2 of the eight classes from q0 on: their decisions, counted.
+    [[gnu::always_inline]] void Decide(int q0, Row* r) {
       const SignedRow bound =
           reinterpret_cast<SignedRow>(zeros * static_cast<std::uint16_t>(kN / 2));
       Row decided[kLowRows];
@@ -298,21 +316,61 @@ struct SecondTypePasses {
       } else {
         Store<P::kLow>(work, q0, 1, decided);  // m = 3: counted one by one afterwards
       }
-    };
+    }
 
-    if constexpr (P::kMiddle == 0) {
-      // One group of stages: the first three transforms in one pass, the last in another,
-      // since the bound needs every plane's R.
+    // K stages over the sets of 2^K rows `stride` apart.
+    template <int K>
+    [[gnu::always_inline]] void PlainPass(int stride) {
+      ForEachSet<K>(kN, stride, [&](int q) RMCODES_INLINE {
+        Row r[1 << K];
+        Load<K>(work, q, stride, r);
+        Stages<K>(r);
+        Store<K>(work, q, stride, r);
+      });
+    }
+
+    // The last K stages of one transform, the step between it and the next, and the next's
+    // first K stages, in one pass.
+    template <int K, void (Group::*Step)(int, Row&)>
+    [[gnu::always_inline]] void TurnPass(int stride) {
+      ForEachSet<K>(kN, stride, [&](int q) RMCODES_INLINE {
+        Row r[1 << K];
+        Load<K>(work, q, stride, r);
+        Stages<K>(r);
+        for (int i = 0; i < (1 << K); ++i) {
+          (this->*Step)(q + i * stride, r[i]);
+        }
+        Stages<K>(r);
+        Store<K>(work, q, stride, r);
+      });
+    }
+
+    // Up from the lowest group of stages to the highest, turn with Step, and back down to the
+    // middle.
+    template <void (Group::*Step)(int, Row&)>
+    [[gnu::always_inline]] void UpAndBack() {
+      if constexpr (P::kHigh == 0) {
+        TurnPass<P::kMiddle, Step>(kMiddleStride);
+      } else {
+        PlainPass<P::kMiddle>(kMiddleStride);
+        TurnPass<P::kHigh, Step>(kHighStride);
+        PlainPass<P::kMiddle>(kMiddleStride);
+      }
+    }
+
+    // One group of stages: the first three transforms in one pass, the last in another, since
+    // the bound needs every plane's R.
+    [[gnu::always_inline]] void RunInTwoPasses() {
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
         Row r[kLowRows];
-        firstValues(q0, r);
+        FirstValues(q0, r);
         Stages<P::kLow>(r);
         for (int i = 0; i < kLowRows; ++i) {
-          halveAndSquare(q0 + i, r[i]);
+          HalveAndSquare(q0 + i, r[i]);
         }
         Stages<P::kLow>(r);
         for (int i = 0; i < kLowRows; ++i) {
-          sign(q0 + i, r[i]);
+          Sign(q0 + i, r[i]);
         }
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
@@ -321,70 +379,56 @@ struct SecondTypePasses {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         for (int i = 0; i < kLowRows; ++i) {
-          multiply(q0 + i, r[i]);
+          Multiply(q0 + i, r[i]);
         }
         Stages<P::kLow>(r);
-        decide(q0, r);
+        Decide(q0, r);
       });
-    } else {
-      // The stages above the lowest: the middle group alone, or the middle and high groups
-      // with the step between two transforms fused into the high one.
-      const auto plainPass = [&]<int K>(int stride) RMCODES_INLINE {
-        ForEachSet<K>(kN, stride, [&](int q) RMCODES_INLINE {
-          Row r[1 << K];
-          Load<K>(work, q, stride, r);
-          Stages<K>(r);
-          Store<K>(work, q, stride, r);
-        });
-      };
-      const auto turnPass = [&]<int K>(int stride, auto step) RMCODES_INLINE {
-        ForEachSet<K>(kN, stride, [&](int q) RMCODES_INLINE {
-          Row r[1 << K];
-          Load<K>(work, q, stride, r);
-          Stages<K>(r);
-          for (int i = 0; i < (1 << K); ++i) {
-            step(q + i * stride, r[i]);
-          }
-          Stages<K>(r);
-          Store<K>(work, q, stride, r);
-        });
-      };
-      // Up from the lowest group to the highest, turn with `step`, and back down to the middle.
-      const auto upAndBack = [&](auto step) RMCODES_INLINE {
-        if constexpr (P::kHigh == 0) {
-          turnPass.template operator()<P::kMiddle>(kMiddleStride, step);
-        } else {
-          plainPass.template operator()<P::kMiddle>(kMiddleStride);
-          turnPass.template operator()<P::kHigh>(kHighStride, step);
-          plainPass.template operator()<P::kMiddle>(kMiddleStride);
-        }
-      };
+    }
+
+    // The stages above the lowest: the middle group alone, or the middle and high groups with
+    // the step between two transforms fused into the high one.
+    [[gnu::always_inline]] void RunInPasses() {
       // T(g), its lowest stages on the signs as they are made.
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
         Row r[kLowRows];
-        firstValues(q0, r);
+        FirstValues(q0, r);
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
       });
-      upAndBack(halveAndSquare);  // the rest of T(g), then T(h^2) down to its lowest stages
+      UpAndBack<&Group::HalveAndSquare>();  // the rest of T(g), then T(h^2) to its lowest stages
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         Stages<P::kLow>(r);
         for (int i = 0; i < kLowRows; ++i) {
-          sign(q0 + i, r[i]);
+          Sign(q0 + i, r[i]);
         }
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
       });
-      upAndBack(multiply);  // the rest of T(s), then T(S h) down to its lowest stages
+      UpAndBack<&Group::Multiply>();  // the rest of T(s), then T(S h) down to its lowest stages
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         Stages<P::kLow>(r);
-        decide(q0, r);
+        Decide(q0, r);
       });
     }
+
+    [[gnu::always_inline]] void Run() {
+      if constexpr (P::kMiddle == 0) {
+        RunInTwoPasses();
+      } else {
+        RunInPasses();
+      }
+    }
+  };
+
+  template <int kStages, bool kUpper>
+  [[gnu::always_inline]] static inline void DecideGroup(Decoder& d, const std::uint8_t* received,
+                                                        int group) {
+    Group<kStages, kUpper>(d, received, group).Run();
   }
 
   template <int kStages>
