@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "rmcodes/base/clones.h"
+
 namespace rmcodes {
 
 // The one way from a number of variables known at run time to code built for it: calls
 // body.template operator()<M>() for the M in First..Last that equals m, and otherwise() when
 // none does. Each M gets its own copy of the body, whose loops of a fixed size the compiler
 // unrolls; the chain of comparisons becomes a jump table or a few branches. Both lambdas must be
-// inlined into the caller (mark them RMCODES_DISPATCH_INLINE): a lambda left out of line is
+// inlined into the caller (mark them RMCODES_ALWAYS_INLINE): a lambda left out of line is
 // built once, for the baseline, even inside a caller built for several instruction sets.
 template <int First, int Last, typename Body, typename Otherwise>
 [[gnu::always_inline]] inline void DispatchVariables(int m, Body&& body, Otherwise&& otherwise) {
@@ -25,6 +27,3 @@ template <int First, int Last, typename Body, typename Otherwise>
 }
 
 }  // namespace rmcodes
-
-// Written after a lambda's parameters: the lambda is inlined where it is called.
-#define RMCODES_DISPATCH_INLINE __attribute__((always_inline))

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,11 +24,13 @@ class RMCODES_API PolynomialOfVector {
   // "0" when no coefficient is 1.
   std::string Compute(int m, std::span<const std::uint8_t> vector);
   // The coefficient of the monomial of position p (bit m - i of p set for each vi in it).
-  std::uint8_t Coefficient(int p) const { return coefficients_[p]; }
+  std::uint8_t Coefficient(int p) const {
+    return coefficients_[static_cast<std::size_t>(p)];
+  }
 
  private:
-  void VisitMonomials(int p);
-  void AddSubMonomials(int q);
+  RMCODES_LOCAL void VisitMonomials(int p);
+  RMCODES_LOCAL void AddSubMonomials(int q);
 
   int m_ = 0;
   int degree_ = 0;

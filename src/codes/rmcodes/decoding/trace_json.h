@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,9 @@ namespace rmcodes {
 // and decision and the word after the degree; with checkSums, the positions each check sum adds.
 RMCODES_API std::string ReedTraceJson(Code code, std::span<const std::uint8_t> received,
                                       bool checkSums);
-// The second type on RM(2,m), 3 <= m <= 9 (m = 2 has no 3-flat): the counts per level and the
-// pair votes of each corrected position; "codeword":false when the levels' word is not in the
-// code. Empty when there is no memory for the pair table.
+// The second type on RM(2,m), 3 <= m <= 9 (CodesOf): the counts per level and the pair votes of
+// each corrected position; "codeword":false when the levels' word is not in the code. Empty
+// when there is no memory for the pair table.
 RMCODES_API std::string SecondTypeTraceJson(int m, std::span<const std::uint8_t> received);
 // RM(1,m), m <= 10, by the Hadamard transform: the largest and second magnitudes, a tie.
 RMCODES_API std::string HadamardTraceJson(int m, std::span<const std::uint8_t> received);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/flats/flat_decoder.h"
 
 #include "rmcodes/base/contract.h"
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/base/clones.h"
 #include "rmcodes/flats/lane_count.h"
 
 namespace rmcodes {
@@ -25,7 +26,7 @@ int CheckedVariables(int m, std::span<const std::uint8_t> received) {
 
 // How many of the first n entries of a table row (n a multiple of 16, at most 512) are 1; the
 // row's own entry, 2, counts nothing. Counted in sixteen byte lanes, none of which passes 32.
-RMCODES_LANE_CLONES
+RMCODES_AVX2_CLONES
 int CountOnes(const std::uint8_t* row, int n) {
   std::array<std::uint8_t, kLanes> lanes{};
   for (int y = 0; y < n; y += kLanes) {

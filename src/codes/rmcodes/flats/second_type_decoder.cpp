@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/flats/second_type_decoder.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include "rmcodes/base/contract.h"
 #include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/flats/lane_blocks.h"
-#include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/base/clones.h"
 #include "rmcodes/words/packed_words.h"
 
 // The votes of the pairs of a direction d are those of the flat decoder's direction votes: over
@@ -162,11 +163,9 @@ template <int K, typename Body>
 
 }  // namespace
 
-// Lambdas are functions of their own, built for the baseline unless inlined into the clone.
-#define RMCODES_INLINE __attribute__((always_inline))
 
 // The passes over one group of sixteen directions, with the decoder's storage.
-struct SecondTypePasses {
+struct RMCODES_LOCAL SecondTypePasses {
   using Decoder = SecondTypeDecoder;
 
   // The stages of a transform over 2^kStages classes in up to three groups of up to three,
@@ -321,7 +320,7 @@ struct SecondTypePasses {
     // K stages over the sets of 2^K rows `stride` apart.
     template <int K>
     [[gnu::always_inline]] void PlainPass(int stride) {
-      ForEachSet<K>(kN, stride, [&](int q) RMCODES_INLINE {
+      ForEachSet<K>(kN, stride, [&](int q) RMCODES_ALWAYS_INLINE {
         Row r[1 << K];
         Load<K>(work, q, stride, r);
         Stages<K>(r);
@@ -333,7 +332,7 @@ struct SecondTypePasses {
     // first K stages, in one pass.
     template <int K, void (Group::*Step)(int, Row&)>
     [[gnu::always_inline]] void TurnPass(int stride) {
-      ForEachSet<K>(kN, stride, [&](int q) RMCODES_INLINE {
+      ForEachSet<K>(kN, stride, [&](int q) RMCODES_ALWAYS_INLINE {
         Row r[1 << K];
         Load<K>(work, q, stride, r);
         Stages<K>(r);
@@ -361,7 +360,7 @@ struct SecondTypePasses {
     // One group of stages: the first three transforms in one pass, the last in another, since
     // the bound needs every plane's R.
     [[gnu::always_inline]] void RunInTwoPasses() {
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         FirstValues(q0, r);
         Stages<P::kLow>(r);
@@ -375,7 +374,7 @@ struct SecondTypePasses {
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
       });
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         for (int i = 0; i < kLowRows; ++i) {
@@ -390,14 +389,14 @@ struct SecondTypePasses {
     // the step between two transforms fused into the high one.
     [[gnu::always_inline]] void RunInPasses() {
       // T(g), its lowest stages on the signs as they are made.
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         FirstValues(q0, r);
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
       });
       UpAndBack<&Group::HalveAndSquare>();  // the rest of T(g), then T(h^2) to its lowest stages
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         Stages<P::kLow>(r);
@@ -408,7 +407,7 @@ struct SecondTypePasses {
         Store<P::kLow>(work, q0, 1, r);
       });
       UpAndBack<&Group::Multiply>();  // the rest of T(s), then T(S h) down to its lowest stages
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         Stages<P::kLow>(r);
@@ -455,7 +454,7 @@ struct SecondTypePasses {
     }
   }
 
-  RMCODES_LANE_CLONES
+  RMCODES_AVX2_CLONES
   static void Decode(Decoder& d, int m, const std::uint8_t* received) {
     const int positions = 1 << m;
     std::memset(d.ownCounts_.data(), 0, positions * sizeof(Row));
@@ -463,7 +462,7 @@ struct SecondTypePasses {
     std::memset(d.firstCounts_.data(), 0, sizeof d.firstCounts_);
     // The classes of positions modulo a direction have m - 1 bits: one transform stage each.
     DispatchVariables<3, Decoder::kMaxVariables>(
-        m, [&]<int M>() RMCODES_DISPATCH_INLINE { DecideGroups<M - 1>(d, m, received); }, [] {});
+        m, [&]<int M>() RMCODES_ALWAYS_INLINE { DecideGroups<M - 1>(d, m, received); }, [] {});
     // Each position is in error when most of its 2^m - 1 pairs say so.
     for (int p = 0; p < positions; ++p) {
       int ones = d.firstCounts_[p] + d.partnerCounts_[p / kLanes][p % kLanes];
@@ -476,7 +475,6 @@ struct SecondTypePasses {
   }
 };
 
-#undef RMCODES_INLINE
 
 bool SecondTypeDecoder::Decode(int m, std::span<const std::uint8_t> received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
@@ -53,11 +54,11 @@ class RMCODES_API ReedDecoder {
 
   // Decode and DecodePacked once their preconditions are checked: received holds the word's
   // machine words.
-  bool DecodeChecked(Code code, const std::uint64_t* received);
+  RMCODES_LOCAL bool DecodeChecked(Code code, const std::uint64_t* received);
   // Votes on every monomial of degree_, on the residual as it stands; sets decided_, and
   // returns false when a vote tied.
-  bool VoteDegree();
-  void SubtractDecided();
+  RMCODES_LOCAL bool VoteDegree();
+  RMCODES_LOCAL void SubtractDecided();
 
   int m_ = 0;
   int degree_ = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/sim/channel.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "rmcodes/base/clones.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/sim/normal_sampler.h"
@@ -110,8 +112,8 @@ template <int Bits>
                       ? static_cast<int>(std::bit_width(static_cast<unsigned>(n))) - 1
                       : 0;
     DispatchVariables<7, 10>(
-        m, [&]<int M>() RMCODES_DISPATCH_INLINE { MarkRoundOfPowerOfTwo<M>(local, wanted, marks); },
-        [&]() RMCODES_DISPATCH_INLINE { MarkRound(local, n, wanted, marks); });
+        m, [&]<int M>() RMCODES_ALWAYS_INLINE { MarkRoundOfPowerOfTwo<M>(local, wanted, marks); },
+        [&]() RMCODES_ALWAYS_INLINE { MarkRound(local, n, wanted, marks); });
     marked = 0;
     for (int w = 0; w < kMarkWords; ++w) {
       marked += std::popcount(marks[w]);
@@ -123,7 +125,7 @@ template <int Bits>
 // The positions in error of a word of n (or, for p above 1/2, those left as sent) into the
 // kMarkWords words of marks. Built twice for the popcounts (a function called from other
 // files cannot be, with every compiler).
-RMCODES_POPCOUNT_CLONES
+RMCODES_POPCNT_CLONES
 void DrawMarks(Xoshiro256StarStar& random, int n, const double* thresholds,
                const std::uint16_t* guide, std::uint64_t* marks) {
   // Zeroed by a few vector stores: a compiler's own clearing of so few bytes may take a string

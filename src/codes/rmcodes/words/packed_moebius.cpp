@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/words/packed_moebius.h"
 
 #include <algorithm>
@@ -5,8 +6,9 @@
 #include <bit>
 #include <cstring>
 
-#include "rmcodes/words/packed_translate.h"
+#include "rmcodes/base/clones.h"
 #include "rmcodes/base/variables_dispatch.h"
+#include "rmcodes/words/packed_translate.h"
 #include "rmcodes/words/packed_words.h"
 
 namespace rmcodes::packed {
@@ -42,9 +44,7 @@ template <int Words>
 
 // The transform of the sixteen machine words of m = 10 in four vectors of four, built for AVX2
 // and for the baseline on x86-64 like the word packing.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+RMCODES_AVX2_CLONES
 void TransformSixteen(std::uint64_t* words) {
   using Quads = std::uint64_t __attribute__((vector_size(32)));
   Quads q[4];
@@ -78,14 +78,14 @@ void MoebiusTransformPacked(int m, std::uint64_t* words) {
   // Above six variables, 2^(m - 6) whole machine words; within one, the m position bits of it.
   DispatchVariables<7, 10>(
       m,
-      [&]<int M>() RMCODES_DISPATCH_INLINE {
+      [&]<int M>() RMCODES_ALWAYS_INLINE {
         if constexpr (M == 10) {
           TransformSixteen(words);
         } else {
           TransformWords<1 << (M - 6)>(6, words);
         }
       },
-      [&]() RMCODES_DISPATCH_INLINE { TransformWords<1>(m < 6 ? m : 6, words); });
+      [&]() RMCODES_ALWAYS_INLINE { TransformWords<1>(m < 6 ? m : 6, words); });
 }
 
 namespace {
