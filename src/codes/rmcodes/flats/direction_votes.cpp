@@ -7,6 +7,7 @@
 
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/lane_blocks.h"
+#include "rmcodes/hadamard/hadamard_transform.h"
 #include "rmcodes/base/clones.h"
 #include "rmcodes/words/packed_words.h"
 
@@ -27,93 +28,11 @@ namespace rmcodes {
 
 namespace {
 
-// Two rows of one stage of the transform: (a, b) <- (a + b, a - b) in every lane.
-[[gnu::always_inline]] inline void Butterfly(std::uint16_t* __restrict low,
-                                             std::uint16_t* __restrict high) {
-  for (int lane = 0; lane < DirectionVotes::kLanes; ++lane) {
-    const std::uint16_t a = low[lane];
-    const std::uint16_t b = high[lane];
-    low[lane] = static_cast<std::uint16_t>(a + b);
-    high[lane] = static_cast<std::uint16_t>(a - b);
-  }
-}
-
-// Four rows through two stages of the transform at once, which halves the passes over memory.
-[[gnu::always_inline]] inline void Butterfly4(std::uint16_t* __restrict r0,
-                                              std::uint16_t* __restrict r1,
-                                              std::uint16_t* __restrict r2,
-                                              std::uint16_t* __restrict r3) {
-  for (int lane = 0; lane < DirectionVotes::kLanes; ++lane) {
-    const std::uint16_t a0 = r0[lane] + r1[lane];
-    const std::uint16_t a1 = r0[lane] - r1[lane];
-    const std::uint16_t a2 = r2[lane] + r3[lane];
-    const std::uint16_t a3 = r2[lane] - r3[lane];
-    r0[lane] = static_cast<std::uint16_t>(a0 + a2);
-    r1[lane] = static_cast<std::uint16_t>(a1 + a3);
-    r2[lane] = static_cast<std::uint16_t>(a0 - a2);
-    r3[lane] = static_cast<std::uint16_t>(a1 - a3);
-  }
-}
-
-// Eight rows through three stages of the transform at once.
-[[gnu::always_inline]] inline void Butterfly8(
-    std::uint16_t* __restrict r0, std::uint16_t* __restrict r1, std::uint16_t* __restrict r2,
-    std::uint16_t* __restrict r3, std::uint16_t* __restrict r4, std::uint16_t* __restrict r5,
-    std::uint16_t* __restrict r6, std::uint16_t* __restrict r7) {
-  for (int lane = 0; lane < DirectionVotes::kLanes; ++lane) {
-    const std::uint16_t a0 = r0[lane] + r1[lane];
-    const std::uint16_t a1 = r0[lane] - r1[lane];
-    const std::uint16_t a2 = r2[lane] + r3[lane];
-    const std::uint16_t a3 = r2[lane] - r3[lane];
-    const std::uint16_t a4 = r4[lane] + r5[lane];
-    const std::uint16_t a5 = r4[lane] - r5[lane];
-    const std::uint16_t a6 = r6[lane] + r7[lane];
-    const std::uint16_t a7 = r6[lane] - r7[lane];
-    const std::uint16_t b0 = a0 + a2;
-    const std::uint16_t b1 = a1 + a3;
-    const std::uint16_t b2 = a0 - a2;
-    const std::uint16_t b3 = a1 - a3;
-    const std::uint16_t b4 = a4 + a6;
-    const std::uint16_t b5 = a5 + a7;
-    const std::uint16_t b6 = a4 - a6;
-    const std::uint16_t b7 = a5 - a7;
-    r0[lane] = static_cast<std::uint16_t>(b0 + b4);
-    r1[lane] = static_cast<std::uint16_t>(b1 + b5);
-    r2[lane] = static_cast<std::uint16_t>(b2 + b6);
-    r3[lane] = static_cast<std::uint16_t>(b3 + b7);
-    r4[lane] = static_cast<std::uint16_t>(b0 - b4);
-    r5[lane] = static_cast<std::uint16_t>(b1 - b5);
-    r6[lane] = static_cast<std::uint16_t>(b2 - b6);
-    r7[lane] = static_cast<std::uint16_t>(b3 - b7);
-  }
-}
-
 // The Walsh-Hadamard transform over the first n classes, every lane at once:
 // x(k) <- sum over q of x(q) (-1)^(k.q). Sums wrap modulo 2^16; every value read after a
-// transform lies within +-2^15, so it comes out exact read as signed. Eight rows at a time
-// while three stages are left, which saves passes over memory, then four or two.
+// transform lies within +-2^15, so it comes out exact read as signed.
 [[gnu::always_inline]] inline void Transform(DirectionVotes::Lanes& x, int n) {
-  int half = 1;
-  for (; 8 * half <= n; half *= 8) {
-    for (int base = 0; base < n; base += 8 * half) {
-      for (int q = base; q < base + half; ++q) {
-        Butterfly8(x[q].data(), x[q + half].data(), x[q + 2 * half].data(), x[q + 3 * half].data(),
-                   x[q + 4 * half].data(), x[q + 5 * half].data(), x[q + 6 * half].data(),
-                   x[q + 7 * half].data());
-      }
-    }
-  }
-  if (4 * half <= n) {
-    for (int q = 0; q < half; ++q) {
-      Butterfly4(x[q].data(), x[q + half].data(), x[q + 2 * half].data(), x[q + 3 * half].data());
-    }
-    half *= 4;
-  }
-  if (half < n) {
-    for (int q = 0; q < half; ++q) {
-      Butterfly(x[q].data(), x[q + half].data());
-    }
-  }
+  WalshHadamardTransform(std::countr_zero(static_cast<unsigned>(n)), x.data());
 }
 
 [[gnu::always_inline]] inline std::int16_t Signed(std::uint16_t value) {
