@@ -5,10 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#include "rmcodes/base/clones.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/lane_blocks.h"
 #include "rmcodes/hadamard/hadamard_transform.h"
-#include "rmcodes/base/clones.h"
 #include "rmcodes/words/packed_words.h"
 
 // The pairs of a direction d, by transforms over the N = 2^(m-1) classes q of positions modulo
@@ -27,6 +27,10 @@
 namespace rmcodes {
 
 namespace {
+
+// translates[c][p] = received[p ^ c], and one decision per class and lane.
+using Translates = std::array<std::array<std::uint8_t, DirectionVotes::kPositions>, kLanes>;
+using Decisions = std::array<std::array<std::uint8_t, kLanes>, DirectionVotes::kClasses>;
 
 // The Walsh-Hadamard transform over the first n classes, every lane at once:
 // x(k) <- sum over q of x(q) (-1)^(k.q). Sums wrap modulo 2^16; every value read after a
@@ -93,86 +97,37 @@ void SetBlockSigns(const LaneRow& word, DirectionVotes::Lanes::value_type* class
   (SetBlockSignsOf<D>(word, classes, std::make_index_sequence<DirectionVotes::kLanes / 2>()), ...);
 }
 
-}  // namespace
+// The clone-built steps of Decide are free functions of this file, since members built as
+// run-time clones would be exported whatever their visibility says.
 
-DirectionVotes::DirectionVotes(int m, std::span<const std::uint8_t> received)
-    : positions_(1 << m),
-      classes_(positions_ / 2),
-      groups_((positions_ + kLanes - 1) / kLanes),
-      received_(received.data()) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
-  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
-  // Only the groups above the first read the translates, and a word of fewer than 32
-  // positions has no such group.
-  for (int p = 0; p + kLanes <= positions_; p += kLanes) {
-    LaneRow row;
-    std::memcpy(&row, received_ + p, sizeof row);
-    StorePermutations(row, &translates_[0][p], kPositions, std::make_index_sequence<kLanes>());
-  }
-}
-
+// signs and spectrum of a group above the first, whose sixteen directions d = 16 g + lane
+// share the highest bit `top`: the partners of a position are sixteen neighbours in a row of
+// one translate.
 RMCODES_AVX2_CLONES
-void DirectionVotes::SetSigns(int group, std::array<int, kLanes>& tops) {
+void SetGroupSigns(int group, int top, int classes, const std::uint8_t* received,
+                   const Translates& translates, DirectionVotes::Lanes& signs,
+                   DirectionVotes::Lanes& spectrum) {
   const int first = group * kLanes;
-  if (group > 0) {
-    // Sixteen directions with one highest bit: the partners of a position are sixteen
-    // neighbours in a row of one translate.
-    const int top = HighestBit(first);
-    tops.fill(top);
-    for (int q = 0; q < classes_; ++q) {
-      const int p = ClassPosition(q, top);
-      const std::uint8_t own = received_[p] & 1u;
-      std::array<std::uint8_t, kLanes> partners;
-      std::memcpy(partners.data(), &translates_[p % kLanes][(p ^ first) & -kLanes], kLanes);
-      // Made once and stored twice: copied from signs_, the row was read back in pieces
-      // before its store had landed.
-      std::array<std::uint16_t, kLanes> signs;
-      for (int lane = 0; lane < kLanes; ++lane) {
-        signs[lane] = static_cast<std::uint16_t>(1 - 2 * (own ^ partners[lane]));
-      }
-      signs_[q] = signs;
-      spectrum_[q] = signs;
-    }
-    return;
-  }
-  SetFirstGroupSigns(tops);
-}
-
-// The first group's directions have different highest bits, so their classes lie in
-// different places: taken a block of sixteen positions at a time.
-void DirectionVotes::SetFirstGroupSigns(std::array<int, kLanes>& tops) {
-  // The directions below 16; lane 0 has none and is given g = 1.
-  for (int lane = 0; lane < kLanes; ++lane) {
-    tops[lane] = lane != 0 ? HighestBit(lane) : 0;
-  }
-  if (positions_ < kLanes) {
+  for (int q = 0; q < classes; ++q) {
+    const int p = ClassPosition(q, top);
+    const std::uint8_t own = received[p] & 1u;
+    std::array<std::uint8_t, kLanes> partners;
+    std::memcpy(partners.data(), &translates[p % kLanes][(p ^ first) & -kLanes], kLanes);
+    // Made once and stored twice: copied from signs, the row was read back in pieces before
+    // its store had landed.
+    std::array<std::uint16_t, kLanes> row;
     for (int lane = 0; lane < kLanes; ++lane) {
-      const int d = lane < positions_ ? lane : 0;
-      for (int q = 0; q < classes_; ++q) {
-        const int p = ClassPosition(q, tops[lane]);
-        signs_[q][lane] = d != 0 && received_[p] != received_[p ^ d] ? 0xFFFF : 1;
-      }
+      row[lane] = static_cast<std::uint16_t>(1 - 2 * (own ^ partners[lane]));
     }
-    spectrum_ = signs_;
-    return;
+    signs[q] = row;
+    spectrum[q] = row;
   }
-  // A direction below 16 pairs positions within each block of sixteen, whose eight classes
-  // are the classes 8b ... 8b + 7: the parities of all its pairs in a block are the block's
-  // bytes plus the same bytes permuted by the direction.
-  for (int block = 0; block < positions_; block += kLanes) {
-    LaneRow word;
-    std::memcpy(&word, received_ + block, sizeof word);
-    for (int k = 0; k < kLanes / 2; ++k) {
-      signs_[block / 2 + k][0] = 1;
-    }
-    SetBlockSigns(word, &signs_[block / 2], std::make_index_sequence<kLanes - 1>());
-  }
-  spectrum_ = signs_;
 }
 
+// The four transforms, then every pair's decision into decisions.
 RMCODES_AVX2_CLONES
-void DirectionVotes::CountVotes() {
-  const int n = classes_;
+void CountVotes(int n, const DirectionVotes::Lanes& signs_, DirectionVotes::Lanes& spectrum_,
+                DirectionVotes::Lanes& work_, Decisions& decisions_) {
   Transform(spectrum_, n);
   for (int q = 0; q < n; ++q) {
     for (int lane = 0; lane < kLanes; ++lane) {
@@ -221,7 +176,8 @@ void DirectionVotes::CountVotes() {
 // row b0 + (c ^ lane) at column p0 + c, the transpose of that, which is M with each lane
 // shifted across the rows by its number and then permuted likewise.
 RMCODES_AVX2_CLONES
-void DirectionVotes::FillTable(int group, int top, PairDecisionTable& table) const {
+void FillTable(int group, int top, int classes_, const Decisions& decisions_,
+               PairDecisionTable& table) {
   const int first = group * kLanes;
   for (int block = 0; block < classes_; block += kLanes) {
     const int p0 = ClassPosition(block, top);
@@ -239,15 +195,68 @@ void DirectionVotes::FillTable(int group, int top, PairDecisionTable& table) con
   }
 }
 
+}  // namespace
+
+DirectionVotes::DirectionVotes(int m, std::span<const std::uint8_t> received)
+    : positions_(1 << m),
+      classes_(positions_ / 2),
+      groups_((positions_ + kLanes - 1) / kLanes),
+      received_(received.data()) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
+  // Only the groups above the first read the translates, and a word of fewer than 32
+  // positions has no such group.
+  for (int p = 0; p + kLanes <= positions_; p += kLanes) {
+    LaneRow row;
+    std::memcpy(&row, received_ + p, sizeof row);
+    StorePermutations(row, &translates_[0][p], kPositions, std::make_index_sequence<kLanes>());
+  }
+}
+
+// The first group's directions have different highest bits, so their classes lie in
+// different places: taken a block of sixteen positions at a time.
+void DirectionVotes::SetFirstGroupSigns(std::array<int, kLanes>& tops) {
+  // The directions below 16; lane 0 has none and is given g = 1.
+  for (int lane = 0; lane < kLanes; ++lane) {
+    tops[lane] = lane != 0 ? HighestBit(lane) : 0;
+  }
+  if (positions_ < kLanes) {
+    for (int lane = 0; lane < kLanes; ++lane) {
+      const int d = lane < positions_ ? lane : 0;
+      for (int q = 0; q < classes_; ++q) {
+        const int p = ClassPosition(q, tops[lane]);
+        signs_[q][lane] = d != 0 && received_[p] != received_[p ^ d] ? 0xFFFF : 1;
+      }
+    }
+    spectrum_ = signs_;
+    return;
+  }
+  // A direction below 16 pairs positions within each block of sixteen, whose eight classes
+  // are the classes 8b ... 8b + 7: the parities of all its pairs in a block are the block's
+  // bytes plus the same bytes permuted by the direction.
+  for (int block = 0; block < positions_; block += kLanes) {
+    LaneRow word;
+    std::memcpy(&word, received_ + block, sizeof word);
+    for (int k = 0; k < kLanes / 2; ++k) {
+      signs_[block / 2 + k][0] = 1;
+    }
+    SetBlockSigns(word, &signs_[block / 2], std::make_index_sequence<kLanes - 1>());
+  }
+  spectrum_ = signs_;
+}
+
 void DirectionVotes::Decide(int group, PairDecisionTable& table) {
   ++decidedGroups_;
   std::array<int, kLanes> tops{};
-  SetSigns(group, tops);
-  CountVotes();
   if (group > 0) {
-    FillTable(group, tops[0], table);
+    const int top = HighestBit(group * kLanes);
+    SetGroupSigns(group, top, classes_, received_, translates_, signs_, spectrum_);
+    CountVotes(classes_, signs_, spectrum_, work_, decisions_);
+    FillTable(group, top, classes_, decisions_, table);
     return;
   }
+  SetFirstGroupSigns(tops);
+  CountVotes(classes_, signs_, spectrum_, work_, decisions_);
   if (positions_ < kLanes) {
     for (int d = 1; d < positions_; ++d) {
       for (int q = 0; q < classes_; ++q) {
