@@ -112,7 +112,15 @@ template <typename Value>
   auto at = [values](int q) { return Lanes<Value>::Of(values[q]); };
   // The values q ... q + half - 1 lie next to each other: one row of half * kCount lanes, so
   // that the innermost loop runs over memory in order, for numbers as for rows.
+  // The first stage's rows have a length the compiler knows, so that it unrolls them.
   int half = 1;
+  if (8 <= n) {
+    for (int q = 0; q < n; q += 8) {
+      Butterfly8<Value>(at(q), at(q + 1), at(q + 2), at(q + 3), at(q + 4), at(q + 5), at(q + 6),
+                        at(q + 7), Lanes<Value>::kCount);
+    }
+    half = 8;
+  }
   for (; 8 * half <= n; half *= 8) {
     const int lanes = half * Lanes<Value>::kCount;
     for (int q = 0; q < n; q += 8 * half) {
