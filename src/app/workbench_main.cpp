@@ -21,6 +21,7 @@
 #include "rmcodes/decoding/word_decoder.h"
 #include "rmcodes/boolean/polynomial_text.h"
 #include "rmcodes/params/binomial_table.h"
+#include "rmcodes/params/code.h"
 #include "rmcodes/params/code_parameters.h"
 #include "rmcodes/sim/channel.h"
 #include "rmcodes/sim/parameter_list.h"
@@ -30,6 +31,7 @@
 #include "rmcodes/sim/run_identity.h"
 #include "rmcodes/sim/simulation_csv.h"
 #include "rmcodes/words/word_text.h"
+#include "params/parameter_text.h"
 
 namespace rmcodes {
 namespace {
@@ -226,7 +228,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_params(int m) {
     out += std::string(r == 0 ? "" : ",") + "{\"r\":" + Number(r) + ",\"n\":" + Number(n) +
            ",\"k\":" + Number(k) + ",\"d\":" + Number(d) + ",\"t\":" + Number(t) +
            ",\"binomials\":[" + binomials +
-           "],\"line\":" + Quoted(ParameterLine(r, m, static_cast<std::int32_t>(n), k, d, t)) + "}";
+           "],\"line\":" + Quoted(ParameterLine(CodeParameters{Code{r, m}, n, k, d, t})) + "}";
   }
   return Answer(out + "]}");
 }
@@ -242,7 +244,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_search(int t) {
     out += std::string(i == 0 ? "" : ",") + "{\"r\":" + Number(c.r) + ",\"m\":" + Number(c.m) +
            ",\"n\":" + Number(n) + ",\"k\":" + Number(c.k) + ",\"d\":" + Number(c.d) +
            ",\"t\":" + Number(c.t) + ",\"line\":" +
-           Quoted(ParameterLine(c.r, c.m, static_cast<std::int32_t>(n), c.k, c.d, c.t,
+           Quoted(ParameterLine(CodeParameters{Code{c.r, c.m}, n, c.k, c.d, c.t},
                                 CorrectionPhrase::Search)) +
            "}";
   }
