@@ -1,5 +1,7 @@
 #include "lab/decode_command.h"
 
+#include "rmcodes/algebra/code_matrices.h"
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -126,12 +128,26 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
       }
     }
   };
+  // The message of the decoded word; a result that is no codeword has none.
+  std::vector<std::uint8_t> message;
+  bool hasMessage = false;
+  if (options.showMessage && decoded) {
+    const Code code{options.r, options.m};
+    message.resize(static_cast<std::size_t>(ParametersOf(code).k));
+    hasMessage = MessageOfWord(code, std::span(bits, static_cast<std::size_t>(positions)), message);
+  }
   switch (options.format) {
     case DecodeFormat::Text:
       if (!decoded) {
         out += "undecodable";
       } else {
         AppendBits(bits, positions, out);
+        if (options.showMessage) {
+          out += hasMessage ? " message " : " message none: not a codeword";
+          if (hasMessage) {
+            AppendBits(message.data(), static_cast<int>(message.size()), out);
+          }
+        }
         if (options.showErrors) {
           const std::size_t at = out.size();
           out += " corrected ";
@@ -158,6 +174,12 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
           appendCorrected(' ');
         }
       }
+      if (options.showMessage) {
+        out += ',';
+        if (hasMessage) {
+          AppendBits(message.data(), static_cast<int>(message.size()), out);
+        }
+      }
       break;
     case DecodeFormat::Jsonl:
       out += "{\"file\":";
@@ -172,6 +194,16 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
           out += ",\"corrected\":[";
           appendCorrected(',');
           out += ']';
+        }
+        if (options.showMessage) {
+          out += ",\"message\":";
+          if (hasMessage) {
+            out += '"';
+            AppendBits(message.data(), static_cast<int>(message.size()), out);
+            out += '"';
+          } else {
+            out += "null";
+          }
         }
       } else {
         out += ",\"result\":\"undecodable\"";
@@ -445,7 +477,8 @@ bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& in
                  std::ostream& out, InputFault& fault) {
   const int threads = std::max(1, options.threads);
   if (options.format == DecodeFormat::Csv) {
-    out << (options.showErrors ? "file,line,result,word,corrected\n" : "file,line,result,word\n");
+    out << "file,line,result,word" << (options.showErrors ? ",corrected" : "")
+        << (options.showMessage ? ",message" : "") << "\n";
   }
   InputBlocks source(inputs, BlockBytes(options));
   if (threads == 1) {

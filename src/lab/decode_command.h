@@ -23,6 +23,7 @@ struct DecodeOptions {
   // The bytes the input is read in at a time; 0 chooses them for the code and the threads.
   // Tests make them small, to cross many block ends with few words.
   std::size_t blockBytes = 0;
+  bool showMessage = false;  // the decoded codeword's message (rows as in code_matrices.h)
 };
 
 struct NamedInput {

@@ -16,13 +16,19 @@
 #include <thread>
 #include <vector>
 
+#include "lab/bound_command.h"
 #include "lab/decode_command.h"
+#include "lab/encode_command.h"
+#include "lab/flats_command.h"
 #include "lab/input_text.h"
 #include "lab/lab_options.h"
+#include "lab/matrix_command.h"
 #include "lab/merge.h"
 #include "lab/point_runner.h"
+#include "lab/split_command.h"
 #include "lab/table_commands.h"
 #include "lab/trace_command.h"
+#include "lab/weights_command.h"
 
 namespace {
 
@@ -98,15 +104,18 @@ int main(int argc, char** argv) {
   // decode
   CodeArguments decodeCode;
   std::string decodeDecoder;
-  std::string decodeShow;
+  std::vector<std::string> decodeShow;
   std::string decodeFormat = "text";
   int decodeThreads = 0;
   std::vector<std::string> decodeFiles;
   CLI::App* decode = app.add_subcommand("decode", "Decode the words of files or standard input");
   AddCodeOptions(*decode, decodeCode);
   decode->add_option("--decoder", decodeDecoder, "reed, second-type or hadamard")->required();
-  decode->add_option("--show", decodeShow, "errors: add the positions corrected")
-      ->check(CLI::IsMember({"errors"}));
+  decode->add_option("--show", decodeShow,
+                     "errors: add the positions corrected; message: the decoded message "
+                     "(both: errors,message)")
+      ->delimiter(',')
+      ->check(CLI::IsMember({"errors", "message"}));
   decode->add_option("--format", decodeFormat, "text, csv or jsonl")
       ->check(CLI::IsMember({"text", "csv", "jsonl"}));
   decode->add_option("--threads", decodeThreads, "Threads (default: one per core)")
@@ -216,6 +225,20 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"text", "csv", "json"}));
   anf->add_option("vector", anfVector, "The truth vector, 2^m bits, m <= 9")->required();
 
+  // The codes' algebra.
+  MatrixOptions matrixOptions;
+  CLI::App* matrix = AddMatrixCommand(app, matrixOptions);
+  EncodeOptions encodeOptions;
+  CLI::App* encode = AddEncodeCommand(app, encodeOptions);
+  WeightsOptions weightsOptions;
+  CLI::App* weights = AddWeightsCommand(app, weightsOptions);
+  FlatsOptions flatsOptions;
+  CLI::App* flats = AddFlatsCommand(app, flatsOptions);
+  SplitOptions splitOptions;
+  CLI::App* split = AddSplitCommand(app, splitOptions);
+  BoundOptions boundOptions;
+  CLI::App* bound = AddBoundCommand(app, boundOptions);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -226,9 +249,28 @@ int main(int argc, char** argv) {
     std::cerr << app.help();
     return UsageFault(
         "a subcommand is needed: decode, trace, simulate, merge, walsh, params, "
-        "vector or anf");
+        "vector, anf, matrix, encode, weights, flats, split or bound");
   }
   std::ios::sync_with_stdio(false);
+
+  if (*matrix) {
+    return RunMatrixCommand(matrixOptions);
+  }
+  if (*encode) {
+    return RunEncodeCommand(encodeOptions);
+  }
+  if (*weights) {
+    return RunWeightsCommand(weightsOptions);
+  }
+  if (*flats) {
+    return RunFlatsCommand(flatsOptions);
+  }
+  if (*split) {
+    return RunSplitCommand(splitOptions);
+  }
+  if (*bound) {
+    return RunBoundCommand(boundOptions);
+  }
 
   if (*decode) {
     DecodeOptions options;
@@ -236,7 +278,10 @@ int main(int argc, char** argv) {
     if (!ResolveCode(decodeCode, decodeDecoder, options.r, options.m, options.decoder, fault)) {
       return UsageFault(fault);
     }
-    options.showErrors = decodeShow == "errors";
+    for (const std::string& shown : decodeShow) {
+      options.showErrors = options.showErrors || shown == "errors";
+      options.showMessage = options.showMessage || shown == "message";
+    }
     options.format = decodeFormat == "csv"     ? DecodeFormat::Csv
                      : decodeFormat == "jsonl" ? DecodeFormat::Jsonl
                                                : DecodeFormat::Text;

@@ -52,8 +52,7 @@ bool ParseCodeName(const std::string& text, int& r, int& m) {
   return Trimmed(text.substr(static_cast<std::size_t>(used))).empty();
 }
 
-bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName, int& r, int& m,
-                 DecoderKind& decoder, std::string& fault) {
+bool ResolveCodeArguments(const CodeArguments& arguments, int& r, int& m, std::string& fault) {
   if (!arguments.code.empty()) {
     if (!ParseCodeName(arguments.code, r, m)) {
       fault = "--code: '" + arguments.code + "' is not a code RM(r,m)";
@@ -64,6 +63,14 @@ bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName,
     m = arguments.m;
   } else {
     fault = "a code is needed: --code 'RM(r,m)', or --r R --m M";
+    return false;
+  }
+  return true;
+}
+
+bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName, int& r, int& m,
+                 DecoderKind& decoder, std::string& fault) {
+  if (!ResolveCodeArguments(arguments, r, m, fault)) {
     return false;
   }
   if (!DecoderFromName(decoderName, decoder)) {

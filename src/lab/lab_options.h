@@ -20,6 +20,10 @@ void AddCodeOptions(CLI::App& command, CodeArguments& arguments);
 // Reads "RM(r,m)" (blanks allowed around the numbers); false when it is not one.
 bool ParseCodeName(const std::string& text, int& r, int& m);
 
+// The code named by either form; false with a message (a usage fault) when none is, or the
+// name is no code's.
+bool ResolveCodeArguments(const CodeArguments& arguments, int& r, int& m, std::string& fault);
+
 // The code and the decoder, checked against each other; false with a message (a usage
 // fault) when either is missing or the decoder does not decode the code.
 bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName, int& r, int& m,

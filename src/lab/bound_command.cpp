@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "lab/bound_command.h"
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "lab/algebra_options.h"
+#include "lab/weights_command.h"
+#include "rmcodes/algebra/union_bound.h"
+#include "rmcodes/sim/simulation_csv.h"
+
+namespace rmcodes {
+
+std::string BoundCsvRow(Code code, ChannelKind channel, double parameter, double bound) {
+  const CodeParameters parameters = ParametersOf(code);
+  char wer[32];
+  std::snprintf(wer, sizeof wer, "%.6g", bound);  // as the simulation writes its rates
+  // r,m,n,k,d,t,decoder,channel,param,seed,shard,words,bit_errors,word_errors,
+  // detected_failures,undetected_errors,ber,wer,wer_low,wer_high,us_per_word
+  return std::to_string(code.r) + "," + std::to_string(code.m) + "," +
+         std::to_string(parameters.n) + "," + std::to_string(parameters.k) + "," +
+         std::to_string(parameters.d) + "," + std::to_string(parameters.t) + ",bound," +
+         std::string(ChannelName(channel)) + "," + ShortestDecimal(parameter) + ",,,,,,,,," + wer +
+         ",,,";
+}
+
+CLI::App* AddBoundCommand(CLI::App& app, BoundOptions& options) {
+  CLI::App* command = app.add_subcommand(
+      "bound", "The union bound on ML decoding's word error rate, as simulation CSV rows");
+  AddCodeOptions(*command, options.code);
+  command->add_option("--channel", options.channel, "bsc or awgn")
+      ->required()
+      ->check(CLI::IsMember({"bsc", "awgn"}));
+  command->add_option("--p", options.p, "bsc: crossover probabilities, a list or start:step:stop");
+  command->add_option("--ebn0", options.ebn0, "awgn: Eb/N0 in dB, a list or start:step:stop");
+  command->add_option("--method", options.method, "The weight distribution's method (auto)");
+  command->add_option("--threads", options.threads, "Threads (default: one per core)")
+      ->check(CLI::Range(1, 4096));
+  return command;
+}
+
+int RunBoundCommand(const BoundOptions& options) {
+  Code code;
+  std::string fault;
+  if (!ResolveAlgebraCode(options.code, code, fault)) {
+    return AlgebraUsageFault(fault);
+  }
+  const bool bsc = options.channel == "bsc";
+  const std::string& list = bsc ? options.p : options.ebn0;
+  const std::string option = bsc ? "--p" : "--ebn0";
+  if (list.empty() || !(bsc ? options.ebn0 : options.p).empty()) {
+    return AlgebraUsageFault("--channel " + options.channel + " takes " + option + " and only it");
+  }
+  std::vector<double> parameters;
+  if (!ParseValueList(list, parameters, fault)) {
+    return AlgebraUsageFault(option + ": " + fault);
+  }
+  for (const double value : parameters) {
+    if (bsc && (value < 0 || value > 1)) {
+      return AlgebraUsageFault("--p: " + ShortestDecimal(value) + " is not a probability");
+    }
+  }
+  WeightMethod method;
+  int status = 0;
+  if (!ResolveWeightMethod(code, options.method, method, fault, status)) {
+    return status == kAlgebraBadUsage ? AlgebraUsageFault(fault)
+                                      : AlgebraDataFault(InputFault{"", 0, 0, fault});
+  }
+  double seconds = 0;
+  const WeightDistribution distribution =
+      WeightsWithProgress(code, method, options.threads, seconds);
+  std::cout << SimulationCsvHeader() << "\n";
+  for (const double value : parameters) {
+    const double bound = bsc ? BscUnionBound(code, distribution.counts, value)
+                             : AwgnUnionBound(code, distribution.counts, value);
+    std::cout << BoundCsvRow(code, bsc ? ChannelKind::Bsc : ChannelKind::Awgn, value, bound)
+              << "\n";
+  }
+  return OutputStatus();
+}
+
+}  // namespace rmcodes

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+#include "lab/encode_command.h"
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "lab/algebra_options.h"
+#include "rmcodes/algebra/code_matrices.h"
+
+namespace rmcodes {
+
+namespace {
+
+// The coefficients of a polynomial of degree at most r, in the rows' order, from a line whose
+// grammar CheckPolynomial has passed; a term met twice cancels. False, with the column of the
+// term, when a term's degree is above r.
+bool ReadPolynomialMessage(Code code, std::string_view line,
+                           const std::vector<std::uint32_t>& monomials,
+                           std::vector<std::uint8_t>& message, InputFault& fault) {
+  std::vector<std::uint8_t> coefficients(std::size_t{1} << code.m, 0);
+  std::uint32_t term = 0;
+  bool constantZero = false;
+  std::size_t termStart = 0;
+  bool inTerm = false;
+  const auto endTerm = [&]() {
+    if (std::popcount(term) > code.r) {
+      fault.column = static_cast<int>(termStart) + 1;
+      fault.message = "a term of degree " + std::to_string(std::popcount(term)) + " in " +
+                      CodeName(code) + ", whose messages have degree at most " +
+                      std::to_string(code.r);
+      return false;
+    }
+    if (!constantZero) {
+      coefficients[term] ^= 1;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      continue;
+    }
+    if (!inTerm) {
+      inTerm = true;
+      termStart = i;
+      term = 0;
+      constantZero = false;
+    }
+    if (c == '+') {
+      if (!endTerm()) {
+        return false;
+      }
+      inTerm = false;
+    } else if (c == '0') {
+      constantZero = true;
+    } else if (c == 'v') {
+      int variable = 0;
+      while (i + 1 < line.size() && line[i + 1] >= '0' && line[i + 1] <= '9') {
+        variable = variable * 10 + (line[++i] - '0');
+      }
+      term |= std::uint32_t{1} << (code.m - variable);  // vi is bit m - i
+    }
+  }
+  if (inTerm && !endTerm()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < monomials.size(); ++i) {
+    message[i] = coefficients[monomials[i]];
+  }
+  return true;
+}
+
+void WriteCodeword(const EncodeRequest& request, const std::string& name, int line,
+                   const std::vector<std::uint8_t>& message, const std::vector<std::uint8_t>& word,
+                   std::ostream& out) {
+  switch (request.format) {
+    case DecodeFormat::Text:
+      out << BitsText(word) << "\n";
+      break;
+    case DecodeFormat::Csv:
+      out << "\"";
+      for (const char c : name) {
+        out << (c == '"' ? std::string("\"\"") : std::string(1, c));
+      }
+      out << "\"," << line << "," << BitsText(message) << "," << BitsText(word) << "\n";
+      break;
+    case DecodeFormat::Jsonl:
+      out << "{\"file\":" << JsonQuoted(name) << ",\"line\":" << line << ",\"message\":\""
+          << BitsText(message) << "\",\"word\":\"" << BitsText(word) << "\"}\n";
+      break;
+  }
+}
+
+}  // namespace
+
+bool EncodeMessages(const EncodeRequest& request, const std::vector<NamedInput>& inputs,
+                    std::ostream& out, InputFault& fault) {
+  const CodeParameters parameters = ParametersOf(request.code);
+  const std::vector<std::uint32_t> monomials = MessageMonomials(request.code);
+  std::vector<std::uint8_t> message(static_cast<std::size_t>(parameters.k));
+  std::vector<std::uint8_t> word(static_cast<std::size_t>(parameters.n));
+  if (request.format == DecodeFormat::Csv) {
+    out << "file,line,message,word\n";
+  }
+  for (const NamedInput& input : inputs) {
+    std::string line;
+    int number = 0;
+    while (std::getline(*input.stream, line)) {
+      ++number;
+      if (IsBlankLine(line)) {
+        continue;
+      }
+      fault = InputFault{input.name, number, 0, ""};
+      if (request.polynomial) {
+        std::string compact;
+        if (!CheckPolynomial(line, request.code.m, compact, fault) ||
+            !ReadPolynomialMessage(request.code, line, monomials, message, fault)) {
+          return false;
+        }
+      } else if (!ReadWord(line, static_cast<int>(parameters.k), message.data(), fault)) {
+        // The reading of bits speaks of a word; here the bits are a message.
+        if (fault.message.rfind("the word", 0) == 0) {
+          fault.message.replace(0, 8, "the message");
+        }
+        return false;
+      }
+      if (request.systematic) {
+        EncodeSystematic(request.code, message, word);
+      } else {
+        EncodeMessage(request.code, message, word);
+      }
+      WriteCodeword(request, input.name, number, message, word, out);
+      if (!out) {
+        fault = InputFault{"standard output", 0, 0, "cannot be written"};
+        return false;
+      }
+    }
+    if (input.stream->bad()) {
+      fault = InputFault{input.name, number + 1, 0, "cannot be read"};
+      return false;
+    }
+  }
+  return true;
+}
+
+CLI::App* AddEncodeCommand(CLI::App& app, EncodeOptions& options) {
+  CLI::App* command =
+      app.add_subcommand("encode", "Encode messages, one a line, into codewords of RM(r,m)");
+  AddCodeOptions(*command, options.code);
+  command->add_flag("--polynomial", options.polynomial,
+                    "Messages as polynomials of degree <= r (v1+v2v3), not k bits");
+  command->add_flag("--systematic", options.systematic,
+                    "The k bits are carried at the positions of weight >= m - r");
+  command->add_option("--format", options.format, "text, csv or jsonl")
+      ->check(CLI::IsMember({"text", "csv", "jsonl"}));
+  command->add_option("files", options.files, "Files of messages, one per line (- or none: stdin)");
+  return command;
+}
+
+int RunEncodeCommand(const EncodeOptions& options) {
+  EncodeRequest request;
+  std::string fault;
+  if (!ResolveAlgebraCode(options.code, request.code, fault)) {
+    return AlgebraUsageFault(fault);
+  }
+  if (options.polynomial && options.systematic) {
+    return AlgebraUsageFault(
+        "--systematic takes the bits at the information positions, not a polynomial");
+  }
+  request.polynomial = options.polynomial;
+  request.systematic = options.systematic;
+  request.format = options.format == "csv"     ? DecodeFormat::Csv
+                   : options.format == "jsonl" ? DecodeFormat::Jsonl
+                                               : DecodeFormat::Text;
+  // The files named, "-" (or none) for standard input.
+  std::vector<std::unique_ptr<std::ifstream>> files;
+  std::vector<NamedInput> inputs;
+  for (const std::string& name : options.files) {
+    if (name == "-") {
+      inputs.push_back(NamedInput{"-", &std::cin});
+      continue;
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error)) {
+      return AlgebraDataFault(InputFault{name, 0, 0, "cannot be read: it is a directory"});
+    }
+    auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
+    if (!*file) {
+      return AlgebraDataFault(
+          InputFault{name, 0, 0, "cannot be read: " + std::generic_category().message(errno)});
+    }
+    inputs.push_back(NamedInput{name, file.get()});
+    files.push_back(std::move(file));
+  }
+  if (inputs.empty()) {
+    inputs.push_back(NamedInput{"-", &std::cin});
+  }
+  InputFault inputFault;
+  if (!EncodeMessages(request, inputs, std::cout, inputFault)) {
+    std::cout.flush();
+    return AlgebraDataFault(inputFault);
+  }
+  return OutputStatus();
+}
+
+}  // namespace rmcodes
