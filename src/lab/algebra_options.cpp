@@ -22,19 +22,10 @@ bool ResolveAlgebraCode(const CodeArguments& arguments, Code& code, std::string&
   return true;
 }
 
-int AlgebraUsageFault(const std::string& message) {
-  std::cerr << "rmcodes-lab: " << message << "\n";
-  return kAlgebraBadUsage;
-}
-
-int AlgebraDataFault(const InputFault& fault) {
-  std::cerr << "rmcodes-lab: " << FaultText(fault) << "\n";
-  return kAlgebraBadData;
-}
-
 int OutputStatus() {
   std::cout.flush();
-  return std::cout ? 0 : AlgebraDataFault(InputFault{"standard output", 0, 0, "cannot be written"});
+  return std::cout ? kLabSuccess
+                   : DataFault(InputFault{"standard output", 0, 0, "cannot be written"});
 }
 
 std::string CodeName(Code code) {

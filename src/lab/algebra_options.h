@@ -7,22 +7,17 @@
 
 #include "lab/input_text.h"
 #include "lab/lab_options.h"
+#include "lab/lab_status.h"
 #include "rmcodes/params/code.h"
 
 namespace rmcodes {
 
 // What the subcommands of the codes' algebra (matrix, encode, weights, flats, split, bound)
-// share: the code they take, their faults, and how they write words and points.
-
-inline constexpr int kAlgebraBadData = 1;
-inline constexpr int kAlgebraBadUsage = 2;
+// share: the code they take, and how they write words and points.
 
 // The code of the arguments, 0 <= r <= m <= 10; false with a usage fault's message.
 bool ResolveAlgebraCode(const CodeArguments& arguments, Code& code, std::string& fault);
 
-// "rmcodes-lab: <message>" on standard error; the exit status of each kind of fault.
-int AlgebraUsageFault(const std::string& message);
-int AlgebraDataFault(const InputFault& fault);
 // The status after writing standard output: 0, or a data fault when it could not be written.
 int OutputStatus();
 

@@ -44,28 +44,27 @@ int RunBoundCommand(const BoundOptions& options) {
   Code code;
   std::string fault;
   if (!ResolveAlgebraCode(options.code, code, fault)) {
-    return AlgebraUsageFault(fault);
+    return UsageFault(fault);
   }
   const bool bsc = options.channel == "bsc";
   const std::string& list = bsc ? options.p : options.ebn0;
   const std::string option = bsc ? "--p" : "--ebn0";
   if (list.empty() || !(bsc ? options.ebn0 : options.p).empty()) {
-    return AlgebraUsageFault("--channel " + options.channel + " takes " + option + " and only it");
+    return UsageFault("--channel " + options.channel + " takes " + option + " and only it");
   }
   std::vector<double> parameters;
   if (!ParseValueList(list, parameters, fault)) {
-    return AlgebraUsageFault(option + ": " + fault);
+    return UsageFault(option + ": " + fault);
   }
   for (const double value : parameters) {
     if (bsc && (value < 0 || value > 1)) {
-      return AlgebraUsageFault("--p: " + ShortestDecimal(value) + " is not a probability");
+      return UsageFault("--p: " + ShortestDecimal(value) + " is not a probability");
     }
   }
   WeightMethod method;
   int status = 0;
   if (!ResolveWeightMethod(code, options.method, method, fault, status)) {
-    return status == kAlgebraBadUsage ? AlgebraUsageFault(fault)
-                                      : AlgebraDataFault(InputFault{"", 0, 0, fault});
+    return status == kBadUsage ? UsageFault(fault) : DataFault(InputFault{"", 0, 0, fault});
   }
   double seconds = 0;
   const WeightDistribution distribution =

@@ -2,11 +2,7 @@
 #include "lab/encode_command.h"
 
 #include <bit>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <memory>
-#include <system_error>
 
 #include "lab/algebra_options.h"
 #include "rmcodes/algebra/code_matrices.h"
@@ -165,44 +161,24 @@ int RunEncodeCommand(const EncodeOptions& options) {
   EncodeRequest request;
   std::string fault;
   if (!ResolveAlgebraCode(options.code, request.code, fault)) {
-    return AlgebraUsageFault(fault);
+    return UsageFault(fault);
   }
   if (options.polynomial && options.systematic) {
-    return AlgebraUsageFault(
-        "--systematic takes the bits at the information positions, not a polynomial");
+    return UsageFault("--systematic takes the bits at the information positions, not a polynomial");
   }
   request.polynomial = options.polynomial;
   request.systematic = options.systematic;
   request.format = options.format == "csv"     ? DecodeFormat::Csv
                    : options.format == "jsonl" ? DecodeFormat::Jsonl
                                                : DecodeFormat::Text;
-  // The files named, "-" (or none) for standard input.
-  std::vector<std::unique_ptr<std::ifstream>> files;
-  std::vector<NamedInput> inputs;
-  for (const std::string& name : options.files) {
-    if (name == "-") {
-      inputs.push_back(NamedInput{"-", &std::cin});
-      continue;
-    }
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error)) {
-      return AlgebraDataFault(InputFault{name, 0, 0, "cannot be read: it is a directory"});
-    }
-    auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
-    if (!*file) {
-      return AlgebraDataFault(
-          InputFault{name, 0, 0, "cannot be read: " + std::generic_category().message(errno)});
-    }
-    inputs.push_back(NamedInput{name, file.get()});
-    files.push_back(std::move(file));
-  }
-  if (inputs.empty()) {
-    inputs.push_back(NamedInput{"-", &std::cin});
-  }
+  OpenedInputs opened;
   InputFault inputFault;
-  if (!EncodeMessages(request, inputs, std::cout, inputFault)) {
+  if (!OpenInputs(options.files, opened, inputFault)) {
+    return DataFault(inputFault);
+  }
+  if (!EncodeMessages(request, opened.inputs, std::cout, inputFault)) {
     std::cout.flush();
-    return AlgebraDataFault(inputFault);
+    return DataFault(inputFault);
   }
   return OutputStatus();
 }

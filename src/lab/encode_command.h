@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lab/decode_command.h"
+#include "lab/input_files.h"
 #include "lab/input_text.h"
 #include "lab/lab_options.h"
 #include "rmcodes/params/code.h"

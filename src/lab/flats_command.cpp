@@ -24,7 +24,7 @@ int RunFlatsCommand(const FlatsOptions& options) {
   Code code;
   std::string fault;
   if (!ResolveAlgebraCode(options.code, code, fault)) {
-    return AlgebraUsageFault(fault);
+    return UsageFault(fault);
   }
   const CodeParameters parameters = ParametersOf(code);
   const std::string total = MinimumWeightCount(code).ToString();

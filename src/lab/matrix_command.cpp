@@ -129,7 +129,7 @@ int RunMatrixCommand(const MatrixOptions& options) {
   Code code;
   std::string fault;
   if (!ResolveAlgebraCode(options.code, code, fault)) {
-    return AlgebraUsageFault(fault);
+    return UsageFault(fault);
   }
   const CodeMatrix matrix = options.parity ? ParityCheckMatrix(code) : GeneratorMatrix(code);
   if (options.format == "text") {

@@ -63,19 +63,19 @@ int RunSplitCommand(const SplitOptions& options) {
   Code code;
   std::string fault;
   if (!ResolveAlgebraCode(options.code, code, fault)) {
-    return AlgebraUsageFault(fault);
+    return UsageFault(fault);
   }
   std::string text = options.word;
   InputFault inputFault{"word", 1, 0, ""};
   if (text == "-") {
     inputFault.file = "-";
     if (!std::getline(std::cin, text)) {
-      return AlgebraDataFault(InputFault{"-", 1, 0, "no word to read"});
+      return DataFault(InputFault{"-", 1, 0, "no word to read"});
     }
   }
   std::vector<std::uint8_t> word(std::size_t{1} << code.m);
   if (!ReadWord(text, static_cast<int>(word.size()), word.data(), inputFault)) {
-    return AlgebraDataFault(inputFault);
+    return DataFault(inputFault);
   }
   const std::vector<SplitNode> nodes = SplitWord(code, word);
   if (options.format == "json") {

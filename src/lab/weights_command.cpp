@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <thread>
 
 #include "lab/algebra_options.h"
 
@@ -39,7 +38,7 @@ bool ResolveWeightMethod(Code code, const std::string& name, WeightMethod& metho
     if (!ChooseWeightMethod(code, method)) {
       fault = CodeName(code) + ": no method here reaches its weight distribution (" +
               OutOfReach(code) + ")";
-      status = kAlgebraBadData;
+      status = kBadData;
       return false;
     }
     return true;
@@ -48,13 +47,13 @@ bool ResolveWeightMethod(Code code, const std::string& name, WeightMethod& metho
     fault = "--method: '" + name +
             "' is none of auto, closed-form, dual-closed-form, "
             "enumeration, dual-enumeration";
-    status = kAlgebraBadUsage;
+    status = kBadUsage;
     return false;
   }
   const std::string reach = WeightMethodReach(code, method);
   if (!reach.empty()) {
     fault = "--method " + name + " cannot reach " + CodeName(code) + ": " + reach;
-    status = kAlgebraBadUsage;
+    status = kBadUsage;
     return false;
   }
   return true;
@@ -63,8 +62,7 @@ bool ResolveWeightMethod(Code code, const std::string& name, WeightMethod& metho
 WeightDistribution WeightsWithProgress(Code code, WeightMethod method, int threads,
                                        double& seconds) {
   if (threads <= 0) {
-    const unsigned cores = std::thread::hardware_concurrency();
-    threads = cores == 0 ? 1 : static_cast<int>(cores);
+    threads = HardwareThreads();
   }
   EnumerationProgress progress;
   const bool shown = isatty(STDERR_FILENO) != 0;
@@ -107,15 +105,15 @@ int RunWeightsCommand(const WeightsOptions& options) {
   Code code;
   std::string fault;
   if (!ResolveAlgebraCode(options.code, code, fault)) {
-    return AlgebraUsageFault(fault);
+    return UsageFault(fault);
   }
   const CodeParameters parameters = ParametersOf(code);
   const std::string minimum = MinimumWeightCount(code).ToString();
   WeightMethod method;
   int status = 0;
   if (!ResolveWeightMethod(code, options.method, method, fault, status)) {
-    if (status == kAlgebraBadUsage) {
-      return AlgebraUsageFault(fault);
+    if (status == kBadUsage) {
+      return UsageFault(fault);
     }
     // Out of reach: said so, and the number of minimum-weight codewords still given.
     if (options.format == "text") {
@@ -130,7 +128,7 @@ int RunWeightsCommand(const WeightsOptions& options) {
                 << ",\"minimum_weight_count\":\"" << minimum << "\"}\n";
     }
     std::cout.flush();
-    return AlgebraDataFault(
+    return DataFault(
         InputFault{"", 0, 0, fault + "; A_" + std::to_string(parameters.d) + " = " + minimum});
   }
   double seconds = 0;
