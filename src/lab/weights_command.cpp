@@ -22,8 +22,9 @@ std::string Seconds(double seconds) {
 // Why no method reaches, each method's reason.
 std::string OutOfReach(Code code) {
   std::string reasons;
-  for (const WeightMethod method : {WeightMethod::ClosedForm, WeightMethod::DualClosedForm,
-                                    WeightMethod::Enumeration, WeightMethod::DualEnumeration}) {
+  for (const WeightMethod method :
+       {WeightMethod::ClosedForm, WeightMethod::DualClosedForm, WeightMethod::Enumeration,
+        WeightMethod::DualEnumeration, WeightMethod::Split, WeightMethod::DualSplit}) {
     reasons += std::string(reasons.empty() ? "" : "; ") + std::string(WeightMethodName(method)) +
                ": " + WeightMethodReach(code, method);
   }
@@ -45,7 +46,7 @@ bool ResolveWeightMethod(Code code, const std::string& name, WeightMethod& metho
   }
   if (!WeightMethodFromName(name, method)) {
     fault = "--method: '" + name +
-            "' is none of auto, closed-form, dual-closed-form, "
+            "' is none of auto, closed-form, dual-closed-form, split, dual-split, "
             "enumeration, dual-enumeration";
     status = kBadUsage;
     return false;
@@ -91,9 +92,10 @@ CLI::App* AddWeightsCommand(CLI::App& app, WeightsOptions& options) {
   CLI::App* command = app.add_subcommand(
       "weights", "The exact weight distribution of RM(r,m), or why it is out of reach");
   AddCodeOptions(*command, options.code);
-  command->add_option("--method", options.method,
-                      "auto (default), closed-form, dual-closed-form, enumeration or "
-                      "dual-enumeration");
+  command->add_option(
+      "--method", options.method,
+      "auto (default), closed-form, dual-closed-form, enumeration, split, dual-split or "
+      "dual-enumeration");
   command->add_option("--format", options.format, "text, csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}));
   command->add_option("--threads", options.threads, "Threads (default: one per core)")

@@ -71,8 +71,8 @@ got=$(printf '1011\n' | "$lab" encode --code 'RM(1,3)' --systematic)
 # Weights: reached, out of reach (and A_d still given), a method that cannot reach.
 got=$("$lab" weights --code 'RM(2,5)' --format csv 2>/dev/null | tr '\n' ' ')
 [ "$got" = "weight,count 0,1 8,620 12,13888 16,36518 20,13888 24,620 32,1 " ] || fail "RM(2,5): '$got'"
-expect 1 "RM(3,7): no method here reaches its weight distribution" -- weights --code 'RM(3,7)'
-expect 1 "A_16 = 94488" -- weights --code 'RM(3,7)'
+expect 1 "RM(3,9): no method here reaches its weight distribution" -- weights --code 'RM(3,9)'
+expect 1 "A_64 = 6304280" -- weights --code 'RM(3,9)'
 expect 2 "--method enumeration cannot reach RM(3,8)" -- weights --code 'RM(3,8)' --method enumeration
 expect 2 "--method: 'fast' is none of" -- weights --code 'RM(3,8)' --method fast
 
@@ -92,7 +92,7 @@ header=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 -
 [ "$(tail -n 1 "$scratch/bound.csv" | awk -F, '{print NF, $7, $8, $9}')" = "21 bound bsc 0.1" ] ||
   fail "bound's row: $(tail -n 1 "$scratch/bound.csv")"
 expect 2 "--channel awgn takes --ebn0 and only it" -- bound --code 'RM(1,4)' --channel awgn --p 0.1
-expect 1 "no method here reaches" -- bound --code 'RM(3,7)' --channel awgn --ebn0 3
+expect 1 "no method here reaches" -- bound --code 'RM(3,9)' --channel awgn --ebn0 3
 
 [ "$failures" = 0 ] && echo "all checks of the codes' algebra on the command line passed"
 exit $((failures > 0))

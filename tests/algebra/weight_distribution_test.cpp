@@ -101,14 +101,17 @@ std::vector<BigInteger> CountedOneByOne(Code code) {
   return exact;
 }
 
-constexpr WeightMethod kMethods[] = {WeightMethod::ClosedForm, WeightMethod::DualClosedForm,
-                                     WeightMethod::Enumeration, WeightMethod::DualEnumeration};
+constexpr WeightMethod kMethods[] = {WeightMethod::ClosedForm,  WeightMethod::DualClosedForm,
+                                     WeightMethod::Enumeration, WeightMethod::DualEnumeration,
+                                     WeightMethod::Split,       WeightMethod::DualSplit};
 
-// Enumerations of more than 2^24 words are the benchmark's.
+// Enumerations of more than 2^24 words, and the split of RM(3,8) (a walk of 2^38), are the
+// benchmark's.
 bool LongWalk(Code code, WeightMethod method) {
   const CodeParameters parameters = ParametersOf(code);
   return (method == WeightMethod::Enumeration && parameters.k > 24) ||
-         (method == WeightMethod::DualEnumeration && parameters.n - parameters.k > 24);
+         (method == WeightMethod::DualEnumeration && parameters.n - parameters.k > 24) ||
+         ((method == WeightMethod::Split || method == WeightMethod::DualSplit) && code.m >= 8);
 }
 
 // Every method that reaches a code of k <= 16 gives the counts one by one; on two threads as
@@ -183,15 +186,24 @@ TEST(WeightDistributionTest, KnownCounts) {
   EXPECT_EQ(rm24[4], 140);
   EXPECT_EQ(rm24[6], 448);
   EXPECT_EQ(rm24[8], 870);
-  // The self-dual RM(3,7) is out of reach here, yet its minimum-weight count is known.
-  EXPECT_EQ(MinimumWeightCount(Code{3, 7}).ToString(), "94488");
+  // The self-dual RM(3,7), by the split: MacWilliams maps its distribution to itself.
+  const std::vector<BigInteger> rm37 =
+      ComputeWeightDistribution(Code{3, 7}, WeightMethod::Split, 2, {}).counts;
+  EXPECT_EQ(rm37[16].ToString(), "94488");
+  EXPECT_EQ(rm37[24].ToString(), "74078592");
+  EXPECT_EQ(MacWilliamsTransform(64, rm37), rm37);
+  EXPECT_EQ(MinimumWeightCount(Code{3, 9}).ToString(), "6304280");
   EXPECT_EQ(MinimumWeightCount(Code{0, 10}), 1);
   EXPECT_EQ(MinimumWeightCount(Code{10, 10}), 1024);
 }
 
 TEST(WeightDistributionTest, AMethodThatCannotReach) {
   WeightMethod method;
-  EXPECT_FALSE(ChooseWeightMethod(Code{3, 7}, method));
+  EXPECT_FALSE(ChooseWeightMethod(Code{3, 9}, method));
+  EXPECT_TRUE(ChooseWeightMethod(Code{3, 7}, method));
+  EXPECT_EQ(method, WeightMethod::Split);
+  EXPECT_TRUE(ChooseWeightMethod(Code{4, 8}, method));
+  EXPECT_EQ(method, WeightMethod::DualSplit);
   EXPECT_EQ(WeightMethodReach(Code{3, 8}, WeightMethod::Enumeration),
             "enumeration walks 2^k words, k <= 36: RM(3,8) has k = 93");
   EXPECT_TRUE(ChooseWeightMethod(Code{5, 8}, method));

@@ -4,14 +4,16 @@
 #include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/algebra/mac_williams.h"
 #include "rmcodes/algebra/weight_closed_forms.h"
+#include "rmcodes/algebra/weight_split.h"
 #include "rmcodes/base/contract.h"
 
 namespace rmcodes {
 
 namespace {
 
-constexpr WeightMethod kMethods[] = {WeightMethod::ClosedForm, WeightMethod::DualClosedForm,
-                                     WeightMethod::Enumeration, WeightMethod::DualEnumeration};
+constexpr WeightMethod kMethods[] = {WeightMethod::ClosedForm,  WeightMethod::DualClosedForm,
+                                     WeightMethod::Enumeration, WeightMethod::DualEnumeration,
+                                     WeightMethod::Split,       WeightMethod::DualSplit};
 
 std::string CodeName(Code code) {
   return "RM(" + std::to_string(code.r) + "," + std::to_string(code.m) + ")";
@@ -38,6 +40,10 @@ std::string_view WeightMethodName(WeightMethod method) {
       return "enumeration";
     case WeightMethod::DualEnumeration:
       return "dual-enumeration";
+    case WeightMethod::Split:
+      return "split";
+    case WeightMethod::DualSplit:
+      return "dual-split";
   }
   return "";
 }
@@ -81,6 +87,15 @@ std::string WeightMethodReach(Code code, WeightMethod method) {
                  ? ""
                  : walked + ": the dual " + CodeName(DualCode(code)) +
                        " has k = " + std::to_string(parameters.n - parameters.k);
+    case WeightMethod::Split:
+      return SplitWeightsReach(code);
+    case WeightMethod::DualSplit: {
+      if (code.r == code.m) {
+        return "RM(m,m) has no dual code of its kind";
+      }
+      const std::string reach = SplitWeightsReach(DualCode(code));
+      return reach.empty() ? "" : "the dual: " + reach;
+    }
   }
   return "no such method";
 }
@@ -108,12 +123,17 @@ WeightDistribution ComputeWeightDistribution(Code code, WeightMethod method, int
     case WeightMethod::Enumeration:
       distribution.counts = ExactCounts(EnumerateWeights(code, threads, progress));
       break;
+    case WeightMethod::Split:
+      distribution.counts = SplitWeights(code, threads, progress);
+      break;
     case WeightMethod::DualClosedForm:
-    case WeightMethod::DualEnumeration: {
+    case WeightMethod::DualEnumeration:
+    case WeightMethod::DualSplit: {
       const Code dual = DualCode(code);
       const std::vector<BigInteger> dualCounts =
-          method == WeightMethod::DualClosedForm
-              ? ClosedFormWeights(dual)
+          method == WeightMethod::DualClosedForm ? ClosedFormWeights(dual)
+          : method == WeightMethod::DualSplit
+              ? SplitWeights(dual, threads, progress)
               : ExactCounts(EnumerateWeights(dual, threads, progress));
       distribution.counts =
           MacWilliamsTransform(static_cast<std::int32_t>(ParametersOf(dual).k), dualCounts);

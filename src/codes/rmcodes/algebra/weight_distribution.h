@@ -18,10 +18,19 @@ namespace rmcodes {
 //   ClosedForm        the closed forms of weight_closed_forms.h;
 //   DualClosedForm    the closed form of the dual RM(m-r-1, m), through MacWilliams;
 //   Enumeration       every codeword walked, k <= kEnumerationMaxDimension;
-//   DualEnumeration   every word of the dual walked, through MacWilliams.
-enum class WeightMethod { ClosedForm, DualClosedForm, Enumeration, DualEnumeration };
+//   DualEnumeration   every word of the dual walked, through MacWilliams;
+//   Split             the (u | u + v) split of weight_split.h (RM(3,7), RM(3,8));
+//   DualSplit         the split of the dual, through MacWilliams (RM(4,8)).
+enum class WeightMethod {
+  ClosedForm,
+  DualClosedForm,
+  Enumeration,
+  DualEnumeration,
+  Split,
+  DualSplit
+};
 
-// "closed-form", "dual-closed-form", "enumeration", "dual-enumeration".
+// "closed-form", "dual-closed-form", "enumeration", "dual-enumeration", "split", "dual-split".
 RMCODES_API std::string_view WeightMethodName(WeightMethod method);
 RMCODES_API bool WeightMethodFromName(std::string_view name, WeightMethod& method);
 

@@ -64,9 +64,16 @@ std::vector<std::uint64_t> EnumerateWeights(Code code, int threads,
                                             const EnumerationProgress& progress) {
   RMCODES_EXPECTS(HasMatrices(code) && threads >= 1);
   const CodeMatrix generator = GeneratorMatrix(code);
+  RMCODES_EXPECTS(generator.Rows() <= kEnumerationMaxDimension);
+  return EnumerateSpanWeights(generator, threads, progress);
+}
+
+std::vector<std::uint64_t> EnumerateSpanWeights(const CodeMatrix& generator, int threads,
+                                                const EnumerationProgress& progress) {
   const int k = generator.Rows();
-  RMCODES_EXPECTS(k <= kEnumerationMaxDimension);
   const int n = generator.columns;
+  RMCODES_EXPECTS(threads >= 1 && k <= kSpanMaxDimension && n >= 0 && n <= 1024 &&
+                  generator.bits.size() == static_cast<std::size_t>(k) * n);
   PackedRows rows;
   rows.words = packed::WordsFor(n);
   rows.rows = k;

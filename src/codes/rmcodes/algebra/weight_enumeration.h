@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/base/export.h"
 #include "rmcodes/params/code.h"
 
@@ -23,5 +24,13 @@ using EnumerationProgress = std::function<void(std::uint64_t done, std::uint64_t
 // progress may be empty.
 RMCODES_API std::vector<std::uint64_t> EnumerateWeights(Code code, int threads,
                                                         const EnumerationProgress& progress);
+
+// The same over the span of any rows of at most 1024 bits (their monomials unused), each word
+// counted once for each of its messages: 2^(rows - rank) times over a dependent basis.
+// Expects at most kSpanMaxDimension rows and threads >= 1.
+inline constexpr std::int64_t kSpanMaxDimension = 40;
+RMCODES_API std::vector<std::uint64_t> EnumerateSpanWeights(const CodeMatrix& generator,
+                                                            int threads,
+                                                            const EnumerationProgress& progress);
 
 }  // namespace rmcodes
