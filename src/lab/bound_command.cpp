@@ -12,19 +12,6 @@
 
 namespace rmcodes {
 
-std::string BoundCsvRow(Code code, ChannelKind channel, double parameter, double bound) {
-  const CodeParameters parameters = ParametersOf(code);
-  char wer[32];
-  std::snprintf(wer, sizeof wer, "%.6g", bound);  // as the simulation writes its rates
-  // r,m,n,k,d,t,decoder,channel,param,seed,shard,words,bit_errors,word_errors,
-  // detected_failures,undetected_errors,ber,wer,wer_low,wer_high,us_per_word
-  return std::to_string(code.r) + "," + std::to_string(code.m) + "," +
-         std::to_string(parameters.n) + "," + std::to_string(parameters.k) + "," +
-         std::to_string(parameters.d) + "," + std::to_string(parameters.t) + ",bound," +
-         std::string(ChannelName(channel)) + "," + ShortestDecimal(parameter) + ",,,,,,,,," + wer +
-         ",,,";
-}
-
 CLI::App* AddBoundCommand(CLI::App& app, BoundOptions& options) {
   CLI::App* command = app.add_subcommand(
       "bound", "The union bound on ML decoding's word error rate, as simulation CSV rows");

@@ -26,8 +26,4 @@ struct BoundOptions {
 CLI::App* AddBoundCommand(CLI::App& app, BoundOptions& options);
 int RunBoundCommand(const BoundOptions& options);
 
-// One row: the code's columns, "bound", the channel and its parameter, the bound in wer, the
-// other columns empty.
-std::string BoundCsvRow(Code code, ChannelKind channel, double parameter, double bound);
-
 }  // namespace rmcodes

@@ -48,12 +48,7 @@ int RunFlatsCommand(const FlatsOptions& options) {
     }
     FlatWord(code, flat, word);
     if (json) {
-      std::cout << (listed > 0 ? "," : "") << "{\"word\":\"" << BitsText(word) << "\",\"base\":\""
-                << PointText(code.m, flat.base) << "\",\"directions\":[";
-      for (std::size_t i = 0; i < flat.directions.size(); ++i) {
-        std::cout << (i > 0 ? "," : "") << "\"" << PointText(code.m, flat.directions[i]) << "\"";
-      }
-      std::cout << "]}";
+      std::cout << (listed > 0 ? "," : "") << FlatJson(code, flat);
     } else {
       std::cout << BitsText(word) << "  base " << PointText(code.m, flat.base) << " directions";
       for (const std::uint32_t direction : flat.directions) {

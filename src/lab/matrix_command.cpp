@@ -52,35 +52,6 @@ void WriteCsv(Code code, const CodeMatrix& matrix, std::ostream& out) {
   }
 }
 
-void WriteJson(Code code, const CodeMatrix& matrix, bool parity, std::ostream& out) {
-  const CodeParameters parameters = ParametersOf(code);
-  out << "{\"code\":\"" << CodeName(code) << "\",\"n\":" << parameters.n
-      << ",\"k\":" << parameters.k << ",\"d\":" << parameters.d << ",\"t\":" << parameters.t
-      << ",\"matrix\":\"" << (parity ? "parity-check" : "generator") << "\"";
-  if (code.r < code.m) {
-    out << ",\"dual\":\"" << CodeName(DualCode(code)) << "\"";
-  } else {
-    out << ",\"dual\":null";
-  }
-  out << ",\"rows\":[";
-  for (std::int32_t i = 0; i < matrix.Rows(); ++i) {
-    out << (i > 0 ? "," : "") << "{\"monomial\":\""
-        << MonomialTerm(code.m, matrix.monomials[static_cast<std::size_t>(i)]) << "\",\"bits\":\""
-        << BitsText(matrix.Row(i)) << "\"}";
-  }
-  out << "]";
-  if (!parity) {
-    out << ",\"information_positions\":[";
-    bool first = true;
-    for (const std::uint32_t p : InformationPositions(code)) {
-      out << (first ? "" : ",") << p;
-      first = false;
-    }
-    out << "]";
-  }
-  out << "}\n";
-}
-
 // A portable bitmap, 1 black: P1 writes the pixels as digits, P4 as bits, eight to a byte,
 // each row starting on a byte.
 void WritePbm(const CodeMatrix& matrix, bool raw, int scale, std::ostream& out) {
@@ -137,7 +108,7 @@ int RunMatrixCommand(const MatrixOptions& options) {
   } else if (options.format == "csv") {
     WriteCsv(code, matrix, std::cout);
   } else if (options.format == "json") {
-    WriteJson(code, matrix, options.parity, std::cout);
+    std::cout << MatrixJson(code, options.parity) << "\n";
   } else {
     WritePbm(matrix, options.format == "pbm-raw", options.scale, std::cout);
   }

@@ -33,19 +33,6 @@ void WriteText(const std::vector<SplitNode>& nodes, std::int32_t index, const st
   WriteText(nodes, node.v, "v ", depth + 1, out);
 }
 
-void WriteJson(const std::vector<SplitNode>& nodes, std::int32_t index, std::ostream& out) {
-  const SplitNode& node = nodes[static_cast<std::size_t>(index)];
-  out << "{\"code\":\"" << CodeName(node.code) << "\",\"word\":\"" << BitsText(node.word)
-      << "\",\"in_code\":" << (node.inCode ? "true" : "false");
-  if (node.u >= 0) {
-    out << ",\"u\":";
-    WriteJson(nodes, node.u, out);
-    out << ",\"v\":";
-    WriteJson(nodes, node.v, out);
-  }
-  out << "}";
-}
-
 }  // namespace
 
 CLI::App* AddSplitCommand(CLI::App& app, SplitOptions& options) {
@@ -79,10 +66,7 @@ int RunSplitCommand(const SplitOptions& options) {
   }
   const std::vector<SplitNode> nodes = SplitWord(code, word);
   if (options.format == "json") {
-    std::cout << "{\"code\":\"" << CodeName(code)
-              << "\",\"codeword\":" << (nodes[0].inCode ? "true" : "false") << ",\"tree\":";
-    WriteJson(nodes, 0, std::cout);
-    std::cout << "}\n";
+    std::cout << SplitJson(code, nodes) << "\n";
   } else {
     WriteText(nodes, 0, "", 0, std::cout);
     std::cout << (nodes[0].inCode ? "a codeword of " : "not a codeword of ") << CodeName(code)

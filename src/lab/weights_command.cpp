@@ -124,10 +124,7 @@ int RunWeightsCommand(const WeightsOptions& options) {
                 << " = " << minimum << " (the minimum-weight codewords, the " << code.m - code.r
                 << "-flats)\n";
     } else if (options.format == "json") {
-      std::cout << "{\"code\":\"" << CodeName(code) << "\",\"n\":" << parameters.n
-                << ",\"k\":" << parameters.k << ",\"d\":" << parameters.d
-                << ",\"reached\":false,\"reason\":" << JsonQuoted(OutOfReach(code))
-                << ",\"minimum_weight_count\":\"" << minimum << "\"}\n";
+      std::cout << WeightsJson(code, nullptr, 0, OutOfReach(code)) << "\n";
     }
     std::cout.flush();
     return DataFault(
@@ -148,20 +145,7 @@ int RunWeightsCommand(const WeightsOptions& options) {
     std::cerr << "rmcodes-lab: " << CodeName(code) << " by " << methodName << " in "
               << Seconds(seconds) << " s\n";
   } else if (options.format == "json") {
-    std::cout << "{\"code\":\"" << CodeName(code) << "\",\"n\":" << parameters.n
-              << ",\"k\":" << parameters.k << ",\"d\":" << parameters.d
-              << ",\"reached\":true,\"method\":\"" << methodName
-              << "\",\"seconds\":" << Seconds(seconds) << ",\"minimum_weight_count\":\"" << minimum
-              << "\",\"weights\":[";
-    bool first = true;
-    for (std::size_t w = 0; w < distribution.counts.size(); ++w) {
-      if (!distribution.counts[w].IsZero()) {
-        std::cout << (first ? "" : ",") << "{\"weight\":" << w << ",\"count\":\""
-                  << distribution.counts[w].ToString() << "\"}";
-        first = false;
-      }
-    }
-    std::cout << "]}\n";
+    std::cout << WeightsJson(code, &distribution, seconds, "") << "\n";
   } else {
     std::cout << CodeName(code) << ": n " << parameters.n << ", k " << parameters.k << ", d "
               << parameters.d << "\nmethod: " << methodName << " (" << Seconds(seconds)
