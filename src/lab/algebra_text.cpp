@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lab/algebra_text.h"
 
+#include <bit>
 #include <cstdio>
 #include <sstream>
 
@@ -23,6 +24,65 @@ void WriteNodeJson(const std::vector<SplitNode>& nodes, std::int32_t index, std:
     WriteNodeJson(nodes, node.v, out);
   }
   out << "}";
+}
+
+// The coefficients of a polynomial of degree at most r, in the rows' order, from a line whose
+// grammar CheckPolynomial has passed; a term met twice cancels. False, with the column of the
+// term, when a term's degree is above r.
+bool ReadPolynomialMessage(Code code, std::string_view line,
+                           const std::vector<std::uint32_t>& monomials,
+                           std::vector<std::uint8_t>& message, InputFault& fault) {
+  std::vector<std::uint8_t> coefficients(std::size_t{1} << code.m, 0);
+  std::uint32_t term = 0;
+  bool constantZero = false;
+  std::size_t termStart = 0;
+  bool inTerm = false;
+  const auto endTerm = [&]() {
+    if (std::popcount(term) > code.r) {
+      fault.column = static_cast<int>(termStart) + 1;
+      fault.message = "a term of degree " + std::to_string(std::popcount(term)) + " in " +
+                      CodeName(code) + ", whose messages have degree at most " +
+                      std::to_string(code.r);
+      return false;
+    }
+    if (!constantZero) {
+      coefficients[term] ^= 1;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      continue;
+    }
+    if (!inTerm) {
+      inTerm = true;
+      termStart = i;
+      term = 0;
+      constantZero = false;
+    }
+    if (c == '+') {
+      if (!endTerm()) {
+        return false;
+      }
+      inTerm = false;
+    } else if (c == '0') {
+      constantZero = true;
+    } else if (c == 'v') {
+      int variable = 0;
+      while (i + 1 < line.size() && line[i + 1] >= '0' && line[i + 1] <= '9') {
+        variable = variable * 10 + (line[++i] - '0');
+      }
+      term |= std::uint32_t{1} << (code.m - variable);  // vi is bit m - i
+    }
+  }
+  if (inTerm && !endTerm()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < monomials.size(); ++i) {
+    message[i] = coefficients[monomials[i]];
+  }
+  return true;
 }
 
 }  // namespace
@@ -160,6 +220,24 @@ std::string BoundCsvRow(Code code, ChannelKind channel, double parameter, double
          std::to_string(parameters.d) + "," + std::to_string(parameters.t) + ",bound," +
          std::string(ChannelName(channel)) + "," + ShortestDecimal(parameter) + ",,,,,,,,," + wer +
          ",,,";
+}
+
+bool ReadMessage(Code code, std::string_view line, bool polynomial,
+                 const std::vector<std::uint32_t>& monomials, std::vector<std::uint8_t>& message,
+                 InputFault& fault) {
+  if (polynomial) {
+    std::string compact;
+    return CheckPolynomial(line, code.m, compact, fault) &&
+           ReadPolynomialMessage(code, line, monomials, message, fault);
+  }
+  if (!ReadWord(line, static_cast<int>(message.size()), message.data(), fault)) {
+    // The reading of bits speaks of a word; here the bits are a message.
+    if (fault.message.rfind("the word", 0) == 0) {
+      fault.message.replace(0, 8, "the message");
+    }
+    return false;
+  }
+  return true;
 }
 
 }  // namespace rmcodes

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "lab/input_text.h"
 #include "rmcodes/algebra/minimum_weight_flats.h"
 #include "rmcodes/algebra/plotkin_split.h"
 #include "rmcodes/algebra/weight_distribution.h"
@@ -40,6 +42,14 @@ std::string FlatJson(Code code, const AffineFlat& flat);
 
 // The split of a word: code, codeword, tree (code, word, in_code, and u and v inside).
 std::string SplitJson(Code code, const std::vector<SplitNode>& nodes);
+
+// A message from a line: k bits (blanks passed over) or, with polynomial, a polynomial of
+// degree at most r (a term written twice cancels), its coefficients put in the order of
+// monomials (MessageMonomials(code)); message holds k entries. False with the fault's column
+// and message set.
+bool ReadMessage(Code code, std::string_view line, bool polynomial,
+                 const std::vector<std::uint32_t>& monomials, std::vector<std::uint8_t>& message,
+                 InputFault& fault);
 
 // One row of the simulation's CSV for the union bound: the code's columns, the decoder
 // "bound", the channel and its parameter, the bound in wer, the columns of counts empty.

@@ -11,65 +11,6 @@ namespace rmcodes {
 
 namespace {
 
-// The coefficients of a polynomial of degree at most r, in the rows' order, from a line whose
-// grammar CheckPolynomial has passed; a term met twice cancels. False, with the column of the
-// term, when a term's degree is above r.
-bool ReadPolynomialMessage(Code code, std::string_view line,
-                           const std::vector<std::uint32_t>& monomials,
-                           std::vector<std::uint8_t>& message, InputFault& fault) {
-  std::vector<std::uint8_t> coefficients(std::size_t{1} << code.m, 0);
-  std::uint32_t term = 0;
-  bool constantZero = false;
-  std::size_t termStart = 0;
-  bool inTerm = false;
-  const auto endTerm = [&]() {
-    if (std::popcount(term) > code.r) {
-      fault.column = static_cast<int>(termStart) + 1;
-      fault.message = "a term of degree " + std::to_string(std::popcount(term)) + " in " +
-                      CodeName(code) + ", whose messages have degree at most " +
-                      std::to_string(code.r);
-      return false;
-    }
-    if (!constantZero) {
-      coefficients[term] ^= 1;
-    }
-    return true;
-  };
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      continue;
-    }
-    if (!inTerm) {
-      inTerm = true;
-      termStart = i;
-      term = 0;
-      constantZero = false;
-    }
-    if (c == '+') {
-      if (!endTerm()) {
-        return false;
-      }
-      inTerm = false;
-    } else if (c == '0') {
-      constantZero = true;
-    } else if (c == 'v') {
-      int variable = 0;
-      while (i + 1 < line.size() && line[i + 1] >= '0' && line[i + 1] <= '9') {
-        variable = variable * 10 + (line[++i] - '0');
-      }
-      term |= std::uint32_t{1} << (code.m - variable);  // vi is bit m - i
-    }
-  }
-  if (inTerm && !endTerm()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < monomials.size(); ++i) {
-    message[i] = coefficients[monomials[i]];
-  }
-  return true;
-}
-
 void WriteCodeword(const EncodeRequest& request, const std::string& name, int line,
                    const std::vector<std::uint8_t>& message, const std::vector<std::uint8_t>& word,
                    std::ostream& out) {
@@ -111,17 +52,7 @@ bool EncodeMessages(const EncodeRequest& request, const std::vector<NamedInput>&
         continue;
       }
       fault = InputFault{input.name, number, 0, ""};
-      if (request.polynomial) {
-        std::string compact;
-        if (!CheckPolynomial(line, request.code.m, compact, fault) ||
-            !ReadPolynomialMessage(request.code, line, monomials, message, fault)) {
-          return false;
-        }
-      } else if (!ReadWord(line, static_cast<int>(parameters.k), message.data(), fault)) {
-        // The reading of bits speaks of a word; here the bits are a message.
-        if (fault.message.rfind("the word", 0) == 0) {
-          fault.message.replace(0, 8, "the message");
-        }
+      if (!ReadMessage(request.code, line, request.polynomial, monomials, message, fault)) {
         return false;
       }
       if (request.systematic) {

@@ -24,7 +24,7 @@ function lab(...args) {
 }
 
 const {browser, close} = await launchChromium();
-const kTools = ['poly', 'anf', 'params', 'reed', 'second', 'hadamard', 'sim'];
+const kTools = ['poly', 'anf', 'params', 'code', 'reed', 'second', 'hadamard', 'sim'];
 
 async function openPage({width = 1920, height = 1080} = {}) {
   const page = await browser.newPage();
@@ -296,6 +296,60 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
   check(clicked, 'a word with a corrected position');
 }
 
+// --- The code's algebra: matrices, encoding, weights, a flat and a split as the lab's -----
+{
+  await showTool(page, 'code');
+  const withoutSeconds = (json) => JSON.stringify({...json, seconds: undefined});
+  for (const [r, m, message, polynomial] of [[1, 3, '0011', false], [2, 5, 'v1v2+v3+1', true], [3, 7, '1', true],
+                                             [0, 4, '1', false], [4, 4, '1 0 1 1 0 0 0 0 0 0 0 0 0 0 0 1', false],
+                                             [5, 10, 'v1v2v3v4v5+v10', true]]) {
+    const name = `RM(${r},${m})`;
+    await setNumber(page, 'wb-code', 'r', r);
+    await setNumber(page, 'wb-code', 'm', m);
+    await paste(page, '#wb-code input[name="message"]', message);
+    await page.$eval('#wb-code input[name="polynomial"]', (box, on) => { box.checked = on; }, polynomial);
+    await page.evaluate(() => [...document.querySelectorAll('#wb-code button')].find((b) => b.textContent === 'Pokazhi koda').click());
+    const shown = await page.evaluate(() => window.rmcodesWorkbench.tools.code);
+    const generator = JSON.parse(lab('matrix', '--code', name, '--format', 'json').out);
+    const parity = JSON.parse(lab('matrix', '--code', name, '--parity', '--format', 'json').out);
+    check(JSON.stringify(shown.matrices.generator) === JSON.stringify(generator), `${name}'s generator matrix is the lab's`);
+    check(JSON.stringify(shown.matrices.parity) === JSON.stringify(parity), `${name}'s parity-check matrix is the lab's`);
+    const weights = lab('weights', '--code', name, '--format', 'json');
+    if (m <= 7) {
+      check(withoutSeconds(shown.weights) === withoutSeconds(JSON.parse(weights.out)), `${name}'s weights are the lab's`,
+            JSON.stringify(shown.weights).slice(0, 300));
+    } else {
+      check(!shown.weights.reached && shown.weights.minimum_weight_count === JSON.parse(weights.out).minimum_weight_count,
+            `${name}'s weights out of the page's reach, with A_d`);
+    }
+    const flat = JSON.parse(lab('flats', '--code', name, '--limit', '1', '--format', 'json').out);
+    check(JSON.stringify(shown.flat.flat) === JSON.stringify(flat.flats[0]) && shown.flat.count === flat.count,
+          `${name}'s first flat is the lab's`);
+    const encoded = JSON.parse(spawnSync(labPath, ['encode', '--code', name, '--format', 'jsonl',
+                                                   ...(polynomial ? ['--polynomial'] : [])],
+                                         {input: message + '\n', encoding: 'utf8'}).stdout);
+    check(shown.encoded.message === encoded.message && shown.encoded.word === encoded.word, `${name} encodes ${message} as the lab`);
+    const split = JSON.parse(lab('split', '--code', name, '--format', 'json', encoded.word).out);
+    check(JSON.stringify(shown.split) === JSON.stringify(split) && split.codeword, `${name}'s split is the lab's`);
+  }
+  // A row clicked shows its monomial's truth vector.
+  await setNumber(page, 'wb-code', 'r', 2);
+  await setNumber(page, 'wb-code', 'm', 4);
+  await page.evaluate(() => [...document.querySelectorAll('#wb-code button')].find((b) => b.textContent === 'Pokazhi koda').click());
+  const box = await page.$eval('#wb-code canvas.wb-matrix', (c) => {
+    const b = c.getBoundingClientRect();
+    return {x: b.x, y: b.y, row: b.height / 11};
+  });
+  await page.mouse.click(box.x + 60, box.y + box.row * 5.5);
+  const row = await page.evaluate(() => window.rmcodesWorkbench.tools.code.row);
+  check(row && row.monomial === 'v1v2' && row.bits === '0000000000001111', 'the sixth row of RM(2,4) is v1v2', JSON.stringify(row));
+  // A message of the wrong length is refused as the lab refuses it.
+  await paste(page, '#wb-code input[name="message"]', '101');
+  await page.$eval('#wb-code input[name="polynomial"]', (box) => { box.checked = false; });
+  await page.evaluate(() => [...document.querySelectorAll('#wb-code button')].find((b) => b.textContent === 'Kodirai').click());
+  check((await text(page, '#wb-code .wb-out .wb-fault')).includes('the message holds 3 bits, not 11'), 'a short message refused');
+}
+
 // --- The simulation: the lab's CSV for the same seed, a stop ----------------------------
 async function simulate(settings, target = page) {
   await showTool(target, 'sim');
@@ -335,7 +389,11 @@ const withoutTime = (csv) => csv.trim().split('\n').map((line) => line.split(','
     const downloaded = await page.$eval('#wb-sim a.wb-download', async (a) => (await fetch(a.href)).text());
     check(downloaded === csv, 'the CSV downloaded is the one shown');
     const series = await page.$$eval('#wb-sim .u-legend .u-series', (s) => s.length);
-    check(series === 6 * run.decoders.length, 'a curve of each rate per decoder', String(series));
+    // And the union bound beside them, the lab's rows.
+    check(series === 6 * (run.decoders.length + 1), 'a curve of each rate per decoder, and the bound', String(series));
+    const bound = lab('bound', '--r', String(run.r), '--m', String(run.m), ...run.lab.slice(2, 4), ...run.lab.slice(4, 6)).out;
+    check(await page.evaluate(() => window.rmcodesWorkbench.bound) === bound.split('\n').slice(1).join('\n'),
+          'the union bound drawn is the lab\'s', bound);
   }
   // A long run stopped: the page stays responsive and the worker ends early.
   await simulate({r: 2, m: 9, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.05', words: '1000000',

@@ -59,7 +59,10 @@ function build(panel) {
     return header + '\n' + rows.map((row) => row.join(',') + '\n').join('');
   }
   function draw() {
-    drawRun({plot, sameNote, table}, job, header, rows);
+    // The union bound of the code, where the page reaches its weight distribution, drawn beside
+    // the simulated curves; the CSV keeps the simulated rows alone.
+    drawRun({plot, sameNote, table}, job, header, rows.concat(job.bound));
+    state.bound = job.bound.map((row) => row.join(',')).join('\n');
     state.csv = csvText();
     if (download.href) {
       URL.revokeObjectURL(download.href);
@@ -116,6 +119,8 @@ function build(panel) {
     job = {id: (job ? job.id : 0) + 1, r: rr, m: mm, decoders: decoders.reduce((s, [, bit]) => s | bit, 0),
            channel: ch, points: parsed.points, seed: Math.max(0, integer(seed) || 0), maxWords, targetErrors,
            blocksPerStep: 2};
+    job.bound = api.unionBound(rr, mm, ch, parsed.points.join(',')).trim().split('\n')
+        .filter((line) => line).map((line) => line.split(','));
     if (!worker) {
       worker = new Worker(URL.createObjectURL(new Blob([programText, '\n', workerText],
                                                        {type: 'text/javascript'})));
