@@ -5,10 +5,10 @@
 // walk beside the plain product of each message with G that it replaces.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <thread>
 #include <vector>
 
+#include "algebra/plain_weights.h"
 #include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/algebra/mac_williams.h"
 #include "rmcodes/algebra/weight_distribution.h"
@@ -95,22 +95,8 @@ BENCHMARK(BM_MacWilliamsRm010)->Unit(benchmark::kMillisecond);
 // the walk of the same code on one thread.
 void BM_PlainProductRm25(benchmark::State& state) {
   const CodeMatrix g = GeneratorMatrix(Code{2, 5});
-  std::vector<std::uint64_t> counts(33);
-  std::vector<std::uint8_t> word(32);
   for (auto _ : state) {
-    std::fill(counts.begin(), counts.end(), 0);
-    for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << g.Rows()); ++bits) {
-      std::fill(word.begin(), word.end(), std::uint8_t{0});
-      for (std::int32_t i = 0; i < g.Rows(); ++i) {
-        if ((bits >> i) & 1) {
-          for (std::size_t j = 0; j < word.size(); ++j) {
-            word[j] ^= g.Row(i)[j];
-          }
-        }
-      }
-      ++counts[static_cast<std::size_t>(std::count(word.begin(), word.end(), 1))];
-    }
-    benchmark::DoNotOptimize(counts.data());
+    benchmark::DoNotOptimize(testing::PlainWeights(g).data());
   }
 }
 BENCHMARK(BM_PlainProductRm25)->Unit(benchmark::kMillisecond);

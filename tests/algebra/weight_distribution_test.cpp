@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "algebra/plain_weights.h"
 #include "rmcodes/algebra/big_integer.h"
 #include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/algebra/mac_williams.h"
@@ -78,22 +79,9 @@ TEST(BigIntegerTest, AgreesWithMachineArithmetic) {
   EXPECT_EQ((BigInteger::PowerOfTwo(64) - BigInteger::PowerOfTwo(64)).IsNegative(), false);
 }
 
-// Every codeword's weight counted from its message times G, the plainest count there is.
+// The plain count, exactly.
 std::vector<BigInteger> CountedOneByOne(Code code) {
-  const CodeMatrix g = GeneratorMatrix(code);
-  std::vector<std::uint64_t> counts(static_cast<std::size_t>(g.columns) + 1, 0);
-  std::vector<std::uint8_t> word(static_cast<std::size_t>(g.columns));
-  for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << g.Rows()); ++bits) {
-    std::fill(word.begin(), word.end(), std::uint8_t{0});
-    for (std::int32_t i = 0; i < g.Rows(); ++i) {
-      if ((bits >> i) & 1) {
-        for (std::size_t j = 0; j < word.size(); ++j) {
-          word[j] ^= g.Row(i)[j];
-        }
-      }
-    }
-    ++counts[static_cast<std::size_t>(std::count(word.begin(), word.end(), 1))];
-  }
+  const std::vector<std::uint64_t> counts = testing::PlainWeights(GeneratorMatrix(code));
   std::vector<BigInteger> exact;
   for (const std::uint64_t count : counts) {
     exact.push_back(BigInteger::FromUnsigned(count));

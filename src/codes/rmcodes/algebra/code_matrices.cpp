@@ -90,15 +90,16 @@ CodeMatrix ParityCheckMatrix(Code code) {
   return GeneratorMatrix(DualCode(code));
 }
 
-std::int32_t RankOverGf2(const CodeMatrix& matrix) {
-  std::vector<std::uint8_t> bits = matrix.bits;
+std::vector<std::int32_t> ReduceOverGf2(CodeMatrix& matrix) {
   const std::int32_t rows = matrix.Rows();
   const std::int32_t columns = matrix.columns;
+  RMCODES_EXPECTS(matrix.bits.size() == static_cast<std::size_t>(rows) * columns);
   const auto at = [&](std::int32_t i, std::int32_t j) -> std::uint8_t& {
-    return bits[static_cast<std::size_t>(i) * columns + j];
+    return matrix.bits[static_cast<std::size_t>(i) * columns + j];
   };
-  std::int32_t rank = 0;
-  for (std::int32_t j = 0; j < columns && rank < rows; ++j) {
+  std::vector<std::int32_t> pivots;
+  for (std::int32_t j = 0; j < columns && static_cast<std::int32_t>(pivots.size()) < rows; ++j) {
+    const auto rank = static_cast<std::int32_t>(pivots.size());
     std::int32_t pivot = rank;
     while (pivot < rows && at(pivot, j) == 0) {
       ++pivot;
@@ -109,6 +110,8 @@ std::int32_t RankOverGf2(const CodeMatrix& matrix) {
     for (std::int32_t c = 0; c < columns; ++c) {
       std::swap(at(pivot, c), at(rank, c));
     }
+    std::swap(matrix.monomials[static_cast<std::size_t>(pivot)],
+              matrix.monomials[static_cast<std::size_t>(rank)]);
     for (std::int32_t i = 0; i < rows; ++i) {
       if (i != rank && at(i, j) != 0) {
         for (std::int32_t c = j; c < columns; ++c) {
@@ -116,9 +119,14 @@ std::int32_t RankOverGf2(const CodeMatrix& matrix) {
         }
       }
     }
-    ++rank;
+    pivots.push_back(j);
   }
-  return rank;
+  return pivots;
+}
+
+std::int32_t RankOverGf2(const CodeMatrix& matrix) {
+  CodeMatrix reduced = matrix;
+  return static_cast<std::int32_t>(ReduceOverGf2(reduced).size());
 }
 
 void EncodeMessage(Code code, std::span<const std::uint8_t> message, std::span<std::uint8_t> word) {

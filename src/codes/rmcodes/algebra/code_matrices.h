@@ -59,7 +59,12 @@ RMCODES_API Code DualCode(Code code);
 // RM(m,m)), so that G H^T = 0. Expects HasMatrices(code).
 RMCODES_API CodeMatrix ParityCheckMatrix(Code code);
 
-// The rank over GF(2) of a matrix, by Gaussian elimination.
+// Gaussian elimination over GF(2) to reduced echelon form, in place: the independent rows come
+// first (their monomials moved with them), each with a 1 in its pivot column and every other
+// row 0 there; returns the pivot columns, one per independent row. The other rows end 0.
+RMCODES_API std::vector<std::int32_t> ReduceOverGf2(CodeMatrix& matrix);
+
+// The rank over GF(2) of a matrix: its number of pivots.
 RMCODES_API std::int32_t RankOverGf2(const CodeMatrix& matrix);
 
 // The codeword of a message: expects HasMatrices(code), k message bits and n word entries,

@@ -20,6 +20,19 @@ std::vector<BigInteger> BinomialRow(std::int32_t n) {
   return row;
 }
 
+BigInteger QuadraticRankCount(int m, int h) {
+  RMCODES_EXPECTS(m >= 0 && m <= 16 && h >= 0 && 2 * h <= m);
+  BigInteger count = BigInteger::PowerOfTwo(h * (h + 1));
+  for (int i = m - 2 * h + 1; i <= m; ++i) {
+    count.MultiplySmall((std::uint32_t{1} << i) - 1);
+  }
+  for (int i = 1; i <= h; ++i) {
+    const std::uint32_t remainder = count.DivideSmall((std::uint32_t{1} << (2 * i)) - 1);
+    RMCODES_EXPECTS(remainder == 0);
+  }
+  return count;
+}
+
 bool HasClosedFormWeights(Code code) {
   RMCODES_EXPECTS(IsCode(code));
   return code.r <= 2 || code.r >= code.m - 1;
@@ -52,14 +65,7 @@ std::vector<BigInteger> ClosedFormWeights(Code code) {
   const CodeParameters parameters = ParametersOf(code);
   BigInteger rest = BigInteger::PowerOfTwo(static_cast<int>(parameters.k)) - 2;
   for (int h = 1; 2 * h <= m; ++h) {
-    BigInteger count = BigInteger::PowerOfTwo(h * (h + 1));
-    for (int i = m - 2 * h + 1; i <= m; ++i) {
-      count.MultiplySmall((std::uint32_t{1} << i) - 1);
-    }
-    for (int i = 1; i <= h; ++i) {
-      const std::uint32_t remainder = count.DivideSmall((std::uint32_t{1} << (2 * i)) - 1);
-      RMCODES_EXPECTS(remainder == 0);
-    }
+    const BigInteger count = QuadraticRankCount(m, h);
     const std::int32_t offset = std::int32_t{1} << (m - 1 - h);
     counts[static_cast<std::size_t>(half - offset)] += count;
     counts[static_cast<std::size_t>(half + offset)] += count;

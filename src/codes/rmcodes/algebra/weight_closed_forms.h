@@ -20,11 +20,15 @@ RMCODES_API bool HasClosedFormWeights(Code code);
 //   RM(m,m): A_w = C(n, w); RM(m-1,m), the even-weight words: A_w = C(n, w) for even w.
 //   RM(2,m): a quadratic form whose alternating form has rank 2h is, with each affine function
 //            added, of weight 2^(m-1) +- 2^(m-1-h) or 2^(m-1); counted over the forms of each rank,
-//            A_(2^(m-1) +- 2^(m-1-h)) = 2^(h(h+1)) prod_(i=m-2h+1..m) (2^i - 1)
-//                                                / prod_(i=1..h) (4^i - 1),  1 <= h <= m/2,
+//            A_(2^(m-1) +- 2^(m-1-h)) = QuadraticRankCount(m, h),  1 <= h <= m/2,
 //            A_0 = A_n = 1 and A_(2^(m-1)) the rest of the 2^k words.
 // Expects HasClosedFormWeights(code) and code.m <= 16.
 RMCODES_API std::vector<BigInteger> ClosedFormWeights(Code code);
+
+// The number of words of RM(2,m) whose quadratic part has rank 2h and whose weight is
+// 2^(m-1) - 2^(m-1-h) (as many have 2^(m-1) + 2^(m-1-h)): 2^(h(h+1)) prod_(i=m-2h+1..m)
+// (2^i - 1) / prod_(i=1..h) (4^i - 1); 1 for h = 0 (the zero word). 0 <= 2h <= m <= 16.
+RMCODES_API BigInteger QuadraticRankCount(int m, int h);
 
 // The binomial coefficients C(n, 0) .. C(n, n), exactly; 0 <= n <= 2^16.
 RMCODES_API std::vector<BigInteger> BinomialRow(std::int32_t n);

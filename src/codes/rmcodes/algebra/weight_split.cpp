@@ -33,14 +33,7 @@ std::vector<VClass> ClassesOf(int s, int mv) {
         quadratic[j] ^= variable(2 * t - 1, j) & variable(2 * t, j);
       }
     }
-    BigInteger size = BigInteger::PowerOfTwo(h * (h + 1));
-    for (int i = mv - 2 * h + 1; i <= mv; ++i) {
-      size.MultiplySmall((std::uint32_t{1} << i) - 1);
-    }
-    for (int i = 1; i <= h; ++i) {
-      const std::uint32_t remainder = size.DivideSmall((std::uint32_t{1} << (2 * i)) - 1);
-      RMCODES_EXPECTS(remainder == 0);
-    }
+    const BigInteger size = QuadraticRankCount(mv, h);
     std::vector<std::uint8_t> complement = quadratic;
     for (std::uint8_t& bit : complement) {
       bit ^= 1;
@@ -60,39 +53,6 @@ std::vector<VClass> ClassesOf(int s, int mv) {
     }
   }
   return classes;
-}
-
-// Gaussian elimination to reduced echelon form over GF(2); returns the pivot column of each
-// independent row, the rows reordered so that those come first.
-std::vector<std::int32_t> Reduce(CodeMatrix& matrix) {
-  const std::int32_t rows = matrix.Rows();
-  const std::int32_t columns = matrix.columns;
-  const auto at = [&](std::int32_t i, std::int32_t j) -> std::uint8_t& {
-    return matrix.bits[static_cast<std::size_t>(i) * columns + j];
-  };
-  std::vector<std::int32_t> pivots;
-  for (std::int32_t j = 0; j < columns && static_cast<std::int32_t>(pivots.size()) < rows; ++j) {
-    const auto rank = static_cast<std::int32_t>(pivots.size());
-    std::int32_t pivot = rank;
-    while (pivot < rows && at(pivot, j) == 0) {
-      ++pivot;
-    }
-    if (pivot == rows) {
-      continue;
-    }
-    for (std::int32_t c = 0; c < columns; ++c) {
-      std::swap(at(pivot, c), at(rank, c));
-    }
-    for (std::int32_t i = 0; i < rows; ++i) {
-      if (i != rank && at(i, j) != 0) {
-        for (std::int32_t c = 0; c < columns; ++c) {
-          at(i, c) ^= at(rank, c);
-        }
-      }
-    }
-    pivots.push_back(j);
-  }
-  return pivots;
 }
 
 // The restriction of RM(r, m-1)'s generator matrix to the positions where v is 0.
@@ -134,7 +94,7 @@ Plan PlanFor(const CodeMatrix& generator, const std::vector<std::uint8_t>& v) {
     plan.way = Way::Empty;
     return plan;
   }
-  const std::vector<std::int32_t> pivots = Reduce(reduced);
+  const std::vector<std::int32_t> pivots = ReduceOverGf2(reduced);
   plan.rank = static_cast<std::int32_t>(pivots.size());
   const std::int32_t columns = reduced.columns;
   // Whichever of the code and its dual has the fewer words is walked.

@@ -18,11 +18,11 @@ namespace rmcodes {
 // The affine maps of the m - 1 variables preserve RM(r, m-1), so only one v of each affine
 // class of RM(r-1, m-1) is needed, with the class's size. For degree at most 2 the classes are
 // Dickson's: with Q_h = v1v2 + v3v4 + ... (h terms), the words Q_h, Q_h + 1 and
-// Q_h + v(2h+1), the first two each 2^(h(h+1)) prod_(i=m-2h..m-1) (2^i - 1) /
-// prod_(i=1..h) (4^i - 1) words strong, the balanced one that times 2 (2^(m-1) - 2^(2h)) /
-// 2^(2h). For each class the weights of RM(r, m-1) restricted to Z come from walking the
-// restricted code or, when it is the larger, its dual through MacWilliams; for v = 0 the
-// restriction is RM(r, m-1) itself, whose weights come from its own closed form, dual or split.
+// Q_h + v(2h+1), the first two each QuadraticRankCount(m - 1, h) words strong, the balanced
+// one that times 2 (2^(m-1) - 2^(2h)) / 2^(2h). For each class the weights of RM(r, m-1) restricted
+// to Z come from walking the restricted code or, when it is the larger, its dual through
+// MacWilliams; for v = 0 the restriction is RM(r, m-1) itself, whose weights come from its own
+// closed form, dual or split.
 
 // The largest dimension of a restricted code, or of its dual, that the split walks: RM(3,8)
 // meets one of 38 (RM(3,7) on the 96 zeros of v1v2, its dual), 2^38 words, a minute or so on a
