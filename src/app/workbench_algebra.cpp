@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lab/algebra_text.h"
+#include "rmcodes/algebra/algebra_text.h"
 #include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/algebra/minimum_weight_flats.h"
 #include "rmcodes/algebra/plotkin_split.h"

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "lab/algebra_text.h"
+#include "rmcodes/algebra/algebra_text.h"
 #include "lab/input_text.h"
 #include "lab/lab_options.h"
 #include "lab/lab_status.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lab/algebra_options.h"
+#include "lab/run_columns.h"
 #include "lab/weights_command.h"
 #include "rmcodes/algebra/union_bound.h"
 #include "rmcodes/sim/simulation_csv.h"
@@ -56,12 +57,15 @@ int RunBoundCommand(const BoundOptions& options) {
   double seconds = 0;
   const WeightDistribution distribution =
       WeightsWithProgress(code, method, options.threads, seconds);
-  std::cout << SimulationCsvHeader() << "\n";
+  // The run's columns of simulate follow: no stop rule (0), the points' identity, the version.
+  const std::string runColumns =
+      RunColumnsText(RunIdentity{0, 0, PointListIdentity(parameters), std::string(LabVersion())});
+  std::cout << LabCsvHeader() << "\n";
   for (const double value : parameters) {
     const double bound = bsc ? BscUnionBound(code, distribution.counts, value)
                              : AwgnUnionBound(code, distribution.counts, value);
     std::cout << BoundCsvRow(code, bsc ? ChannelKind::Bsc : ChannelKind::Awgn, value, bound)
-              << "\n";
+              << runColumns << "\n";
   }
   return OutputStatus();
 }

@@ -85,11 +85,11 @@ expect 2 "--method: 'fast' is none of" -- weights --code 'RM(3,8)' --method fast
   fail "split of a word off the code"
 expect 1 "word:1:5: 'x' is not a bit" -- split --code 'RM(1,3)' 0110x111
 
-# Bound: the simulation's header and its 21 columns.
+# Bound: the simulation's header and its 25 columns.
 header=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words 10 | head -n 1)
 "$lab" bound --code 'RM(1,4)' --channel bsc --p 0.01,0.1 >"$scratch/bound.csv"
 [ "$(head -n 1 "$scratch/bound.csv")" = "$header" ] || fail "bound's header"
-[ "$(tail -n 1 "$scratch/bound.csv" | awk -F, '{print NF, $7, $8, $9}')" = "21 bound bsc 0.1" ] ||
+[ "$(tail -n 1 "$scratch/bound.csv" | awk -F, '{print NF, $7, $8, $9, $22}')" = "25 bound bsc 0.1 0" ] ||
   fail "bound's row: $(tail -n 1 "$scratch/bound.csv")"
 expect 2 "--channel awgn takes --ebn0 and only it" -- bound --code 'RM(1,4)' --channel awgn --p 0.1
 expect 1 "no method here reaches" -- bound --code 'RM(3,9)' --channel awgn --ebn0 3

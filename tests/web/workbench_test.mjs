@@ -392,7 +392,10 @@ const withoutTime = (csv) => csv.trim().split('\n').map((line) => line.split(','
     // And the union bound beside them, the lab's rows.
     check(series === 6 * (run.decoders.length + 1), 'a curve of each rate per decoder, and the bound', String(series));
     const bound = lab('bound', '--r', String(run.r), '--m', String(run.m), ...run.lab.slice(2, 4), ...run.lab.slice(4, 6)).out;
-    check(await page.evaluate(() => window.rmcodesWorkbench.bound) === bound.split('\n').slice(1).join('\n'),
+    // The page's rows are the library's columns, without the lab's run columns after them.
+    const libraryColumns = (line) => line.split(',').slice(0, 21).join(',');
+    check(await page.evaluate(() => window.rmcodesWorkbench.bound) ===
+              bound.split('\n').slice(1).map(libraryColumns).join('\n'),
           'the union bound drawn is the lab\'s', bound);
   }
   // A long run stopped: the page stays responsive and the worker ends early.

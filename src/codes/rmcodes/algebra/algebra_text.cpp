@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "lab/algebra_text.h"
+#include "rmcodes/algebra/algebra_text.h"
 
 #include <bit>
 #include <cstdio>
@@ -7,7 +7,9 @@
 
 #include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/boolean/monomial_term.h"
+#include "rmcodes/boolean/polynomial_text.h"
 #include "rmcodes/sim/simulation_csv.h"
+#include "rmcodes/words/word_text.h"
 
 namespace rmcodes {
 
@@ -31,7 +33,7 @@ void WriteNodeJson(const std::vector<SplitNode>& nodes, std::int32_t index, std:
 // term, when a term's degree is above r.
 bool ReadPolynomialMessage(Code code, std::string_view line,
                            const std::vector<std::uint32_t>& monomials,
-                           std::vector<std::uint8_t>& message, InputFault& fault) {
+                           std::vector<std::uint8_t>& message, TextFault& fault) {
   std::vector<std::uint8_t> coefficients(std::size_t{1} << code.m, 0);
   std::uint32_t term = 0;
   bool constantZero = false;
@@ -224,7 +226,7 @@ std::string BoundCsvRow(Code code, ChannelKind channel, double parameter, double
 
 bool ReadMessage(Code code, std::string_view line, bool polynomial,
                  const std::vector<std::uint32_t>& monomials, std::vector<std::uint8_t>& message,
-                 InputFault& fault) {
+                 TextFault& fault) {
   if (polynomial) {
     std::string compact;
     return CheckPolynomial(line, code.m, compact, fault) &&
