@@ -83,7 +83,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_encode(int r, int m, int polynomial, const c
   const Code code{r, m};
   const std::vector<std::uint32_t> monomials = MessageMonomials(code);
   std::vector<std::uint8_t> message(monomials.size());
-  InputFault fault;
+  TextFault fault;
   if (!ReadMessage(code, text, polynomial != 0, monomials, message, fault)) {
     return AlgebraAnswer("{\"fault\":" + JsonQuoted(fault.message) +
                          ",\"column\":" + std::to_string(fault.column) + "}");
