@@ -94,5 +94,16 @@ header=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 -
 expect 2 "--channel awgn takes --ebn0 and only it" -- bound --code 'RM(1,4)' --channel awgn --p 0.1
 expect 1 "no method here reaches" -- bound --code 'RM(3,9)' --channel awgn --ebn0 3
 
+# The Hadamard decoder's soft decoding of RM(1,m) over AWGN is maximum-likelihood: its simulated
+# word error rate lies below the bound wherever the bound is below 1 (its interval's low end,
+# for the chance in a simulation).
+"$lab" simulate --code 'RM(1,5)' --decoder hadamard --channel awgn --ebn0 0:1:5 --max-words 20000 \
+  --seed 3 --threads 2 >"$scratch/simulated.csv"
+"$lab" bound --code 'RM(1,5)' --channel awgn --ebn0 0:1:5 >"$scratch/bound.csv"
+above=$(paste -d, <(tail -n +2 "$scratch/simulated.csv" | cut -d, -f9,18,19) \
+  <(tail -n +2 "$scratch/bound.csv" | cut -d, -f18) |
+  awk -F, '$4 < 1 { n++; if ($3 > $4) bad = bad " " $1 } END { print n + 0 ":" bad }')
+[ "$above" = "6:" ] || fail "the ML decoder's rate against the bound (points below 1: bad points): $above"
+
 [ "$failures" = 0 ] && echo "all checks of the codes' algebra on the command line passed"
 exit $((failures > 0))
