@@ -164,6 +164,16 @@ TEST(UnionBoundTest, AwgnBoundFallsToItsFirstTerm) {
     EXPECT_LT(bound, last);
     last = bound;
   }
+  // Past x = 30 the tail is its asymptotic series; erfc still holds it there to compare.
+  const std::vector<BigInteger> small =
+      ComputeWeightDistribution(Code{1, 3}, WeightMethod::ClosedForm, 1, {}).counts;
+  for (const double db : {24.0, 25.0}) {
+    const double x = std::sqrt(2 * 4 * 0.5 * std::pow(10.0, db / 10));
+    ASSERT_GT(x, 30);
+    EXPECT_NEAR(AwgnUnionBound(Code{1, 3}, small, db) / (14 * 0.5 * std::erfc(x / std::sqrt(2.0))),
+                1.0, 1e-6)
+        << db;
+  }
   const Code wide{8, 10};
   const std::vector<BigInteger> wideWeights =
       ComputeWeightDistribution(wide, WeightMethod::DualClosedForm, 1, {}).counts;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "rmcodes/base/contract.h"
@@ -34,7 +35,7 @@ double LogQ(double x) {
     return std::log(0.5 * std::erfc(x / std::sqrt(2.0)));
   }
   const double inverse = 1.0 / (x * x);
-  return -0.5 * x * x - std::log(x) - 0.5 * std::log(2.0 * M_PI) +
+  return -0.5 * x * x - std::log(x) - 0.5 * std::log(2.0 * std::numbers::pi) +
          std::log1p(inverse * (-1.0 + inverse * (3.0 - 15.0 * inverse)));
 }
 
