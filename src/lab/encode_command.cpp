@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "lab/algebra_options.h"
+#include "lab/line_blocks.h"
 #include "rmcodes/algebra/code_matrices.h"
 
 namespace rmcodes {
@@ -48,6 +49,12 @@ bool EncodeMessages(const EncodeRequest& request, const std::vector<NamedInput>&
     int number = 0;
     while (std::getline(*input.stream, line)) {
       ++number;
+      // The line bound of decode: no message, bits or polynomial, needs more.
+      if (line.size() > kMaxLineBytes) {
+        fault = InputFault{input.name, number, static_cast<int>(kMaxLineBytes + 1),
+                           "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+        return false;
+      }
       if (IsBlankLine(line)) {
         continue;
       }

@@ -47,6 +47,8 @@ printf '1010\n\n101\n' >"$scratch/messages.txt"
 expect 1 "messages.txt:3:4: the message holds 3 bits, not 4" -- encode --code 'RM(1,3)' "$scratch/messages.txt"
 got=$("$lab" encode --code 'RM(1,3)' "$scratch/messages.txt" 2>/dev/null)
 [ "$got" = 11001100 ] || fail "the codeword before a fault: '$got'"
+head -c 70000 /dev/zero | tr '\0' 0 >"$scratch/long.txt"
+expect 1 "long.txt:1:65537: the line is longer than 65536 bytes" -- encode --code 'RM(1,3)' "$scratch/long.txt"
 input=$scratch/messages.txt
 printf 'v1 + v2v3\n1+v1v2v3\n' >"$scratch/polynomials.txt"
 expect 1 "polynomials.txt:2:3: a term of degree 3 in RM(2,3)" -- encode --code 'RM(2,3)' --polynomial "$scratch/polynomials.txt"
