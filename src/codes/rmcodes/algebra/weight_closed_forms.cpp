@@ -66,9 +66,9 @@ std::vector<BigInteger> ClosedFormWeights(Code code) {
   BigInteger rest = BigInteger::PowerOfTwo(static_cast<int>(parameters.k)) - 2;
   for (int h = 1; 2 * h <= m; ++h) {
     const BigInteger count = QuadraticRankCount(m, h);
-    const std::int32_t offset = std::int32_t{1} << (m - 1 - h);
-    counts[static_cast<std::size_t>(half - offset)] += count;
-    counts[static_cast<std::size_t>(half + offset)] += count;
+    const std::size_t offset = std::size_t{1} << (m - 1 - h);
+    counts[static_cast<std::size_t>(half) - offset] += count;
+    counts[static_cast<std::size_t>(half) + offset] += count;
     rest -= count;
     rest -= count;
   }

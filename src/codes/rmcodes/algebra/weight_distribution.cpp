@@ -19,15 +19,6 @@ std::string CodeName(Code code) {
   return "RM(" + std::to_string(code.r) + "," + std::to_string(code.m) + ")";
 }
 
-std::vector<BigInteger> ExactCounts(const std::vector<std::uint64_t>& counts) {
-  std::vector<BigInteger> exact;
-  exact.reserve(counts.size());
-  for (const std::uint64_t count : counts) {
-    exact.push_back(BigInteger::FromUnsigned(count));
-  }
-  return exact;
-}
-
 }  // namespace
 
 std::string_view WeightMethodName(WeightMethod method) {

@@ -126,4 +126,13 @@ std::vector<std::uint64_t> EnumerateSpanWeights(const CodeMatrix& generator, int
   return total;
 }
 
+std::vector<BigInteger> ExactCounts(const std::vector<std::uint64_t>& counts) {
+  std::vector<BigInteger> exact;
+  exact.reserve(counts.size());
+  for (const std::uint64_t count : counts) {
+    exact.push_back(BigInteger::FromUnsigned(count));
+  }
+  return exact;
+}
+
 }  // namespace rmcodes

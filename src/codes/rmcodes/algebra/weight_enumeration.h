@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "rmcodes/algebra/big_integer.h"
 #include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/base/export.h"
 #include "rmcodes/params/code.h"
@@ -32,5 +33,8 @@ inline constexpr std::int64_t kSpanMaxDimension = 40;
 RMCODES_API std::vector<std::uint64_t> EnumerateSpanWeights(const CodeMatrix& generator,
                                                             int threads,
                                                             const EnumerationProgress& progress);
+
+// The counts of a walk as exact integers.
+RMCODES_API std::vector<BigInteger> ExactCounts(const std::vector<std::uint64_t>& counts);
 
 }  // namespace rmcodes

@@ -134,14 +134,6 @@ Plan PlanFor(const CodeMatrix& generator, const std::vector<std::uint8_t>& v) {
   return plan;
 }
 
-std::vector<BigInteger> Exact(const std::vector<std::uint64_t>& counts) {
-  std::vector<BigInteger> exact;
-  for (const std::uint64_t count : counts) {
-    exact.push_back(BigInteger::FromUnsigned(count));
-  }
-  return exact;
-}
-
 bool SplitApplies(Code code) {
   return code.r >= 1 && code.r <= 3 && code.r < code.m;
 }
@@ -216,11 +208,11 @@ std::vector<BigInteger> SplitWeights(Code code, int threads, const EnumerationPr
         restricted = WholeWeights(half, threads, progress);
         break;
       case Way::Walk:
-        restricted = Exact(EnumerateSpanWeights(plan.basis, threads, progress));
+        restricted = ExactCounts(EnumerateSpanWeights(plan.basis, threads, progress));
         break;
       case Way::DualWalk:
         restricted = MacWilliamsTransform(
-            plan.basis.Rows(), Exact(EnumerateSpanWeights(plan.basis, threads, progress)));
+            plan.basis.Rows(), ExactCounts(EnumerateSpanWeights(plan.basis, threads, progress)));
         break;
       case Way::None:
         RMCODES_EXPECTS(plan.way != Way::None);
