@@ -15,6 +15,7 @@
 #include "rmcodes/algebra/union_bound.h"
 #include "rmcodes/algebra/weight_distribution.h"
 #include "rmcodes/sim/parameter_list.h"
+#include "rmcodes/sim/run_identity.h"
 
 namespace rmcodes {
 namespace {
@@ -131,7 +132,8 @@ EMSCRIPTEN_KEEPALIVE const char* rm_split(int r, int m, const char* text) {
   return AlgebraAnswer(SplitJson(code, SplitWord(code, word)));
 }
 
-// The union bound's rows of the simulation's CSV, a row a line, for the points of a list
+// The union bound's rows of a run's CSV (the run's columns included), a row a line, for the points
+// of a list
 // ("0:0.5:6"); "" when the distribution is out of the page's reach or the list is bad.
 EMSCRIPTEN_KEEPALIVE const char* rm_union_bound(int r, int m, int awgn, const char* points) {
   const Code code{r, m};
@@ -143,12 +145,13 @@ EMSCRIPTEN_KEEPALIVE const char* rm_union_bound(int r, int m, int awgn, const ch
       !PageWeights(code, distribution, reason)) {
     return AlgebraAnswer("");
   }
+  const RunIdentity run{0, 0, PointListIdentity(values), std::string(DrawsVersion())};
   std::string rows;
   for (const double value : values) {
     const double bound = awgn != 0 ? AwgnUnionBound(code, distribution.counts, value)
                                    : BscUnionBound(code, distribution.counts, value);
-    rows +=
-        BoundCsvRow(code, awgn != 0 ? ChannelKind::Awgn : ChannelKind::Bsc, value, bound) + "\n";
+    rows += BoundCsvRow(code, awgn != 0 ? ChannelKind::Awgn : ChannelKind::Bsc, value, bound, run) +
+            "\n";
   }
   return AlgebraAnswer(rows);
 }

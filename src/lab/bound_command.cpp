@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "lab/algebra_options.h"
-#include "lab/run_columns.h"
 #include "lab/weights_command.h"
 #include "rmcodes/algebra/union_bound.h"
+#include "rmcodes/sim/run_identity.h"
 #include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
@@ -58,14 +58,13 @@ int RunBoundCommand(const BoundOptions& options) {
   const WeightDistribution distribution =
       WeightsWithProgress(code, method, options.threads, seconds);
   // The run's columns of simulate follow: no stop rule (0), the points' identity, the version.
-  const std::string runColumns =
-      RunColumnsText(RunIdentity{0, 0, PointListIdentity(parameters), std::string(LabVersion())});
-  std::cout << LabCsvHeader() << "\n";
+  const RunIdentity run{0, 0, PointListIdentity(parameters), std::string(DrawsVersion())};
+  std::cout << RunCsvHeader() << "\n";
   for (const double value : parameters) {
     const double bound = bsc ? BscUnionBound(code, distribution.counts, value)
                              : AwgnUnionBound(code, distribution.counts, value);
-    std::cout << BoundCsvRow(code, bsc ? ChannelKind::Bsc : ChannelKind::Awgn, value, bound)
-              << runColumns << "\n";
+    std::cout << BoundCsvRow(code, bsc ? ChannelKind::Bsc : ChannelKind::Awgn, value, bound, run)
+              << "\n";
   }
   return OutputStatus();
 }

@@ -211,17 +211,18 @@ std::string SplitJson(Code code, const std::vector<SplitNode>& nodes) {
   return out.str();
 }
 
-std::string BoundCsvRow(Code code, ChannelKind channel, double parameter, double bound) {
+std::string BoundCsvRow(Code code, ChannelKind channel, double parameter, double bound,
+                        const RunIdentity& run) {
   const CodeParameters parameters = ParametersOf(code);
   char wer[32];
   std::snprintf(wer, sizeof wer, "%.6g", bound);  // as the simulation writes its rates
   // r,m,n,k,d,t,decoder,channel,param,seed,shard,words,bit_errors,word_errors,
-  // detected_failures,undetected_errors,ber,wer,wer_low,wer_high,us_per_word
+  // detected_failures,undetected_errors,ber,wer,wer_low,wer_high,us_per_word, and the run's
   return std::to_string(code.r) + "," + std::to_string(code.m) + "," +
          std::to_string(parameters.n) + "," + std::to_string(parameters.k) + "," +
          std::to_string(parameters.d) + "," + std::to_string(parameters.t) + ",bound," +
          std::string(ChannelName(channel)) + "," + ShortestDecimal(parameter) + ",,,,,,,,," + wer +
-         ",,,";
+         ",,," + RunColumnsText(run);
 }
 
 bool ReadMessage(Code code, std::string_view line, bool polynomial,

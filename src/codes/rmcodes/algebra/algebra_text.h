@@ -14,6 +14,7 @@
 #include "rmcodes/base/text_fault.h"
 #include "rmcodes/params/code.h"
 #include "rmcodes/sim/channel.h"
+#include "rmcodes/sim/run_identity.h"
 
 namespace rmcodes {
 
@@ -52,8 +53,10 @@ RMCODES_API bool ReadMessage(Code code, std::string_view line, bool polynomial,
                              const std::vector<std::uint32_t>& monomials,
                              std::vector<std::uint8_t>& message, TextFault& fault);
 
-// One row of the simulation's CSV for the union bound: the code's columns, the decoder
-// "bound", the channel and its parameter, the bound in wer, the columns of counts empty.
-RMCODES_API std::string BoundCsvRow(Code code, ChannelKind channel, double parameter, double bound);
+// One row of a run's CSV for the union bound: the code's columns, the decoder "bound", the
+// channel and its parameter, the bound in wer, the columns of counts empty, and the run's
+// columns (run: no stop rule, 0 and 0; the points' identity; the version).
+RMCODES_API std::string BoundCsvRow(Code code, ChannelKind channel, double parameter, double bound,
+                                    const RunIdentity& run);
 
 }  // namespace rmcodes

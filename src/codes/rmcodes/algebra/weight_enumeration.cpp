@@ -10,7 +10,7 @@
 #include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/words/bit_packing.h"
-#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/base/clones.h"
 
 namespace rmcodes {
 
@@ -27,7 +27,7 @@ struct PackedRows {
 
 // The codewords of one run: the messages whose top bits are `run`, their low `low` bits in
 // Gray-code order, each weight counted into counts.
-RMCODES_POPCOUNT_CLONES
+RMCODES_POPCNT_CLONES
 void CountRun(const PackedRows& rows, int low, std::uint64_t run, std::uint64_t* counts) {
   std::uint64_t word[16] = {};
   for (int b = 0; b < rows.rows - low; ++b) {

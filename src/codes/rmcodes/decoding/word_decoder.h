@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
@@ -21,8 +22,17 @@ enum class DecoderKind { Reed, SecondType, Hadamard };
 RMCODES_API std::string_view DecoderName(DecoderKind decoder);
 // False when the name is none of the three.
 RMCODES_API bool DecoderFromName(std::string_view name, DecoderKind& decoder);
-// Empty when the decoder decodes RM(r,m); else why not, in a sentence without its period
-// ("second-type decodes RM(2,m), 3 <= m <= 9").
+// The codes a decoder decodes: RM(r,m) with leastM <= m <= mostM and leastR <= r <= mostR,
+// r <= m.
+struct DecoderCodes {
+  int leastM = 0;
+  int mostM = 0;
+  int leastR = 0;
+  int mostR = 0;
+};
+RMCODES_API DecoderCodes CodesOf(DecoderKind decoder);
+// Empty when the decoder decodes RM(r,m) (CodesOf holds it); else why not, in a sentence
+// without its period ("second-type decodes RM(2,m), 3 <= m <= 9").
 RMCODES_API std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m);
 
 // What a decoding found. The second type's levels always agree on some word, but beyond the
@@ -64,7 +74,7 @@ class RMCODES_API WordDecoder {
   int Positions() const { return positions_; }
 
  private:
-  bool SecondTypeWordIsCodeword();
+  RMCODES_LOCAL bool SecondTypeWordIsCodeword();
 
   DecoderKind decoder_;
   int r_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/sim/channel.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "rmcodes/words/bit_packing.h"
 #include "rmcodes/base/contract.h"
+#include "rmcodes/base/clones.h"
 #include "rmcodes/words/packed_bits.h"
 #include "rmcodes/sim/normal_sampler.h"
 
@@ -134,7 +136,7 @@ template <int Bits>
 // The positions in error of a word of n (or, for p above 1/2, those left as sent) into the
 // kMarkWords words of marks. Built twice for the popcounts (a function called from other
 // files cannot be, with every compiler).
-RMCODES_POPCOUNT_CLONES
+RMCODES_POPCNT_CLONES
 void DrawMarks(Xoshiro256StarStar& random, int n, const double* thresholds,
                const std::uint16_t* guide, std::uint64_t* marks) {
   // Zeroed by a few vector stores: a compiler's own clearing of so few bytes may take a string

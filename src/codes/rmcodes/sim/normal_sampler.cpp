@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/sim/normal_sampler.h"
 
 #include <array>
