@@ -42,8 +42,9 @@ struct RMCODES_API CodeMatrix {
 
   std::int32_t Rows() const { return static_cast<std::int32_t>(monomials.size()); }
   std::span<const std::uint8_t> Row(std::int32_t i) const {
-    return std::span<const std::uint8_t>(bits).subspan(static_cast<std::size_t>(i) * columns,
-                                                       static_cast<std::size_t>(columns));
+    return std::span<const std::uint8_t>(bits).subspan(
+        static_cast<std::size_t>(i) * static_cast<std::size_t>(columns),
+        static_cast<std::size_t>(columns));
   }
 };
 
