@@ -60,7 +60,7 @@ TEST(CodeMatricesTest, RowsAreTheToolsTermsInItsOrder) {
           all[j] ^= row[j];
         }
       }
-      EXPECT_EQ(anf.Compute(all.data(), m), joined) << "RM(" << r << "," << m << ")";
+      EXPECT_EQ(anf.Compute(m, all), joined) << "RM(" << r << "," << m << ")";
     }
   }
 }
@@ -104,8 +104,8 @@ TEST(CodeMatricesTest, EncodingDecodingAndTheMessageBack) {
         std::vector<std::uint8_t> word(static_cast<std::size_t>(g.columns));
         EncodeMessage(code, message, word);
         ASSERT_EQ(word, TimesMatrix(message, g)) << "RM(" << r << "," << m << ")";
-        ASSERT_TRUE(reed.Decode(m, r, word.data()));
-        ASSERT_TRUE(std::equal(word.begin(), word.end(), reed.Decoded()));
+        ASSERT_TRUE(reed.Decode(code, word));
+        ASSERT_TRUE(std::equal(word.begin(), word.end(), reed.Decoded().begin()));
         std::vector<std::uint8_t> back(message.size(), 9);
         ASSERT_TRUE(MessageOfWord(code, word, back));
         ASSERT_EQ(back, message);

@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "rmcodes/base/contract.h"
-#include "rmcodes/sim/rm_encoder.h"
+#include "rmcodes/boolean/moebius_transform.h"
 
 namespace rmcodes {
 
@@ -134,7 +134,7 @@ void EncodeMessage(Code code, std::span<const std::uint8_t> message, std::span<s
   std::vector<std::uint8_t> values = CoefficientsOf(code, message);
   // The truth vector of a polynomial: value[j] = sum of the coefficients of the monomials
   // within j, the Moebius transform over GF(2).
-  MoebiusTransform(code.m, values.data());
+  MoebiusTransform(code.m, values);
   std::copy(values.begin(), values.end(), word.begin());
 }
 
@@ -147,7 +147,7 @@ bool MessageOfWord(Code code, std::span<const std::uint8_t> word, std::span<std:
     RMCODES_EXPECTS(bit <= 1);
   }
   // The transform is its own inverse: the truth vector back to the coefficients.
-  MoebiusTransform(code.m, coefficients.data());
+  MoebiusTransform(code.m, coefficients);
   for (std::uint32_t p = 0; p < coefficients.size(); ++p) {
     if (coefficients[p] != 0 && std::popcount(p) > code.r) {
       return false;
@@ -185,13 +185,13 @@ void EncodeSystematic(Code code, std::span<const std::uint8_t> information,
     RMCODES_EXPECTS(information[i] <= 1);
     values[positions[i] ^ all] = information[i];
   }
-  MoebiusTransform(code.m, values.data());
+  MoebiusTransform(code.m, values);
   for (std::uint32_t p = 0; p <= all; ++p) {
     if (std::popcount(p) > code.r) {
       values[p] = 0;
     }
   }
-  MoebiusTransform(code.m, values.data());
+  MoebiusTransform(code.m, values);
   for (std::uint32_t j = 0; j <= all; ++j) {
     word[j] = values[j ^ all];
   }

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "rmcodes/algebra/code_matrices.h"
-#include "rmcodes/base/contract.h"
-#include "rmcodes/words/bit_packing.h"
 #include "rmcodes/base/clones.h"
+#include "rmcodes/base/contract.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
@@ -79,8 +79,10 @@ std::vector<std::uint64_t> EnumerateSpanWeights(const CodeMatrix& generator, int
   rows.rows = k;
   rows.bits.resize(static_cast<std::size_t>(k) * rows.words);
   for (int i = 0; i < k; ++i) {
-    packed::PackPositions(generator.Row(i).data(), n,
-                          rows.bits.data() + static_cast<std::size_t>(i) * rows.words);
+    packed::PackPositions(generator.Row(i),
+                          std::span<std::uint64_t>(rows.bits).subspan(
+                              static_cast<std::size_t>(i) * static_cast<std::size_t>(rows.words),
+                              static_cast<std::size_t>(rows.words)));
   }
   // Up to 2^12 runs: enough to share among the threads and to show progress by.
   const int top = std::min(k, 12);
