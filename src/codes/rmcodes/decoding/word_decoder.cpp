@@ -1,6 +1,9 @@
 #include "rmcodes/decoding/word_decoder.h"
 
+#include <bit>
 #include <initializer_list>
+#include <span>
+#include <string>
 
 #include "rmcodes/words/bit_packing.h"
 #include "rmcodes/base/contract.h"
@@ -8,7 +11,73 @@
 
 namespace rmcodes {
 
+bool SoftChoiceOf(DecoderKind decoder, SoftChoice& choice) {
+  const int value = static_cast<int>(decoder);
+  const int list = static_cast<int>(DecoderKind::List);
+  switch (decoder) {
+    case DecoderKind::SoftReed:
+      choice = SoftChoice{SoftDecoderKind::SoftReed, 0};
+      return true;
+    case DecoderKind::Recursive:
+      choice = SoftChoice{SoftDecoderKind::Recursive, 0};
+      return true;
+    case DecoderKind::Ml:
+      choice = SoftChoice{SoftDecoderKind::Ml, 0};
+      return true;
+    default:
+      if (value >= list && value <= list + 10) {
+        choice = SoftChoice{SoftDecoderKind::List, 1 << (value - list)};
+        return true;
+      }
+      return false;
+  }
+}
+
+DecoderKind KindOfSoft(SoftChoice choice) {
+  switch (choice.kind) {
+    case SoftDecoderKind::SoftReed:
+      return DecoderKind::SoftReed;
+    case SoftDecoderKind::Recursive:
+      return DecoderKind::Recursive;
+    case SoftDecoderKind::Ml:
+      return DecoderKind::Ml;
+    case SoftDecoderKind::List:
+      break;
+  }
+  return static_cast<DecoderKind>(static_cast<int>(DecoderKind::List) +
+                                  std::countr_zero(static_cast<unsigned>(choice.parameter)));
+}
+
+bool TakesReals(DecoderKind decoder) {
+  SoftChoice choice;
+  return decoder == DecoderKind::Hadamard || SoftChoiceOf(decoder, choice);
+}
+
 std::string_view DecoderName(DecoderKind decoder) {
+  SoftChoice choice;
+  if (SoftChoiceOf(decoder, choice)) {
+    // The names kept for the program's life, so that a view of one stays valid.
+    static const std::array<std::string, 14> names = [] {
+      std::array<std::string, 14> all;
+      all[0] = SoftDecoderName({SoftDecoderKind::SoftReed, 0});
+      all[1] = SoftDecoderName({SoftDecoderKind::Recursive, 0});
+      all[2] = SoftDecoderName({SoftDecoderKind::Ml, 0});
+      for (int i = 0; i <= 10; ++i) {
+        all[3 + i] = SoftDecoderName({SoftDecoderKind::List, 1 << i});
+      }
+      return all;
+    }();
+    switch (choice.kind) {
+      case SoftDecoderKind::SoftReed:
+        return names[0];
+      case SoftDecoderKind::Recursive:
+        return names[1];
+      case SoftDecoderKind::Ml:
+        return names[2];
+      case SoftDecoderKind::List:
+        return names[3 + std::countr_zero(static_cast<unsigned>(choice.parameter))];
+    }
+  }
   switch (decoder) {
     case DecoderKind::Reed:
       return "reed";
@@ -16,6 +85,8 @@ std::string_view DecoderName(DecoderKind decoder) {
       return "second-type";
     case DecoderKind::Hadamard:
       return "hadamard";
+    default:
+      break;
   }
   return "";
 }
@@ -28,10 +99,18 @@ bool DecoderFromName(std::string_view name, DecoderKind& decoder) {
       return true;
     }
   }
+  SoftChoice choice;
+  if (SoftDecoderFromName(name, choice)) {
+    decoder = KindOfSoft(choice);
+    return true;
+  }
   return false;
 }
 
 std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m) {
+  if (SoftChoice choice; SoftChoiceOf(decoder, choice)) {
+    return SoftRangeFault(choice, Code{r, m});
+  }
   switch (decoder) {
     case DecoderKind::Reed:
       if (m < 0 || m > ReedDecoder::kMaxVariables || r < 0 || r > m) {
@@ -49,6 +128,8 @@ std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m) {
         return "hadamard decodes RM(1,m), 1 <= m <= 10";
       }
       return "";
+    default:
+      break;
   }
   return "no such decoder";
 }
@@ -56,11 +137,23 @@ std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m) {
 WordDecoder::WordDecoder(DecoderKind decoder, int r, int m)
     : decoder_(decoder), r_(r), m_(m), positions_(1 << (m >= 0 && m < 16 ? m : 0)) {
   RMCODES_EXPECTS(DecoderRangeFault(decoder, r, m).empty());
+  if (SoftChoice choice; SoftChoiceOf(decoder, choice)) {
+    soft_.emplace(choice, Code{r, m});
+  }
 }
 
 bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
   RMCODES_EXPECTS(received != nullptr);
   decoded_ = nullptr;
+  if (soft_) {
+    const auto n = static_cast<std::size_t>(positions_);
+    if (!(soft != nullptr ? soft_->Decode(std::span(soft, n))
+                          : soft_->DecodeBits(std::span(received, n)))) {
+      return false;
+    }
+    decoded_ = soft_->Decoded().data();
+    return true;
+  }
   switch (decoder_) {
     case DecoderKind::Reed:
       if (!reed_.Decode(m_, r_, received)) {
@@ -81,6 +174,8 @@ bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
       }
       decoded_ = hadamard_.Decoded();
       return true;
+    default:
+      break;
   }
   return false;
 }
@@ -88,6 +183,15 @@ bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
 bool WordDecoder::DecodePacked(const std::uint64_t* received, const double* soft) {
   RMCODES_EXPECTS(received != nullptr);
   decodedPacked_ = nullptr;
+  if (soft_) {
+    packed::UnpackPositions(received, positions_, bytes_.data());
+    if (!Decode(bytes_.data(), soft)) {
+      return false;
+    }
+    packed::PackPositions(decoded_, positions_, packed_.data());
+    decodedPacked_ = packed_.data();
+    return true;
+  }
   switch (decoder_) {
     case DecoderKind::Reed:
       if (!reed_.DecodePacked(m_, r_, received)) {
@@ -111,6 +215,8 @@ bool WordDecoder::DecodePacked(const std::uint64_t* received, const double* soft
       }
       decodedPacked_ = hadamard_.DecodedPacked();
       return true;
+    default:
+      break;
   }
   return false;
 }

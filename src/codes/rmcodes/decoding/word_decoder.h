@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -9,17 +10,27 @@
 #include "rmcodes/hadamard/hadamard_decoder.h"
 #include "rmcodes/reed/reed_decoder.h"
 #include "rmcodes/base/export.h"
+#include "rmcodes/soft/soft_decoder.h"
 
 namespace rmcodes {
 
 // The decoders a program picks by name: Reed's majority logic for RM(r,m), m <= 10; the
 // flat-vote decoder of the second type for RM(2,m), m <= 9; maximum likelihood for RM(1,m),
-// m <= 10, by the Hadamard transform.
-enum class DecoderKind { Reed, SecondType, Hadamard };
+// m <= 10, by the Hadamard transform; and the soft decoders of rmcodes/soft/ (soft-reed,
+// recursive, ml, and list:L with L = 2^i paths as the kind List + i, i = 0..10).
+enum class DecoderKind { Reed, SecondType, Hadamard, SoftReed, Recursive, Ml, List = 16 };
 
-// "reed", "second-type", "hadamard": the names of the command line and of the CSV.
+// The soft decoder a kind names; false for the hard decoders and the Hadamard decoder.
+RMCODES_API bool SoftChoiceOf(DecoderKind decoder, SoftChoice& choice);
+// The kind of a soft decoder (its parameter valid for it).
+RMCODES_API DecoderKind KindOfSoft(SoftChoice choice);
+// True for the decoders that weigh the received reals: the Hadamard and the soft decoders.
+RMCODES_API bool TakesReals(DecoderKind decoder);
+
+// "reed", "second-type", "hadamard", "soft-reed", "recursive", "ml", "list:8": the names of
+// the command line and of the CSV (a list's name with its size).
 RMCODES_API std::string_view DecoderName(DecoderKind decoder);
-// False when the name is none of the three.
+// False when the name is none of them.
 RMCODES_API bool DecoderFromName(std::string_view name, DecoderKind& decoder);
 // Empty when the decoder decodes RM(r,m); else why not, in a sentence without its period
 // ("second-type decodes RM(2,m), 2 <= m <= 9").
@@ -36,7 +47,8 @@ class RMCODES_API WordDecoder {
   WordDecoder& operator=(const WordDecoder&) = delete;
 
   // Expects 2^m entries of 0 or 1 in received; soft, when given, the received reals (bit 0
-  // sent as +1) for a decoder that uses them. False when the word is undecodable (a tie).
+  // sent as +1, or their LLRs) for a decoder that uses them; without them a soft decoder
+  // takes the bits as +-1. False when the word is undecodable (a tie).
   bool Decode(const std::uint8_t* received, const double* soft = nullptr);
   // After a decoding that succeeded: the decoded word, 2^m entries.
   const std::uint8_t* Decoded() const { return decoded_; }
@@ -61,6 +73,7 @@ class RMCODES_API WordDecoder {
   HadamardDecoder hadamard_;
   // The batch form of the flat votes: the screen's answers without its pair table.
   SecondTypeDecoder secondType_;
+  std::optional<SoftDecoder> soft_;
   // A packed word for the decoders that take bytes, and their result packed.
   std::array<std::uint8_t, ReedDecoder::kPositions> bytes_{};
   std::array<std::uint64_t, ReedDecoder::kPositions / 64> packed_{};
