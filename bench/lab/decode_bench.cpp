@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "rmcodes/decoding/word_decoder.h"
 #include "codewords.h"
 #include "lab/decode_command.h"
+#include "rmcodes/decoding/word_decoder.h"
 
 namespace rmcodes {
 namespace {
@@ -82,7 +82,7 @@ void DecodeCommand(benchmark::State& state) {
   for (auto _ : state) {
     std::ifstream input(path, std::ios::binary);
     InputFault fault;
-    DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, format, threads},
+    DecodeWords(DecodeSettings{code.r, code.m, code.decoder, false, format, threads},
                 {NamedInput{"-", &input}}, output, fault);
   }
   std::remove(path.c_str());

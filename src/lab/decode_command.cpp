@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/decode_command.h"
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 #include <optional>
 #include <thread>
 
+#include <iostream>
+
+#include "lab/lab_status.h"
 #include "lab/line_blocks.h"
 
 namespace rmcodes {
@@ -72,7 +76,7 @@ class InputBlocks {
   std::optional<LineBlockReader> reader_;
 };
 
-void AppendQuotedName(const DecodeOptions& options, const std::string& name, std::string& out) {
+void AppendQuotedName(const DecodeSettings& options, const std::string& name, std::string& out) {
   out += '"';
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
@@ -108,7 +112,7 @@ void AppendNumber(std::size_t number, std::string& out) {
   out.append(digits, end);
 }
 
-void WriteResult(const DecodeOptions& options, const std::string& name, std::size_t lineNumber,
+void WriteResult(const DecodeSettings& options, const std::string& name, std::size_t lineNumber,
                  const std::uint8_t* received, const WordDecoder& decoder, bool decoded,
                  std::string& out) {
   const int positions = decoder.Positions();
@@ -184,7 +188,7 @@ void WriteResult(const DecodeOptions& options, const std::string& name, std::siz
 
 // Decodes the block's words, numbering its lines from firstLine (for the CSV and JSON rows),
 // until its end, its first fault, or stop.
-void DecodeBlock(const DecodeOptions& options, const std::string& name, std::size_t firstLine,
+void DecodeBlock(const DecodeSettings& options, const std::string& name, std::size_t firstLine,
                  const Block& block, WordDecoder& decoder, std::uint8_t* received,
                  const std::atomic<bool>* stop, Results& results) {
   results.output.clear();
@@ -257,7 +261,7 @@ Block EmptyBlock(const InputBlocks& source) {
 }
 
 // One thread reads, decodes and writes each block in turn: no hand-offs.
-bool DecodeOnThisThread(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
+bool DecodeOnThisThread(const DecodeSettings& options, const std::vector<NamedInput>& inputs,
                         InputBlocks& source, std::ostream& out, InputFault& fault) {
   WordDecoder decoder(options.decoder, options.r, options.m);
   std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
@@ -281,8 +285,8 @@ bool DecodeOnThisThread(const DecodeOptions& options, const std::vector<NamedInp
 // block. The ring bounds the memory: a block is read only when its place in the ring is free.
 class Pipeline {
  public:
-  Pipeline(const DecodeOptions& options, const std::vector<NamedInput>& inputs, InputBlocks& source,
-           int threads)
+  Pipeline(const DecodeSettings& options, const std::vector<NamedInput>& inputs,
+           InputBlocks& source, int threads)
       : options_(options),
         inputs_(inputs),
         source_(source),
@@ -405,7 +409,7 @@ class Pipeline {
     }
   }
 
-  const DecodeOptions& options_;
+  const DecodeSettings& options_;
   const std::vector<NamedInput>& inputs_;
   InputBlocks& source_;
   const bool numbered_;
@@ -430,7 +434,7 @@ class Pipeline {
 // decoding (about 128 at m = 10), yet few enough that the blocks spread over every thread, also
 // for the slow decoder of the second type, and that a block stays in its thread's cache from
 // its reading to its decoding.
-std::size_t BlockBytes(const DecodeOptions& options) {
+std::size_t BlockBytes(const DecodeSettings& options) {
   if (options.blockBytes > 0) {
     return options.blockBytes;
   }
@@ -441,7 +445,7 @@ std::size_t BlockBytes(const DecodeOptions& options) {
 
 }  // namespace
 
-bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
+bool DecodeWords(const DecodeSettings& options, const std::vector<NamedInput>& inputs,
                  std::ostream& out, InputFault& fault) {
   const int threads = std::max(1, options.threads);
   if (options.format == DecodeFormat::Csv) {
@@ -453,6 +457,44 @@ bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& in
   }
   Pipeline pipeline(options, inputs, source, threads);
   return pipeline.Run(out, fault);
+}
+
+CLI::App* AddDecodeCommand(CLI::App& app, DecodeOptions& options) {
+  CLI::App* decode = app.add_subcommand("decode", "Decode the words of files or standard input");
+  AddCodeOptions(*decode, options.code);
+  decode->add_option("--decoder", options.decoder, "reed, second-type or hadamard")->required();
+  decode->add_option("--show", options.show, "errors: add the positions corrected")
+      ->check(CLI::IsMember({"errors"}));
+  decode->add_option("--format", options.format, "text, csv or jsonl")
+      ->check(CLI::IsMember({"text", "csv", "jsonl"}));
+  decode->add_option("--threads", options.threads, "Threads (default: one per core)")
+      ->check(CLI::Range(1, 4096));
+  decode->add_option("files", options.files, "Files of words, one per line (- or none: stdin)");
+  return decode;
+}
+
+int RunDecodeCommand(const DecodeOptions& options) {
+  DecodeSettings settings;
+  std::string fault;
+  if (!ResolveCode(options.code, options.decoder, settings.r, settings.m, settings.decoder,
+                   fault)) {
+    return UsageFault(fault);
+  }
+  settings.showErrors = options.show == "errors";
+  settings.format = options.format == "csv"     ? DecodeFormat::Csv
+                    : options.format == "jsonl" ? DecodeFormat::Jsonl
+                                                : DecodeFormat::Text;
+  settings.threads = options.threads > 0 ? options.threads : HardwareThreads();
+  OpenedInputs opened;
+  InputFault inputFault;
+  if (!OpenInputs(options.files, opened, inputFault) ||
+      !DecodeWords(settings, opened.inputs, std::cout, inputFault)) {
+    std::cout.flush();
+    return DataFault(inputFault);
+  }
+  std::cout.flush();
+  return std::cout ? kLabSuccess
+                   : DataFault(InputFault{"standard output", 0, 0, "cannot be written"});
 }
 
 }  // namespace rmcodes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>
@@ -6,14 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "rmcodes/decoding/word_decoder.h"
+#include <CLI/CLI.hpp>
+
+#include "lab/input_files.h"
 #include "lab/input_text.h"
+#include "lab/lab_options.h"
+#include "rmcodes/decoding/word_decoder.h"
 
 namespace rmcodes {
 
 enum class DecodeFormat { Text, Csv, Jsonl };
 
-struct DecodeOptions {
+struct DecodeSettings {
   int r = 0;
   int m = 0;
   DecoderKind decoder = DecoderKind::Reed;
@@ -25,11 +30,6 @@ struct DecodeOptions {
   std::size_t blockBytes = 0;
 };
 
-struct NamedInput {
-  std::string name;  // for messages; "-" for standard input
-  std::istream* stream = nullptr;
-};
-
 // Decodes every word of the inputs in turn, one per line (blank lines are passed over, but
 // counted in the lines' numbers, each input's from 1), and writes one result per word in the
 // order of the input, the same whatever the number of threads. The threads take the input in
@@ -37,7 +37,19 @@ struct NamedInput {
 // written in order, so memory does not grow with the input. At the first fault the results before
 // it have been written, fault is set, and false comes back; so too when an input cannot be read
 // (after the results of the lines before) or the output cannot be written.
-bool DecodeWords(const DecodeOptions& options, const std::vector<NamedInput>& inputs,
+bool DecodeWords(const DecodeSettings& options, const std::vector<NamedInput>& inputs,
                  std::ostream& out, InputFault& fault);
+
+// rmcodes-lab decode: the command line as typed.
+struct DecodeOptions {
+  CodeArguments code;
+  std::string decoder;
+  std::string show;
+  std::string format = "text";
+  int threads = 0;  // 0: one per hardware thread
+  std::vector<std::string> files;
+};
+CLI::App* AddDecodeCommand(CLI::App& app, DecodeOptions& options);
+int RunDecodeCommand(const DecodeOptions& options);
 
 }  // namespace rmcodes

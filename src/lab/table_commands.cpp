@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "lab/table_commands.h"
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <string>
 
+#include "lab/lab_status.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
 #include "rmcodes/boolean/polynomial_of_vector.h"
 #include "rmcodes/params/binomial_table.h"
@@ -109,6 +112,77 @@ bool WritePolynomialOfVector(std::string_view vector, TableFormat format, std::o
   const std::string text = polynomial.Compute(bits.data(), m);
   WriteConversion(m, text, Bits(bits.data(), 1 << m), false, format, out);
   return true;
+}
+
+namespace {
+
+TableFormat TableFormatNamed(const std::string& name) {
+  return name == "csv" ? TableFormat::Csv : name == "json" ? TableFormat::Json : TableFormat::Text;
+}
+
+}  // namespace
+
+CLI::App* AddParamsCommand(CLI::App& app, ParamsOptions& options) {
+  CLI::App* params = app.add_subcommand(
+      "params", "The parameters of RM(r,m) for one m, or the first ten codes correcting t errors");
+  options.mOption =
+      params->add_option("--m", options.m, "List RM(0,m) .. RM(m,m)")->check(CLI::Range(0, 30));
+  options.tOption =
+      params->add_option("--t", options.t, "The first ten codes that correct at least t errors");
+  options.mOption->excludes(options.tOption);
+  params->add_option("--format", options.format, "text, csv or json")
+      ->check(CLI::IsMember({"text", "csv", "json"}));
+  return params;
+}
+
+int RunParamsCommand(const ParamsOptions& options) {
+  if (options.mOption->count() > 0) {
+    WriteParameterListing(options.m, TableFormatNamed(options.format), std::cout);
+  } else if (options.tOption->count() > 0) {
+    WriteCodeSearch(options.t, TableFormatNamed(options.format), std::cout);
+  } else {
+    return UsageFault("params needs --m or --t");
+  }
+  return kLabSuccess;
+}
+
+CLI::App* AddVectorCommand(CLI::App& app, VectorOptions& options) {
+  CLI::App* vector = app.add_subcommand("vector", "The truth vector of a polynomial");
+  vector->add_option("--m", options.m, "The variables v1..vm, m <= 9")
+      ->required()
+      ->check(CLI::Range(0, 9));
+  vector->add_option("--format", options.format, "text, csv or json")
+      ->check(CLI::IsMember({"text", "csv", "json"}));
+  vector->add_option("polynomial", options.polynomial, "Terms joined by +, e.g. v1+v2v3")
+      ->required();
+  return vector;
+}
+
+int RunVectorCommand(const VectorOptions& options) {
+  InputFault inputFault{"polynomial", 1, 0, ""};
+  if (!WriteVectorOfPolynomial(options.m, options.polynomial, TableFormatNamed(options.format),
+                               std::cout, inputFault)) {
+    return DataFault(inputFault);
+  }
+  return kLabSuccess;
+}
+
+CLI::App* AddAnfCommand(CLI::App& app, AnfOptions& options) {
+  CLI::App* anf =
+      app.add_subcommand("anf", "The polynomial (algebraic normal form) of a truth vector");
+  anf->add_option("--format", options.format, "text, csv or json")
+      ->check(CLI::IsMember({"text", "csv", "json"}));
+  anf->add_option("vector", options.vector, "The truth vector, 2^m bits, m <= 9")->required();
+  return anf;
+}
+
+int RunAnfCommand(const AnfOptions& options) {
+  InputFault inputFault{"vector", 1, 0, ""};
+  if (!WritePolynomialOfVector(options.vector, TableFormatNamed(options.format), std::cout,
+                               inputFault)) {
+    return DataFault(inputFault);
+  }
+  return kLabSuccess;
 }
 
 }  // namespace rmcodes

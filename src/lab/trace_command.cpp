@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/trace_command.h"
 
 #include <iostream>
@@ -5,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/lab_status.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/decoding/trace_json.h"
 #include "rmcodes/decoding/trace_text.h"
@@ -183,21 +185,34 @@ bool WriteTrace(const TraceRequest& request, std::string_view wordText, std::ost
   return true;
 }
 
-bool WriteWalsh(std::string_view vectorText, bool json, std::ostream& out, InputFault& fault) {
-  std::vector<std::uint8_t> bits(std::size_t{1} << HadamardDecoder::kMaxVariables);
-  int m = 0;
-  if (!ReadVector(vectorText, HadamardDecoder::kMaxVariables, bits.data(), m, fault)) {
-    return false;
+CLI::App* AddTraceCommand(CLI::App& app, TraceOptions& options) {
+  CLI::App* trace = app.add_subcommand("trace", "Every step of the decoding of one word");
+  AddCodeOptions(*trace, options.code);
+  trace->add_option("--decoder", options.decoder, "reed, second-type or hadamard")->required();
+  trace->add_option("--format", options.format, "text or json")
+      ->check(CLI::IsMember({"text", "json"}));
+  trace->add_flag("--check-sums", options.checkSums,
+                  "reed: list the positions that each check sum adds");
+  trace->add_option("word", options.word, "The received word (blanks are passed over)")->required();
+  return trace;
+}
+
+int RunTraceCommand(const TraceOptions& options) {
+  TraceRequest request;
+  std::string fault;
+  if (!ResolveCode(options.code, options.decoder, request.r, request.m, request.decoder, fault)) {
+    return UsageFault(fault);
   }
-  if (json) {
-    out << WalshJson(m, bits.data()) << "\n";
-    return true;
+  request.json = options.format == "json";
+  request.checkSums = options.checkSums;
+  if (options.checkSums && request.decoder != DecoderKind::Reed) {
+    return UsageFault("--check-sums lists the check sums of the reed decoder");
   }
-  const WalshSpectrum walsh = ComputeWalshSpectrum(m, bits.data());
-  out << "spectrum: " << Joined(walsh.spectrum, " ", Number) << "\n"
-      << "nonlinearity: " << walsh.nonlinearity << "\n"
-      << "nearest affine function: " << AffineText(m, walsh.nearestAffine) << "\n";
-  return true;
+  InputFault inputFault{"word", 1, 0, ""};
+  if (!WriteTrace(request, options.word, std::cout, inputFault)) {
+    return DataFault(inputFault);
+  }
+  return kLabSuccess;
 }
 
 }  // namespace rmcodes

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <ostream>
+#include <string>
 #include <string_view>
 
-#include "rmcodes/decoding/word_decoder.h"
 #include "lab/input_text.h"
+#include "lab/lab_options.h"
+#include "rmcodes/decoding/word_decoder.h"
 
 namespace rmcodes {
 
@@ -22,8 +26,15 @@ struct TraceRequest {
 bool WriteTrace(const TraceRequest& request, std::string_view wordText, std::ostream& out,
                 InputFault& fault);
 
-// The Walsh spectrum of a truth vector of 2^m bits, m <= 10, its nonlinearity and a nearest
-// affine function.
-bool WriteWalsh(std::string_view vectorText, bool json, std::ostream& out, InputFault& fault);
+// rmcodes-lab trace: the command line as typed.
+struct TraceOptions {
+  CodeArguments code;
+  std::string decoder;
+  std::string format = "text";
+  bool checkSums = false;
+  std::string word;
+};
+CLI::App* AddTraceCommand(CLI::App& app, TraceOptions& options);
+int RunTraceCommand(const TraceOptions& options);
 
 }  // namespace rmcodes

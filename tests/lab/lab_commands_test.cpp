@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "rmcodes/decoding/word_decoder.h"
 #include "codewords.h"
 #include "dialogue.h"
 #include "lab/decode_command.h"
@@ -14,6 +13,8 @@
 #include "lab/lab_options.h"
 #include "lab/table_commands.h"
 #include "lab/trace_command.h"
+#include "lab/walsh_command.h"
+#include "rmcodes/decoding/word_decoder.h"
 
 namespace rmcodes {
 namespace {
@@ -215,7 +216,7 @@ TEST(LabDecodeTest, AgreesWithTheScreens) {
     std::ostringstream output;
     InputFault fault;
     ASSERT_TRUE(
-        DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, DecodeFormat::Text, 3},
+        DecodeWords(DecodeSettings{code.r, code.m, code.decoder, false, DecodeFormat::Text, 3},
                     {NamedInput{"-", &input}}, output, fault))
         << FaultText(fault);
     std::istringstream results(output.str());
@@ -248,7 +249,7 @@ TEST(LabDecodeTest, ThreadsKeepTheOrderAndStopAtAFault) {
       std::istringstream input(words);
       std::ostringstream output;
       InputFault fault;
-      ASSERT_TRUE(DecodeWords(DecodeOptions{2, 6, DecoderKind::Reed, true, format, threads},
+      ASSERT_TRUE(DecodeWords(DecodeSettings{2, 6, DecoderKind::Reed, true, format, threads},
                               {NamedInput{"w", &input}}, output, fault));
       if (format == DecodeFormat::Jsonl) {
         EXPECT_NE(output.str().find("{\"file\":\"w\",\"line\":10010,"), std::string::npos);
@@ -272,7 +273,7 @@ TEST(LabDecodeTest, ThreadsKeepTheOrderAndStopAtAFault) {
   std::istringstream input(broken);
   std::ostringstream output;
   InputFault fault;
-  EXPECT_FALSE(DecodeWords(DecodeOptions{2, 6, DecoderKind::Reed, false, DecodeFormat::Text, 8},
+  EXPECT_FALSE(DecodeWords(DecodeSettings{2, 6, DecoderKind::Reed, false, DecodeFormat::Text, 8},
                            {NamedInput{"w", &input}}, output, fault));
   EXPECT_EQ(FaultText(fault), "w:7000:11: '7' is not a bit");
   // Line 7000 holds word 6993: seven blank lines came before it.
@@ -298,7 +299,7 @@ struct Inputs {
   std::vector<std::string> texts;
 };
 
-std::string Decode(const Inputs& inputs, DecodeOptions options, bool& decoded, InputFault& fault) {
+std::string Decode(const Inputs& inputs, DecodeSettings options, bool& decoded, InputFault& fault) {
   std::vector<std::unique_ptr<std::istringstream>> streams;
   std::vector<NamedInput> named;
   for (std::size_t i = 0; i < inputs.texts.size(); ++i) {
@@ -368,7 +369,7 @@ TEST(LabDecodeTest, EveryBlockSizeAndThreadCountGivesTheSameRows) {
   inputs.texts[3] += WordLine(random);
 
   for (const DecodeFormat format : {DecodeFormat::Csv, DecodeFormat::Text, DecodeFormat::Jsonl}) {
-    DecodeOptions options{1, 5, DecoderKind::Reed, true, format, 1};
+    DecodeSettings options{1, 5, DecoderKind::Reed, true, format, 1};
     bool decoded = false;
     InputFault fault;
     const std::string reference = Decode(inputs, options, decoded, fault);
@@ -430,7 +431,7 @@ TEST(LabDecodeTest, AFaultInALateBlockEndsTheOutputRightBeforeIt) {
   // Rows before line 2507 of b: all of a's, and b's words before it (25 of its lines blank).
   const std::size_t rowsBefore = 1000 + 2506 - 25;
   for (const DecodeFormat format : {DecodeFormat::Text, DecodeFormat::Jsonl}) {
-    DecodeOptions options{1, 5, DecoderKind::Reed, false, format, 1};
+    DecodeSettings options{1, 5, DecoderKind::Reed, false, format, 1};
     bool decoded = false;
     InputFault fault;
     const std::string whole = Decode(inputs, options, decoded, fault);
@@ -493,7 +494,7 @@ TEST(LabTraceTest, TheTraceDecodesAsDecodeDoes) {
       std::ostringstream decoded;
       InputFault fault;
       ASSERT_TRUE(
-          DecodeWords(DecodeOptions{code.r, code.m, code.decoder, false, DecodeFormat::Text, 1},
+          DecodeWords(DecodeSettings{code.r, code.m, code.decoder, false, DecodeFormat::Text, 1},
                       {NamedInput{"-", &input}}, decoded, fault));
       std::ostringstream trace;
       ASSERT_TRUE(

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#include "lab/merge_command.h"
+
+#include <iostream>
+
+#include "lab/input_files.h"
+#include "lab/lab_status.h"
+#include "lab/merge.h"
+
+namespace rmcodes {
+
+CLI::App* AddMergeCommand(CLI::App& app, MergeOptions& options) {
+  CLI::App* merge = app.add_subcommand("merge", "Sum the CSV rows of the shards of one run");
+  merge->add_option("files", options.files, "Shard CSV files (- or none: stdin)");
+  return merge;
+}
+
+int RunMergeCommand(const MergeOptions& options) {
+  OpenedInputs opened;
+  InputFault inputFault;
+  if (!OpenInputs(options.files, opened, inputFault)) {
+    return DataFault(inputFault);
+  }
+  std::vector<ShardInput> shards;
+  for (const NamedInput& input : opened.inputs) {
+    shards.push_back(ShardInput{input.name, input.stream});
+  }
+  std::vector<SimulationRow> rows;
+  MergeError error;
+  if (!MergeShards(shards, rows, error)) {
+    return DataFault(InputFault{error.file, error.line, error.column, error.message});
+  }
+  std::cout << SimulationCsvHeader() << "\n";
+  for (const SimulationRow& row : rows) {
+    std::cout << SimulationCsvRow(row) << "\n";
+  }
+  return kLabSuccess;
+}
+
+}  // namespace rmcodes

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#include "lab/simulate_command.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+#include "lab/lab_status.h"
+#include "lab/point_runner.h"
+
+namespace rmcodes {
+
+namespace {
+
+std::atomic<bool> cancelled{false};
+
+void OnInterrupt(int) {
+  cancelled.store(true);
+}
+
+}  // namespace
+
+CLI::App* AddSimulateCommand(CLI::App& app, SimulateOptions& options) {
+  CLI::App* simulate =
+      app.add_subcommand("simulate", "Error rates of decoders over a channel, as CSV rows");
+  AddCodeOptions(*simulate, options.code);
+  simulate->add_option("--decoder", options.decoders, "Decoders, comma-separated")->required();
+  simulate->add_option("--channel", options.channel, "bsc or awgn")
+      ->required()
+      ->check(CLI::IsMember({"bsc", "awgn"}));
+  simulate->add_option("--p", options.p, "bsc: crossover probabilities, a list or start:step:stop");
+  simulate->add_option("--ebn0", options.ebn0, "awgn: Eb/N0 in dB, a list or start:step:stop");
+  // Counts are read as unsigned 64-bit numbers, which would take "-5" as 2^64 - 5: a sign is
+  // refused, and the counts are kept below 2^60 so that no sum of them overflows.
+  const auto count = CLI::Validator(
+      [](std::string& text) {
+        return text.find_first_not_of("0123456789") == std::string::npos && !text.empty() &&
+                       text.size() <= 18
+                   ? std::string()
+                   : "'" + text + "' is not a whole number from 0 to 10^18 - 1";
+      },
+      "COUNT");
+  simulate->add_option("--seed", options.seed, "Seed of the words and the channel (default 1)")
+      ->check(count);
+  simulate->add_option("--max-words", options.maxWords, "End a point after this many words")
+      ->check(count);
+  simulate
+      ->add_option("--target-errors", options.targetErrors,
+                   "End a point once every decoder has made this many word errors")
+      ->check(count);
+  simulate->add_option("--threads", options.threads, "Threads (default: one per core)")
+      ->check(CLI::Range(1, 4096));
+  simulate->add_option("--shard", options.shard, "Run the K-th of N parts: K/N");
+  return simulate;
+}
+
+int RunSimulateCommand(const SimulateOptions& options) {
+  SimulationOptions run;
+  std::string fault;
+  if (!ResolveSimulation(options.code, options.decoders, options.channel, options.p, options.ebn0,
+                         options.shard, run, fault)) {
+    return UsageFault(fault);
+  }
+  if (options.maxWords == 0 && options.targetErrors == 0) {
+    return UsageFault("simulate needs --max-words, --target-errors or both");
+  }
+  run.seed = options.seed;
+  run.maxWords = options.maxWords;
+  run.targetErrors = options.targetErrors;
+  run.threads = options.threads > 0 ? options.threads : HardwareThreads();
+  run.cancel = &cancelled;
+  std::signal(SIGINT, OnInterrupt);
+  const bool progressShown = isatty(STDERR_FILENO) != 0;
+  if (progressShown) {
+    run.progress = [&run](const SimulationProgress& progress) {
+      std::cerr << "\r" << ProgressLine(run, progress) << "\x1b[K" << std::flush;
+    };
+  }
+  std::cout << SimulationCsvHeader() << "\n" << std::flush;
+  const bool finished = RunSimulation(run, [](const SimulationRow& row) {
+    std::cout << SimulationCsvRow(row) << "\n" << std::flush;
+  });
+  if (progressShown) {
+    std::cerr << "\r\x1b[K" << std::flush;
+  }
+  return finished ? kLabSuccess : kInterrupted;
+}
+
+}  // namespace rmcodes
