@@ -9,6 +9,7 @@
 #include "rmcodes/base/contract.h"
 #include "rmcodes/words/packed_bits.h"
 #include "rmcodes/sim/normal_sampler.h"
+#include "rmcodes/soft/llr.h"
 
 namespace rmcodes {
 
@@ -155,8 +156,7 @@ Channel::Channel(ChannelKind kind, double parameter, double rate) : kind_(kind) 
     p_ = parameter;
   } else {
     RMCODES_EXPECTS(std::isfinite(parameter) && rate > 0 && rate <= 1);
-    const double ebn0 = std::pow(10.0, parameter / 10.0);
-    sigma_ = std::sqrt(1.0 / (2.0 * rate * ebn0));
+    sigma_ = llr::AwgnSigma(parameter, rate);
   }
 }
 
