@@ -38,9 +38,10 @@ TEST(LabLlrInputTest, RealsAreReadStrictlyWithTheirColumn) {
     InputFault fault;
     EXPECT_EQ(ReadLlrs(c.line, 4, llrs.data(), fault), c.read) << c.line;
     if (c.read) {
-      EXPECT_EQ(llrs, c.line[1] == '.' ? std::vector<double>{1.5, -2, 0.25, 3e-2}
-                                       : std::vector<double>{1, 2, 3, 4})
-          << c.line;
+      const std::vector<double> expected = c.line[1] == '.'
+                                               ? std::vector<double>{1.5, -2, 0.25, 3e-2}
+                                               : std::vector<double>{1, 2, 3, 4};
+      EXPECT_EQ(llrs, expected) << c.line;
     } else {
       EXPECT_EQ(fault.column, c.column) << c.line;
       EXPECT_EQ(fault.message, c.message) << c.line;
