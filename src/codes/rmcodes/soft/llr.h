@@ -44,7 +44,10 @@ inline std::uint8_t HardBit(double l) {
 // which overstates the reliability a little but needs no transcendental function and is
 // unchanged by scaling. The sign is negative exactly when one of a, b is below 0.
 inline double BoxPlusMinSum(double a, double b) {
-  const double magnitude = std::fmin(std::fabs(a), std::fabs(b));
+  // A comparison, not std::fmin, whose care for NaNs makes it a library call.
+  const double x = std::fabs(a);
+  const double y = std::fabs(b);
+  const double magnitude = x < y ? x : y;
   return (a < 0) != (b < 0) ? -magnitude : magnitude;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "rmcodes/base/contract.h"
+#include "rmcodes/flats/lane_clones.h"
 #include "rmcodes/soft/llr.h"
 #include "rmcodes/soft/recursion_steps.h"
 
@@ -12,9 +13,56 @@ namespace rmcodes {
 
 namespace {
 
+// The nodes of 2^M positions, M small, with their sizes known to the compiler: their loops are
+// unrolled whole, where a loop of a few iterations would cost more in its setting up than in
+// its work. The same steps as DecodeNode, inlined into each of its builds.
+template <int M>
+[[gnu::always_inline]] inline void DecodeSmall(int r, const double* l, double* scratch,
+                                               std::uint8_t* out) {
+  constexpr int n = 1 << M;
+  if (r == M) {
+    soft_steps::HardBits(l, n, out);
+    return;
+  }
+  if constexpr (M > 0) {
+    if (r == 0) {
+      const std::uint8_t bit = llr::HardBit(soft_steps::HalvingSum(l, M, scratch));
+      for (int j = 0; j < n; ++j) {
+        out[j] = bit;
+      }
+      return;
+    }
+    constexpr int half = n / 2;
+    double* child = scratch;
+    soft_steps::CombineForV(l, half, child);
+    DecodeSmall<M - 1>(r - 1, child, scratch + half, out + half);
+    soft_steps::CombineForU(l, out + half, half, child);
+    DecodeSmall<M - 1>(r, child, scratch + half, out);
+    soft_steps::JoinHalves(half, out);
+  }
+}
+
+constexpr int kSmall = 4;
+
 // Decodes the node RM(r,m) of LLRs l (2^m values) into out; scratch holds room for 2^m - 1
-// values, for the nodes below.
+// values, for the nodes below. Built for AVX2 and the baseline (no fused multiply-add in
+// either, so both round alike and decide alike).
+RMCODES_LANE_CLONES
 void DecodeNode(int r, int m, const double* l, double* scratch, std::uint8_t* out) {
+  switch (m) {
+    case 0:
+      return DecodeSmall<0>(r, l, scratch, out);
+    case 1:
+      return DecodeSmall<1>(r, l, scratch, out);
+    case 2:
+      return DecodeSmall<2>(r, l, scratch, out);
+    case 3:
+      return DecodeSmall<3>(r, l, scratch, out);
+    case kSmall:
+      return DecodeSmall<kSmall>(r, l, scratch, out);
+    default:
+      break;
+  }
   const int n = 1 << m;
   if (r == m) {
     soft_steps::HardBits(l, n, out);

@@ -49,7 +49,7 @@ bool SoftReedDecoder::Decode(std::span<const double> llr) {
         // Every s within the monomial's bits, the empty set last.
         for (unsigned s = monomial;; s = (s - 1) & monomial) {
           parity ^= hard_[a | s];
-          weight = std::fmin(weight, weight_[a | s]);
+          weight = weight_[a | s] < weight ? weight_[a | s] : weight;
           if (s == 0) {
             break;
           }
