@@ -37,8 +37,9 @@ class RMCODES_API MlDecoder {
 
  private:
   Code code_;
-  std::vector<unsigned> monomials_;  // of degree 2..r, as the sets of position bits they take
-  std::vector<double> signed_;       // (-1)^g[j] L[j] for the current leader g
+  std::vector<unsigned> monomials_;    // of degree 2..r, as the sets of position bits they take
+  std::vector<std::uint64_t> flips_;   // each monomial's positions, as sign bits
+  std::vector<std::uint64_t> signed_;  // (-1)^g[j] L[j] for the current leader g, as bits
   std::vector<double> spectrum_;
   std::vector<std::uint8_t> decoded_;
   double best_ = 0;
