@@ -15,6 +15,27 @@ namespace rmcodes {
 
 namespace {
 
+// The correlation sum (1 - 2 c[j]) L[j] of a word with the LLRs, in four running sums (of the
+// positions j = 0, 1, 2, 3 mod 4) added as (s0 + s1) + (s2 + s3): a fixed order, which the
+// compiler may run on vectors, where one running sum would wait on each addition.
+double Correlation(const double* llr, const std::uint8_t* word, int n) {
+  if (n < 4) {
+    double sum = 0;
+    for (int j = 0; j < n; ++j) {
+      sum += word[j] != 0 ? -llr[j] : llr[j];
+    }
+    return sum;
+  }
+  // The sign as a factor of +-1, exact, and without a branch on a bit that is a coin toss.
+  double sums[4] = {0, 0, 0, 0};
+  for (int j = 0; j < n; j += 4) {
+    for (int k = 0; k < 4; ++k) {
+      sums[k] += llr[j + k] * (1.0 - 2.0 * static_cast<double>(word[j + k]));
+    }
+  }
+  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
 bool IsListSize(int size) {
   return size >= 1 && size <= ListDecoder::kMaxSize &&
          std::has_single_bit(static_cast<unsigned>(size));
@@ -50,8 +71,21 @@ int ListDecoder::KeepBest(int count) {
     return a.metric < b.metric || (a.metric == b.metric && a.index < b.index);
   };
   const int kept = std::min(count, size_);
-  std::partial_sort(candidates_.begin(), candidates_.begin() + kept, candidates_.begin() + count,
-                    less);
+  if (count > 64) {
+    std::partial_sort(candidates_.begin(), candidates_.begin() + kept, candidates_.begin() + count,
+                      less);
+    return kept;
+  }
+  // A few candidates, as at most leaves: sorted in place by insertion, which costs less than a
+  // heap's setting up.
+  for (int i = 1; i < count; ++i) {
+    const Candidate next = candidates_[i];
+    int j = i;
+    for (; j > 0 && less(next, candidates_[j - 1]); --j) {
+      candidates_[j] = candidates_[j - 1];
+    }
+    candidates_[j] = next;
+  }
   return kept;
 }
 
@@ -176,10 +210,7 @@ bool ListDecoder::Decode(std::span<const double> llr) {
   bool tied = false;
   for (int i = 0; i < root.outCount; ++i) {
     const std::uint8_t* word = root.out.data() + static_cast<std::size_t>(i) * n;
-    double correlation = 0;
-    for (int j = 0; j < n; ++j) {
-      correlation += word[j] != 0 ? -llr[j] : llr[j];
-    }
+    const double correlation = Correlation(llr.data(), word, n);
     if (chosen_ < 0 || correlation > best) {
       best = correlation;
       chosen_ = i;
