@@ -1,9 +1,12 @@
 // Puts the page together: web/page.html with the terminal's script and style, the program
-// (its wasm inside) and the page's script inlined, into one HTML file that needs nothing else.
+// (its wasm inside), the page's script and the workbench (web/workbench/main.js and the
+// modules it imports, bundled into one script) inlined, into one HTML file that needs nothing
+// else.
 // Usage: node tools/make-page.mjs path/to/rmcodes_page.js path/to/rmcodes_workbench.js
 //        path/to/rmcodes.html
 import {execFileSync} from 'node:child_process';
 import {readFileSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -11,6 +14,16 @@ const [programPath, workbenchPath, outputPath] = process.argv.slice(2);
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const modules = join(root, 'web', 'node_modules');
 const read = (path) => readFileSync(path, 'utf8');
+const esbuild = createRequire(join(modules, 'x'))('esbuild');
+
+// The workbench's modules as one classic script (the page is opened from disk, where a
+// module script could not import its neighbours), in a function of its own.
+function workbench() {
+  const built = esbuild.buildSync({entryPoints: [join(root, 'web', 'workbench', 'main.js')],
+                                   bundle: true, format: 'iife', write: false, charset: 'utf8',
+                                   legalComments: 'none', logLevel: 'warning'});
+  return built.outputFiles[0].text;
+}
 
 // A script inlined in HTML must not close its own element early, and its source map comment
 // would make a browser ask for a file that is not there.
@@ -42,8 +55,8 @@ const pieces = {
   // The workbench's program and its worker are kept as text: the page starts the program from
   // it, and the worker is made of both.
   'workbench-program': asScript(read(workbenchPath)),
-  'workbench_worker.js': asScript(read(join(root, 'web', 'workbench_worker.js'))),
-  'workbench.js': asScript(read(join(root, 'web', 'workbench.js'))),
+  'workbench-worker': asScript(read(join(root, 'web', 'workbench', 'worker.js'))),
+  'workbench.js': asScript(workbench()),
 };
 let page = read(join(root, 'web', 'page.html'));
 for (const [name, text] of Object.entries(pieces)) {

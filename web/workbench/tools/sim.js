@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// The simulation: random codewords through a channel, every chosen decoder on the same words,
+// in a worker (the workbench's program with worker.js) that sends each point's CSV
+// rows as rmcodes-lab simulate writes them for the same arguments and seed.
+import {element, integer, labelled, numberInput} from '../dom.js';
+import {drawRun} from '../plot.js';
+import {api, programText} from '../program.js';
+import {state} from '../state.js';
+
+const workerText = document.getElementById('workbench-worker').textContent;
+
+function build(panel) {
+  const r = numberInput(2, 0, 10, 'r');
+  const m = numberInput(5, 1, 10, 'm');
+  const checks = [['Rid', 1, true], ['vtori tip', 2, true], ['Adamar', 4, false]].map(([name, bit, on]) => {
+    const box = element('input', {type: 'checkbox', value: String(bit)});
+    box.checked = on;
+    return [name, bit, box];
+  });
+  const channel = element('select', {name: 'channel'},
+                          element('option', {value: '0', text: 'BSC (p)'}),
+                          element('option', {value: '1', text: 'AWGN (Eb/N0, dB)'}));
+  const points = element('input', {type: 'text', value: '0.01:0.01:0.08', class: 'wide', spellcheck: 'false'});
+  const words = element('input', {type: 'number', value: '2000', min: '1', step: '1', name: 'words'});
+  words.style.width = '7em';
+  const target = element('input', {type: 'number', value: '0', min: '0', step: '1', name: 'target'});
+  const seed = element('input', {type: 'number', value: '1', min: '0', step: '1', name: 'seed'});
+  seed.style.width = '7em';
+  const start = element('button', {type: 'button', text: 'Start'});
+  const stop = element('button', {type: 'button', class: 'quiet', text: 'Spri', disabled: ''});
+  const progress = element('progress', {max: '1', value: '0', 'aria-label': 'Napredak na simulatsiata'});
+  const status = element('p', {class: 'wb-note', role: 'status'});
+  const fault = element('p', {class: 'wb-fault', role: 'alert'});
+  const plot = element('div', {class: 'wb-plot'});
+  const sameNote = element('p', {class: 'wb-note'});
+  const download = element('a', {class: 'wb-download', download: 'simulatsia.csv', hidden: ''});
+  download.textContent = 'Svali CSV';
+  const table = element('div', {class: 'wb-table-box'});
+  channel.addEventListener('change', () => {
+    points.value = channel.value === '0' ? '0.01:0.01:0.08' : '0:1:6';
+  });
+  panel.append(
+      element('p', {class: 'wb-note', text: 'Sluchaini kodovi dumi prez kanala; vseki izbran dekoder dekodira ' +
+                                            'sashtite dumi. Sashtoto zarno dava sashtite broeve kato rmcodes-lab simulate.'}),
+      element('div', {class: 'wb-row'}, labelled('r', r), labelled('m', m),
+              ...checks.map(([name, , box]) => element('label', {class: 'check'}, box, name))),
+      element('div', {class: 'wb-row'}, labelled('Kanal', channel),
+              labelled('Tochki (spisak ili nachalo:stapka:krai)', points)),
+      element('div', {class: 'wb-row'}, labelled('Dumi na tochka', words), labelled('Tsel greshki (0: nyama)', target),
+              labelled('Zarno', seed)),
+      element('div', {class: 'wb-row'}, start, stop), progress, status, fault, plot, sameNote, download, table);
+
+  let worker = null;
+  let job = null;
+  let rows = [];
+  let header = '';
+
+  function csvText() {
+    return header + '\n' + rows.map((row) => row.join(',') + '\n').join('');
+  }
+  function draw() {
+    drawRun({plot, sameNote, table}, job, header, rows);
+    state.csv = csvText();
+    if (download.href) {
+      URL.revokeObjectURL(download.href);
+    }
+    download.href = URL.createObjectURL(new Blob([state.csv], {type: 'text/csv'}));
+    download.hidden = false;
+  }
+  function finish(text) {
+    status.textContent = text;
+    start.disabled = false;
+    stop.disabled = true;
+    state.simulating = false;
+  }
+
+  start.addEventListener('click', () => {
+    if (!api) {
+      return;
+    }
+    fault.textContent = '';
+    const rr = integer(r);
+    const mm = integer(m);
+    const decoders = checks.filter(([, , box]) => box.checked);
+    if (!(mm >= 1 && mm <= 10 && rr >= 0 && rr <= mm)) {
+      fault.textContent = 'm e ot 1 do 10, a r ot 0 do m.';
+      return;
+    }
+    if (decoders.length === 0) {
+      fault.textContent = 'Izberete pone edin dekoder.';
+      return;
+    }
+    for (const [name, bit] of decoders) {
+      const text = api.decoderFault({1: 0, 2: 1, 4: 2}[bit], rr, mm);
+      if (text) {
+        fault.textContent = `Dekoderat ${name} ne dekodira RM(${rr},${mm}) (${text}).`;
+        return;
+      }
+    }
+    const parsed = JSON.parse(api.points(points.value));
+    if (parsed.column !== undefined) {
+      fault.textContent = `Tochkite ne se chetat na myasto ${parsed.column}: ${parsed.message}.`;
+      return;
+    }
+    const ch = Number(channel.value);
+    if (ch === 0 && parsed.points.some((p) => p < 0 || p > 1)) {
+      fault.textContent = 'p e ot 0 do 1.';
+      return;
+    }
+    const maxWords = integer(words) || 0;
+    const targetErrors = integer(target) || 0;
+    if (maxWords <= 0 && targetErrors <= 0) {
+      fault.textContent = 'Zadayte dumi na tochka ili tsel greshki.';
+      return;
+    }
+    job = {id: (job ? job.id : 0) + 1, r: rr, m: mm, decoders: decoders.reduce((s, [, bit]) => s | bit, 0),
+           channel: ch, points: parsed.points, seed: Math.max(0, integer(seed) || 0), maxWords, targetErrors,
+           blocksPerStep: 2};
+    if (!worker) {
+      worker = new Worker(URL.createObjectURL(new Blob([programText, '\n', workerText],
+                                                       {type: 'text/javascript'})));
+      worker.onmessage = onMessage;
+    }
+    rows = [];
+    header = '';
+    progress.value = 0;
+    start.disabled = true;
+    stop.disabled = false;
+    state.simulating = true;
+    status.textContent = 'Simulatsiata teche...';
+    worker.postMessage({type: 'run', job});
+  });
+  stop.addEventListener('click', () => {
+    if (job) {
+      worker.postMessage({type: 'stop', id: job.id});
+    }
+  });
+  function onMessage(event) {
+    const message = event.data;
+    if (!job || message.id !== job.id) {
+      return;
+    }
+    const share = (point, words) => (point + Math.min(1, job.maxWords > 0 ? words / job.maxWords : 0)) / job.points.length;
+    if (message.type === 'header') {
+      header = message.header;
+    } else if (message.type === 'progress') {
+      progress.value = share(message.point, message.words);
+      status.textContent = `Tochka ${message.point + 1} ot ${job.points.length}: ${message.words} dumi`;
+    } else if (message.type === 'point') {
+      rows.push(...message.rows.trim().split('\n').map((line) => line.split(',')));
+      progress.value = (message.point + 1) / job.points.length;
+      draw();
+    } else if (message.type === 'stopped') {
+      finish(`Spryana pri tochka ${Math.min(message.point + 1, job.points.length)} ot ${job.points.length}; ` +
+             'pokazani sa zavarshenite tochki.');
+      state.stopped = true;
+    } else if (message.type === 'done') {
+      progress.value = 1;
+      finish(`Gotovo: ${job.points.length} tochki.`);
+    }
+  }
+  return {};
+}
+
+export default {id: 'sim', title: 'Simulatsia', build};
