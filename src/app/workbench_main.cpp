@@ -143,10 +143,20 @@ EMSCRIPTEN_KEEPALIVE const char* rm_walsh(int m, const char* word) {
   return Answer(WalshJson(m, bits.data()));
 }
 
+// The decoders the page offers, by their number there: 0 Reed, 1 second type, 2 Hadamard, and
+// the soft ones, 3 soft-reed, 4 recursive, 5 list:8, 6 list:32, 7 ml.
+const DecoderKind kPageDecoders[] = {DecoderKind::Reed,
+                                     DecoderKind::SecondType,
+                                     DecoderKind::Hadamard,
+                                     DecoderKind::SoftReed,
+                                     DecoderKind::Recursive,
+                                     KindOfSoft({SoftDecoderKind::List, 8}),
+                                     KindOfSoft({SoftDecoderKind::List, 32}),
+                                     DecoderKind::Ml};
+
 // Why a decoder cannot decode RM(r,m), empty when it can.
 EMSCRIPTEN_KEEPALIVE const char* rm_decoder_fault(int decoder, int r, int m) {
-  const DecoderKind kinds[] = {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard};
-  return Answer(std::string(DecoderRangeFault(kinds[decoder], r, m)));
+  return Answer(std::string(DecoderRangeFault(kPageDecoders[decoder], r, m)));
 }
 
 // A random codeword of RM(r,m), m <= 10, from a seed.
@@ -279,8 +289,8 @@ EMSCRIPTEN_KEEPALIVE const char* rm_points(const char* text) {
   return Answer(out + "]}");
 }
 
-// Starts point `point` of a run: decoders a mask (1 Reed, 2 second type, 4 Hadamard, in that
-// order), channel 0 BSC or 1 AWGN; seeds and counts as doubles, exact below 2^53.
+// Starts point `point` of a run: decoders a mask of the page's decoders (bit i for decoder i,
+// at most kMaxDecoders of them, in that order), channel 0 BSC or 1 AWGN; seeds and counts as doubles, exact below 2^53.
 EMSCRIPTEN_KEEPALIVE void rm_sim_begin(int r, int m, int decoders, int channel, double parameter,
                                        double seed, int point, double maxWords,
                                        double targetErrors) {
@@ -289,10 +299,9 @@ EMSCRIPTEN_KEEPALIVE void rm_sim_begin(int r, int m, int decoders, int channel, 
   setup.m = m;
   setup.channel = channel == 1 ? ChannelKind::Awgn : ChannelKind::Bsc;
   setup.parameter = parameter;
-  const DecoderKind kinds[] = {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 8 && setup.decoderCount < kMaxDecoders; ++i) {
     if ((decoders & (1 << i)) != 0) {
-      setup.decoders[static_cast<std::size_t>(setup.decoderCount++)] = kinds[i];
+      setup.decoders[static_cast<std::size_t>(setup.decoderCount++)] = kPageDecoders[i];
     }
   }
   simulation.setup = setup;

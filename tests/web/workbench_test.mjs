@@ -324,6 +324,9 @@ const withoutTime = (csv) => csv.trim().split('\n').map((line) => line.split(','
     {r: 1, m: 6, channel: '1', decoders: ['1', '4'], points: '0:1:3', words: '3000', target: '40', seed: '12345',
      lab: ['--decoder', 'reed,hadamard', '--channel', 'awgn', '--ebn0', '0:1:3', '--max-words', '3000',
            '--target-errors', '40']},
+    {r: 2, m: 5, channel: '1', decoders: ['1', '8', '16', '32', '128'], points: '1:1:3', words: '512', target: '0',
+     seed: '3', lab: ['--decoder', 'reed,soft-reed,recursive,list:8,ml', '--channel', 'awgn', '--ebn0', '1:1:3',
+                      '--max-words', '512']},
   ];
   for (const run of runs) {
     await simulate(run);

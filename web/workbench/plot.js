@@ -5,7 +5,8 @@
 /* global uPlot */
 import {escapeHtml} from './dom.js';
 
-const kNames = {reed: 'Rid', 'second-type': 'vtori tip', hadamard: 'Adamar'};
+const kNames = {reed: 'Rid', 'second-type': 'vtori tip', hadamard: 'Adamar', 'soft-reed': 'meko Rid',
+                recursive: 'rekursiven', ml: 'ML'};
 const kColours = ['#1f5fa8', '#c5221f', '#1e8e3e'];
 const kTableColumns = ['decoder', 'param', 'words', 'word_errors', 'detected_failures', 'undetected_errors',
                        'wer', 'wer_low', 'wer_high', 'ber'];

@@ -12,7 +12,11 @@ const workerText = document.getElementById('workbench-worker').textContent;
 function build(panel) {
   const r = numberInput(2, 0, 10, 'r');
   const m = numberInput(5, 1, 10, 'm');
-  const checks = [['Rid', 1, true], ['vtori tip', 2, true], ['Adamar', 4, false]].map(([name, bit, on]) => {
+  // The page's decoders by their number in the program (bit 2^number of the job's mask); the
+  // soft ones take the LLRs of the same noise on AWGN.
+  const checks = [['Rid', 1, true], ['vtori tip', 2, true], ['Adamar', 4, false], ['meko Rid', 8, false],
+                  ['rekursiven', 16, false], ['list:8', 32, false], ['list:32', 64, false],
+                  ['ML', 128, false]].map(([name, bit, on]) => {
     const box = element('input', {type: 'checkbox', value: String(bit)});
     box.checked = on;
     return [name, bit, box];
@@ -90,8 +94,12 @@ function build(panel) {
       fault.textContent = 'Izberete pone edin dekoder.';
       return;
     }
+    if (decoders.length > 6) {
+      fault.textContent = 'Izberete nai-mnogo 6 dekodera.';
+      return;
+    }
     for (const [name, bit] of decoders) {
-      const text = api.decoderFault({1: 0, 2: 1, 4: 2}[bit], rr, mm);
+      const text = api.decoderFault(Math.log2(bit), rr, mm);
       if (text) {
         fault.textContent = `Dekoderat ${name} ne dekodira RM(${rr},${mm}) (${text}).`;
         return;

@@ -133,7 +133,13 @@ std::uint64_t LaneNext(Lanes& lanes, int k) {
 }
 
 [[gnu::always_inline]] inline double WithSign(double x, std::uint64_t u) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) ^ (((u >> 8) & 1) << 63));
+  // memcpy, not std::bit_cast, which the web build's library lacks.
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits ^= ((u >> 8) & 1) << 63;
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 double LaneUnit(Lanes& lanes, int k) {
