@@ -7,7 +7,7 @@ import {escapeHtml} from './dom.js';
 
 const kNames = {reed: 'Rid', 'second-type': 'vtori tip', hadamard: 'Adamar', 'soft-reed': 'meko Rid',
                 recursive: 'rekursiven', ml: 'ML'};
-const kColours = ['#1f5fa8', '#c5221f', '#1e8e3e'];
+const kColours = ['#1f5fa8', '#c5221f', '#1e8e3e', '#8e44ad', '#b36b00', '#00838f'];
 const kTableColumns = ['decoder', 'param', 'words', 'word_errors', 'detected_failures', 'undetected_errors',
                        'wer', 'wer_low', 'wer_high', 'ber'];
 
