@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "lab/llr_text.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
-#include <system_error>
 
 namespace rmcodes {
 
@@ -32,17 +31,18 @@ bool ReadLlrs(std::string_view line, int positions, double* into, InputFault& fa
       fault.message = "the word is longer than its " + std::to_string(positions) + " reals";
       return false;
     }
-    // from_chars takes no leading '+', which a real may well be written with.
-    const std::string_view digits = token.front() == '+' ? token.substr(1) : token;
-    double value = 0;
-    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || (digits.front() == '-' && token.front() == '+') ||
-        stop != digits.data() + digits.size() || error == std::errc::invalid_argument) {
-      fault.message = "'" + std::string(token) + "' is not a real number";
+    // strtod, not from_chars, whose reals the web build's library lacks; the token alone, so
+    // that it stops at its end, and decimal only (no hexadecimal, which strtod would take).
+    const std::string copy(token);
+    char* stop = nullptr;
+    const double value = std::strtod(copy.c_str(), &stop);
+    if (stop != copy.c_str() + copy.size() ||
+        copy.find_first_of("xX") != std::string::npos) {
+      fault.message = "'" + copy + "' is not a real number";
       return false;
     }
-    if (error == std::errc::result_out_of_range || !std::isfinite(value)) {
-      fault.message = "'" + std::string(token) + "' is not a finite real number";
+    if (!std::isfinite(value)) {
+      fault.message = "'" + copy + "' is not a finite real number";
       return false;
     }
     into[count++] = value;

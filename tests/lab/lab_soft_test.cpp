@@ -26,6 +26,7 @@ TEST(LabLlrInputTest, RealsAreReadStrictlyWithTheirColumn) {
       {"1.5 -2 +0.25 3e-2", true, 0, ""},
       {"\t1 2\t3 4 \r", true, 0, ""},
       {"1 2 x 4", false, 5, "'x' is not a real number"},
+      {"1 2 0x10 4", false, 5, "'0x10' is not a real number"},
       {"1 2 3.5.1 4", false, 5, "'3.5.1' is not a real number"},
       {"1 2 +-3 4", false, 5, "'+-3' is not a real number"},
       {"1 nan 3 4", false, 3, "'nan' is not a finite real number"},
