@@ -78,6 +78,7 @@ constexpr int kRecursive = static_cast<int>(SoftDecoderKind::Recursive);
 constexpr int kList = static_cast<int>(SoftDecoderKind::List);
 constexpr int kMl = static_cast<int>(SoftDecoderKind::Ml);
 constexpr int kSoftReed = static_cast<int>(SoftDecoderKind::SoftReed);
+constexpr int kEnsemble = static_cast<int>(SoftDecoderKind::Ensemble);
 
 BENCHMARK(SoftDecoderAlone)
     ->ArgNames({"kind", "L", "r", "m"})
@@ -88,7 +89,8 @@ BENCHMARK(SoftDecoderAlone)
     ->Args({kList, 8, 3, 10})
     ->Args({kList, 32, 3, 10})
     ->Args({kMl, 0, 2, 6})
-    ->Args({kSoftReed, 0, 3, 10});
+    ->Args({kSoftReed, 0, 3, 10})
+    ->Args({kEnsemble, 8, 3, 10});
 BENCHMARK(ReferenceRecursion)->ArgNames({"r", "m"})->Args({3, 10});
 
 // The AWGN channel alone: one word of 1024 positions, its reals and hard decisions.

@@ -19,7 +19,8 @@ void AddCodeOptions(CLI::App& command, CodeArguments& arguments);
 
 // The decoders' names, for the options' help and their faults.
 inline constexpr const char* kDecoderNames =
-    "reed, second-type, hadamard, soft-reed, recursive, ml or list:L (L = 1, 2, 4, .., 1024)";
+    "reed, second-type, hadamard, soft-reed, recursive, ml, list:L (L = 1, 2, 4, .., 1024) or "
+    "ensemble:M (M = 1, 2, 4, .., 64)";
 
 // Reads "RM(r,m)" (blanks allowed around the numbers); false when it is not one.
 bool ParseCodeName(const std::string& text, int& r, int& m);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rmcodes/reed/reed_decoder.h"
+#include "rmcodes/soft/ensemble_decoder.h"
 #include "rmcodes/soft/list_decoder.h"
 #include "rmcodes/soft/ml_decoder.h"
 #include "rmcodes/soft/recursive_decoder.h"
@@ -185,6 +186,35 @@ TEST(SoftDecoders, MlAndAFullListEqualBruteForce) {
   }
 }
 
+// The ensemble of one is the recursion; a larger one never correlates worse than it, since its
+// first map is the identity.
+TEST(EnsembleDecoder, OfOneDecidesAsTheRecursionAndMoreNeverWorse) {
+  std::mt19937_64 random(6);
+  for (const Code code : {Code{1, 4}, Code{2, 5}, Code{2, 6}, Code{3, 7}, Code{3, 10}}) {
+    EnsembleDecoder one(code, 1);
+    EnsembleDecoder eight(code, 8);
+    RecursiveDecoder recursive(code);
+    for (const Kind kind : {Kind::Reals, Kind::Integers}) {
+      for (int trial = 0; trial < 10; ++trial) {
+        const std::vector<double> llr = RandomLlrs(random, 1 << code.m, kind);
+        one.Decode(llr);
+        recursive.Decode(llr);
+        ASSERT_EQ(AsWord(one.Decoded()), AsWord(recursive.Decoded())) << Name(code);
+        eight.Decode(llr);
+        const auto correlation = [&](std::span<const std::uint8_t> word) {
+          double sum = 0;
+          for (std::size_t j = 0; j < llr.size(); ++j) {
+            sum += word[j] != 0 ? -llr[j] : llr[j];
+          }
+          return sum;
+        };
+        ASSERT_GE(correlation(eight.Decoded()), correlation(recursive.Decoded())) << Name(code);
+        ASSERT_TRUE(reference::IsCodeword(code, AsWord(eight.Decoded()))) << Name(code);
+      }
+    }
+  }
+}
+
 TEST(ListDecoder, OfOnePathDecidesAsTheRecursion) {
   std::mt19937_64 random(4);
   std::vector<Code> codes = CodesUpTo(7);
@@ -243,13 +273,15 @@ TEST(SoftDecoderNames, ReadBackAndRefuseOthers) {
                                                          {SoftDecoderKind::Recursive, 0},
                                                          {SoftDecoderKind::Ml, 0},
                                                          {SoftDecoderKind::List, 1},
-                                                         {SoftDecoderKind::List, 1024}}) {
+                                                         {SoftDecoderKind::List, 1024},
+                                                         {SoftDecoderKind::Ensemble, 1},
+                                                         {SoftDecoderKind::Ensemble, 64}}) {
     SoftChoice read;
     ASSERT_TRUE(SoftDecoderFromName(SoftDecoderName(choice), read)) << SoftDecoderName(choice);
     EXPECT_EQ(read, choice);
   }
   for (const char* name : {"list:", "list:0", "list:3", "list:2048", "list:08", "list:+8",
-                           "list:8 ", "list8", "soft"}) {
+                           "list:8 ", "list8", "soft", "ensemble:128", "ensemble:3"}) {
     SoftChoice read;
     EXPECT_FALSE(SoftDecoderFromName(name, read)) << name;
   }

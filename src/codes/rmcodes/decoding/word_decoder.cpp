@@ -14,6 +14,7 @@ namespace rmcodes {
 bool SoftChoiceOf(DecoderKind decoder, SoftChoice& choice) {
   const int value = static_cast<int>(decoder);
   const int list = static_cast<int>(DecoderKind::List);
+  const int ensemble = static_cast<int>(DecoderKind::Ensemble);
   switch (decoder) {
     case DecoderKind::SoftReed:
       choice = SoftChoice{SoftDecoderKind::SoftReed, 0};
@@ -27,6 +28,10 @@ bool SoftChoiceOf(DecoderKind decoder, SoftChoice& choice) {
     default:
       if (value >= list && value <= list + 10) {
         choice = SoftChoice{SoftDecoderKind::List, 1 << (value - list)};
+        return true;
+      }
+      if (value >= ensemble && value <= ensemble + 6) {
+        choice = SoftChoice{SoftDecoderKind::Ensemble, 1 << (value - ensemble)};
         return true;
       }
       return false;
@@ -43,6 +48,9 @@ DecoderKind KindOfSoft(SoftChoice choice) {
       return DecoderKind::Ml;
     case SoftDecoderKind::List:
       break;
+    case SoftDecoderKind::Ensemble:
+      return static_cast<DecoderKind>(static_cast<int>(DecoderKind::Ensemble) +
+                                      std::countr_zero(static_cast<unsigned>(choice.parameter)));
   }
   return static_cast<DecoderKind>(static_cast<int>(DecoderKind::List) +
                                   std::countr_zero(static_cast<unsigned>(choice.parameter)));
@@ -57,13 +65,16 @@ std::string_view DecoderName(DecoderKind decoder) {
   SoftChoice choice;
   if (SoftChoiceOf(decoder, choice)) {
     // The names kept for the program's life, so that a view of one stays valid.
-    static const std::array<std::string, 14> names = [] {
-      std::array<std::string, 14> all;
+    static const std::array<std::string, 21> names = [] {
+      std::array<std::string, 21> all;
       all[0] = SoftDecoderName({SoftDecoderKind::SoftReed, 0});
       all[1] = SoftDecoderName({SoftDecoderKind::Recursive, 0});
       all[2] = SoftDecoderName({SoftDecoderKind::Ml, 0});
       for (int i = 0; i <= 10; ++i) {
         all[3 + i] = SoftDecoderName({SoftDecoderKind::List, 1 << i});
+      }
+      for (int i = 0; i <= 6; ++i) {
+        all[14 + i] = SoftDecoderName({SoftDecoderKind::Ensemble, 1 << i});
       }
       return all;
     }();
@@ -76,6 +87,8 @@ std::string_view DecoderName(DecoderKind decoder) {
         return names[2];
       case SoftDecoderKind::List:
         return names[3 + std::countr_zero(static_cast<unsigned>(choice.parameter))];
+      case SoftDecoderKind::Ensemble:
+        return names[14 + std::countr_zero(static_cast<unsigned>(choice.parameter))];
     }
   }
   switch (decoder) {

@@ -17,8 +17,18 @@ namespace rmcodes {
 // The decoders a program picks by name: Reed's majority logic for RM(r,m), m <= 10; the
 // flat-vote decoder of the second type for RM(2,m), m <= 9; maximum likelihood for RM(1,m),
 // m <= 10, by the Hadamard transform; and the soft decoders of rmcodes/soft/ (soft-reed,
-// recursive, ml, and list:L with L = 2^i paths as the kind List + i, i = 0..10).
-enum class DecoderKind { Reed, SecondType, Hadamard, SoftReed, Recursive, Ml, List = 16 };
+// recursive, ml, list:L with L = 2^i paths as the kind List + i, i = 0..10, and ensemble:M
+// with M = 2^i decoders as Ensemble + i, i = 0..6).
+enum class DecoderKind {
+  Reed,
+  SecondType,
+  Hadamard,
+  SoftReed,
+  Recursive,
+  Ml,
+  List = 16,
+  Ensemble = 32
+};
 
 // The soft decoder a kind names; false for the hard decoders and the Hadamard decoder.
 RMCODES_API bool SoftChoiceOf(DecoderKind decoder, SoftChoice& choice);

@@ -12,10 +12,29 @@ namespace rmcodes {
 namespace {
 
 constexpr std::string_view kListPrefix = "list:";
+constexpr std::string_view kEnsemblePrefix = "ensemble:";
+
+bool IsPowerOfTwoUpTo(int size, int most) {
+  return size >= 1 && size <= most && std::has_single_bit(static_cast<unsigned>(size));
+}
 
 bool IsListSize(int size) {
-  return size >= 1 && size <= ListDecoder::kMaxSize &&
-         std::has_single_bit(static_cast<unsigned>(size));
+  return IsPowerOfTwoUpTo(size, ListDecoder::kMaxSize);
+}
+
+// The size after the prefix, as SoftDecoderFromName takes it; 0 when there is none.
+int SizeAfter(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) {
+    return 0;
+  }
+  const std::string_view digits = name.substr(prefix.size());
+  int size = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+  if (error != std::errc{} || end != digits.data() + digits.size() || digits.empty() ||
+      digits[0] == '0') {
+    return 0;
+  }
+  return size;
 }
 
 }  // namespace
@@ -30,6 +49,8 @@ std::string SoftDecoderName(SoftChoice choice) {
       return std::string(kListPrefix) + std::to_string(choice.parameter);
     case SoftDecoderKind::Ml:
       return "ml";
+    case SoftDecoderKind::Ensemble:
+      return std::string(kEnsemblePrefix) + std::to_string(choice.parameter);
   }
   return "";
 }
@@ -42,18 +63,16 @@ bool SoftDecoderFromName(std::string_view name, SoftChoice& choice) {
       return true;
     }
   }
-  if (!name.starts_with(kListPrefix)) {
-    return false;
+  if (const int size = SizeAfter(name, kListPrefix); IsListSize(size)) {
+    choice = SoftChoice{SoftDecoderKind::List, size};
+    return true;
   }
-  const std::string_view digits = name.substr(kListPrefix.size());
-  int size = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
-  if (error != std::errc{} || end != digits.data() + digits.size() || digits.empty() ||
-      digits[0] == '0' || !IsListSize(size)) {
-    return false;
+  if (const int size = SizeAfter(name, kEnsemblePrefix);
+      IsPowerOfTwoUpTo(size, EnsembleDecoder::kMaxSize)) {
+    choice = SoftChoice{SoftDecoderKind::Ensemble, size};
+    return true;
   }
-  choice = SoftChoice{SoftDecoderKind::List, size};
-  return true;
+  return false;
 }
 
 std::string_view SoftRangeFault(SoftChoice choice, Code code) {
@@ -78,6 +97,14 @@ std::string_view SoftRangeFault(SoftChoice choice, Code code) {
       return "";
     case SoftDecoderKind::Ml:
       return MlRangeFault(code);
+    case SoftDecoderKind::Ensemble:
+      if (!IsPowerOfTwoUpTo(choice.parameter, EnsembleDecoder::kMaxSize)) {
+        return "an ensemble's size is a power of two from 1 to 64";
+      }
+      if (!IsCode(code) || code.m > RecursiveDecoder::kMaxVariables) {
+        return "ensemble decodes RM(r,m), 0 <= r <= m <= 10";
+      }
+      return "";
   }
   return "no such decoder";
 }
@@ -98,6 +125,9 @@ SoftDecoder::SoftDecoder(SoftChoice choice, Code code)
     case SoftDecoderKind::Ml:
       ml_.emplace(code);
       break;
+    case SoftDecoderKind::Ensemble:
+      ensemble_.emplace(code, choice.parameter);
+      break;
   }
 }
 
@@ -112,6 +142,9 @@ bool SoftDecoder::Decode(std::span<const double> llr) {
       return list_->Decode(llr);
     case SoftDecoderKind::Ml:
       return ml_->Decode(llr);
+    case SoftDecoderKind::Ensemble:
+      ensemble_->Decode(llr);
+      return true;
   }
   return false;
 }
@@ -134,6 +167,8 @@ std::span<const std::uint8_t> SoftDecoder::Decoded() const {
       return list_->Decoded();
     case SoftDecoderKind::Ml:
       return ml_->Decoded();
+    case SoftDecoderKind::Ensemble:
+      return ensemble_->Decoded();
   }
   return {};
 }

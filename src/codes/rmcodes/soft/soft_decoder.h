@@ -10,6 +10,7 @@
 
 #include "rmcodes/base/export.h"
 #include "rmcodes/params/code.h"
+#include "rmcodes/soft/ensemble_decoder.h"
 #include "rmcodes/soft/list_decoder.h"
 #include "rmcodes/soft/ml_decoder.h"
 #include "rmcodes/soft/recursive_decoder.h"
@@ -17,20 +18,20 @@
 
 namespace rmcodes {
 
-enum class SoftDecoderKind { SoftReed, Recursive, List, Ml };
+enum class SoftDecoderKind { SoftReed, Recursive, List, Ml, Ensemble };
 
-// A soft decoder and its parameter (the list's size; 0 for the others).
+// A soft decoder and its parameter (the list's size, the ensemble's; 0 for the others).
 struct RMCODES_API SoftChoice {
   SoftDecoderKind kind = SoftDecoderKind::Recursive;
   int parameter = 0;
   friend bool operator==(const SoftChoice&, const SoftChoice&) = default;
 };
 
-// "soft-reed", "recursive", "ml", "list:L": the names of the command line and of the CSV, the
-// parameter part of the name.
+// "soft-reed", "recursive", "ml", "list:L", "ensemble:M": the names of the command line and of the
+// CSV, the parameter part of the name.
 RMCODES_API std::string SoftDecoderName(SoftChoice choice);
-// False when the name is none of those (a list's size must be a power of two in 1..1024,
-// written in decimal without a sign or leading zeros).
+// False when the name is none of those (a list's size must be a power of two in 1..1024, an
+// ensemble's in 1..64, written in decimal without a sign or leading zeros).
 RMCODES_API bool SoftDecoderFromName(std::string_view name, SoftChoice& choice);
 // Empty when the decoder decodes the code; else why not, in a sentence without its period.
 RMCODES_API std::string_view SoftRangeFault(SoftChoice choice, Code code);
@@ -55,6 +56,7 @@ class RMCODES_API SoftDecoder {
   std::optional<RecursiveDecoder> recursive_;
   std::optional<ListDecoder> list_;
   std::optional<MlDecoder> ml_;
+  std::optional<EnsembleDecoder> ensemble_;
 };
 
 }  // namespace rmcodes
