@@ -31,7 +31,8 @@ void Check(bool holds) {
 }
 
 // A terminal as far as the console's echo needs: printable characters with a pending wrap at
-// the last column, line ends, BS, cursor up, cursor to a column, and clearing.
+// the last column, line ends, BS, cursor up, cursor to a column, erasing in a row, and
+// clearing.
 class ScreenModel {
  public:
   explicit ScreenModel(int width) : width_(width) {}
@@ -107,6 +108,13 @@ class ScreenModel {
         row_ = 0;
         column_ = 0;
         wrapPending_ = false;
+        break;
+      case 'K':  // erase from the cursor to the end of its row, never with a wrap pending
+        Check(!hasNumber && !wrapPending_);
+        if (row_ < static_cast<int>(cells_.size()) &&
+            column_ < static_cast<int>(cells_[static_cast<std::size_t>(row_)].size())) {
+          cells_[static_cast<std::size_t>(row_)].resize(static_cast<std::size_t>(column_));
+        }
         break;
       case 'J':
         Check(number == 2);

@@ -1,13 +1,20 @@
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <iostream>
+#include <string_view>
 
 #include "app/main_menu.h"
 #include "console/console.h"
 #include "console/terminal.h"
 
 namespace {
+
+// Standard error through the same waiting writes as standard output: one left non-blocking
+// and read late still gets every line. A failure there has nowhere to be told.
+void SayOnStandardError(std::string_view line) {
+  rmcodes::ByteOutput errors(STDERR_FILENO);
+  errors.Write(line);
+  errors.Flush();
+}
 
 // Runs the dialogue and says on standard error why it ended, when it was not choice 5.
 int Run(rmcodes::Console& console, bool outputIsTerminal) {
@@ -21,9 +28,9 @@ int Run(rmcodes::Console& console, bool outputIsTerminal) {
     console.EndOutputLine();  // the message then starts on a line of its own
   }
   if (!failure.empty()) {
-    std::cerr << "rmcodes: " << failure << "\n";
+    SayOnStandardError("rmcodes: " + failure + "\n");
   } else {
-    std::cerr << "rmcodes: end of input before the dialogue was finished\n";
+    SayOnStandardError("rmcodes: end of input before the dialogue was finished\n");
   }
   return status;
 }
@@ -34,8 +41,8 @@ int main() {
   const bool outputIsTerminal = isatty(STDOUT_FILENO) != 0;
   if (isatty(STDIN_FILENO) != 0) {
     // Output sent elsewhere gets the transcript the piped mode writes; the screens still go
-    // to the terminal the keys come from.
-    const int screen = outputIsTerminal ? -1 : open("/dev/tty", O_WRONLY | O_CLOEXEC);
+    // to the terminal the keys come from, which need not be the controlling one.
+    const int screen = outputIsTerminal ? -1 : rmcodes::OpenTerminalOfKeys();
     rmcodes::Terminal terminal;
     if (screen >= 0) {
       rmcodes::Console console(terminal, rmcodes::ByteOutput(screen),
@@ -46,6 +53,6 @@ int main() {
     return Run(console, outputIsTerminal);
   }
   rmcodes::Console console(rmcodes::ByteInput(STDIN_FILENO), rmcodes::ByteOutput(STDOUT_FILENO),
-                           !outputIsTerminal, &std::cerr);
+                           !outputIsTerminal, rmcodes::ByteOutput(STDERR_FILENO));
   return Run(console, outputIsTerminal);
 }

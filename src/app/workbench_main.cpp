@@ -15,7 +15,7 @@
 #include "rmcodes/boolean/polynomial_of_vector.h"
 #include "rmcodes/decoding/trace_json.h"
 #include "rmcodes/decoding/word_decoder.h"
-#include "lab/input_text.h"
+#include "rmcodes/boolean/polynomial_text.h"
 #include "rmcodes/params/binomial_table.h"
 #include "rmcodes/params/code_parameters.h"
 #include "rmcodes/reed/reed_trace.h"
@@ -173,13 +173,17 @@ EMSCRIPTEN_KEEPALIVE const char* rm_codeword(int r, int m, double seed) {
 // text is not a polynomial of v1..vm.
 EMSCRIPTEN_KEEPALIVE const char* rm_vector(int m, const char* text) {
   std::string compact;
-  InputFault fault;
+  TextFault fault;
   if (!CheckPolynomial(text, m, compact, fault)) {
     return Answer("{\"column\":" + Number(fault.column) + ",\"message\":" + Quoted(fault.message) +
                   "}");
   }
   PolynomialEvaluator evaluator;
-  evaluator.Evaluate(m, compact);
+  if (!evaluator.Evaluate(m, compact)) {  // never a vector of zeros for a term not read
+    return Answer("{\"column\":0,\"message\":" +
+                  Quoted("the term " + std::string(evaluator.BadTerm()) + " cannot be evaluated") +
+                  "}");
+  }
   std::string out = "{\"m\":" + Number(m) + ",\"polynomial\":" + Quoted(compact) +
                     ",\"vector\":\"" + Bits(evaluator.Result().data(), 1 << m) + "\",\"terms\":[";
   std::size_t start = 0;

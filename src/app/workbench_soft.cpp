@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lab/llr_text.h"
+#include "rmcodes/soft/llr_text.h"
 #include "rmcodes/decoding/word_decoder.h"
 #include "rmcodes/params/code.h"
 #include "rmcodes/sim/channel.h"
@@ -92,7 +92,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_soft_send(int r, int m, double ebn0, double 
 EMSCRIPTEN_KEEPALIVE const char* rm_soft_decode(int r, int m, const char* text) {
   const int n = 1 << m;
   std::vector<double> llrs(static_cast<std::size_t>(n));
-  InputFault fault;
+  TextFault fault;
   if (!ReadLlrs(text, n, llrs.data(), fault)) {
     return SoftAnswer("{\"column\":" + std::to_string(fault.column) + ",\"message\":\"" +
                       Escaped(fault.message) + "\"}");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ostream>
 
 #include "console/integer_text.h"
 
@@ -17,7 +16,8 @@ std::string OverflowNote(int line) {
 
 }  // namespace
 
-Console::Console(ByteInput input, ByteOutput output, bool clearWithFormFeed, std::ostream* notes)
+Console::Console(ByteInput input, ByteOutput output, bool clearWithFormFeed,
+                 std::optional<ByteOutput> notes)
     : input_(input), output_(output), clearWithFormFeed_(clearWithFormFeed), notes_(notes) {}
 
 Console::Console(Terminal& terminal, ByteOutput screen, std::optional<ByteOutput> transcript,
@@ -72,6 +72,11 @@ void Console::ClearScreen() {
     transcript_->Write("\f");
   }
   cursor_.Home();
+  if (atTerminal_) {
+    // What follows is wrapped and scrolled at the screen's size, erasures included.
+    cursor_.SetWidth(port_.width(port_.context));
+    cursor_.SetHeight(port_.rows(port_.context));
+  }
   shown_.clear();
 }
 
@@ -187,10 +192,19 @@ bool Console::EditLine(LineEditor& editor) {
       return !atTerminal && !finished_ && lineStarted_;
     }
     std::string echo;
+    // A key the full line refuses rings the terminal's bell, as line editors do; the stream
+    // port echoes nothing of its typing.
+    if (key.kind == KeyKind::Printable && editor.Full()) {
+      echo.push_back('\a');
+    }
     const bool ended = editor.Apply(key, echo);
     if (atTerminal) {
-      output_.Write(echo);
-      Flush();
+      if (editor.TakeRedraw()) {
+        Redraw();  // the line's start lies above the top row: shown again as it now is
+      } else {
+        output_.Write(echo);
+        Flush();
+      }
       if (finished_) {
         return false;
       }
@@ -205,6 +219,7 @@ bool Console::TypeLine() {
   const bool atTerminal = atTerminal_;
   if (atTerminal) {
     cursor_.SetWidth(port_.width(port_.context));
+    cursor_.SetHeight(port_.rows(port_.context));
   }
   // The stream's typing is echoed only when the line is done, so it moves no cursor before.
   ScreenCursor unseen;
@@ -227,9 +242,9 @@ bool Console::TypeLine() {
       transcript_->Write("\n");
     }
   } else {
-    if (editor.Overflowed() && notes_ != nullptr) {
-      *notes_ << OverflowNote(linesRead_);
-      notes_->flush();
+    if (editor.Overflowed() && notes_) {
+      notes_->Write(OverflowNote(linesRead_));
+      notes_->Flush();  // a failure here has nowhere to be told, and ends no dialogue
     }
     Emit(editor.Text());
     Emit("\n");

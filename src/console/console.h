@@ -30,9 +30,9 @@ class Console {
  public:
   // Stream port. clearWithFormFeed: ClearScreen writes a form feed instead of the
   // terminal's clearing sequence (for output that is not a terminal). notes, when given,
-  // hears of input lines cut at the cap.
+  // hears of input lines cut at the cap, each note written at once.
   Console(ByteInput input, ByteOutput output, bool clearWithFormFeed,
-          std::ostream* notes = nullptr);
+          std::optional<ByteOutput> notes = {});
   // Hears of a typed line cut at the cap, at the terminal port. A plain function: a stream
   // would bring all of the iostreams into the web page.
   using NoteSink = void (*)(std::string_view note);
@@ -89,7 +89,7 @@ class Console {
   // sequence by the time since then, however often a redraw interrupts the wait.
   std::int64_t lastByteMs_ = 0;
   bool clearWithFormFeed_ = false;
-  std::ostream* notes_ = nullptr;
+  std::optional<ByteOutput> notes_;
   NoteSink note_ = nullptr;
   LineBuffer buffer_;
   ScreenCursor cursor_;

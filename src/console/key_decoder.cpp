@@ -128,7 +128,7 @@ Key KeyDecoder::Feed(std::uint8_t byte) {
       if (control) {
         return CutShort(KeyKind::Ignored, byte);
       }
-      return ++length_ >= kMaxStringLength ? Finish(KeyKind::Ignored) : Key{};
+      return {};
     case State::StringEscape:
       if (byte == '\\') {
         return Finish(KeyKind::Ignored);

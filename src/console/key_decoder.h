@@ -20,9 +20,9 @@ class KeyDecoder {
   // Long enough for the bytes of one key sent over a slow remote link.
   static constexpr int kLoneEscapeMs = 100;
   static constexpr int kMaxSequenceLength = 32;
-  // A terminal's string (a reply to a colour query, say) is far shorter; the cap ends a string
-  // whose terminator never comes, so that the keys after it are not all swallowed.
-  static constexpr int kMaxStringLength = 512;
+  // A terminal's string (a colour reply, a clipboard string of any length) has no cap: it is
+  // swallowed whole and nothing of it is kept. One whose terminator never comes ends after the
+  // lone-Esc wait, like any key begun, or at a control byte.
 
   // One byte arrived. Returns the key it completes, or a key of kind None.
   Key Feed(std::uint8_t byte);

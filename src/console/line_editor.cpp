@@ -4,13 +4,16 @@ namespace rmcodes {
 
 void LineEditor::EraseOne(std::string& echo) {
   text_.pop_back();
-  echo += cursor_.EraseLast();
+  redraw_ = redraw_ || !cursor_.CanEraseLast();
+  if (!redraw_) {
+    echo += cursor_.EraseLast();
+  }
 }
 
 bool LineEditor::Apply(Key key, std::string& echo) {
   switch (key.kind) {
     case KeyKind::Printable:
-      if (static_cast<int>(text_.size()) < kMaxTyped) {
+      if (!Full()) {
         text_.push_back(key.character);
         echo.push_back(key.character);
         cursor_.Put();

@@ -5,10 +5,28 @@
 
 namespace rmcodes {
 
+void ScreenCursor::SetHeight(int rows) {
+  height_ = rows > 0 ? rows : 0;
+  if (height_ > 0 && row_ >= height_) {
+    lineStart_ -= row_ - (height_ - 1);
+    row_ = height_ - 1;
+  }
+}
+
+// On the bottom row the screen scrolls up and the cursor stays.
+void ScreenCursor::NextRow() {
+  if (height_ == 0 || row_ < height_ - 1) {
+    ++row_;
+  } else {
+    --lineStart_;
+  }
+}
+
 void ScreenCursor::Put() {
   if (wrapPending_) {
     wrapPending_ = false;
     column_ = 0;
+    NextRow();
   }
   if (column_ == width_ - 1) {
     wrapPending_ = true;
@@ -20,10 +38,16 @@ void ScreenCursor::Put() {
 void ScreenCursor::LineEnd() {
   column_ = 0;
   wrapPending_ = false;
+  NextRow();
+  lineStart_ = row_;
 }
 
 void ScreenCursor::Home() {
-  LineEnd();
+  column_ = 0;
+  wrapPending_ = false;
+  row_ = 0;
+  lineStart_ = 0;
+  rowKnown_ = true;
 }
 
 void ScreenCursor::Follow(std::string_view text) {
@@ -62,13 +86,20 @@ std::size_t LastRowsStart(std::string_view shown, ScreenCursor cursor, int rows)
 
 std::string RedrawScreen(std::string_view shown, ScreenCursor& cursor, int width, int rows) {
   cursor.SetWidth(width);
+  cursor.SetHeight(rows);
   const std::string_view kept =
       shown.substr(LastRowsStart(shown, cursor, rows > 0 ? rows : kRedrawRowsUnknownHeight));
+  // Followed whole, as if every line had been written and scrolled: the cursor then knows
+  // where its line begins, above the top row or not.
   cursor.Home();
-  cursor.Follow(kept);
+  cursor.Follow(shown);
   std::string bytes(kClearScreen);
   bytes.append(kept);
   return bytes;
+}
+
+bool ScreenCursor::CanEraseLast() const {
+  return wrapPending_ || column_ > 0 || !rowKnown_ || (lineStart_ >= 0 && row_ > 0);
 }
 
 std::string ScreenCursor::EraseLast() {
@@ -84,7 +115,13 @@ std::string ScreenCursor::EraseLast() {
     return "\b \b";
   }
   column_ = width_ - 1;
-  return "\x1b[A" + toLastColumn + " " + toLastColumn;
+  if (row_ > 0) {
+    --row_;
+  }
+  // Back onto the row above, whose last character goes. Erase in Line, on the row left (blank
+  // from the cursor on) and on the last cell above, also ends the terminal's record that the
+  // row above wraps, which copying from the screen would otherwise follow into the next line.
+  return "\x1b[K\x1b[A" + toLastColumn + "\x1b[K";
 }
 
 }  // namespace rmcodes

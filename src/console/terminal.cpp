@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -182,11 +183,50 @@ void TakeTerminal() {
   }
 }
 
+// Moves a descriptor the tool opened above the three standard ones: opened while one of
+// them is closed, it would take its place, and what is written there would go to it (the
+// transcript to the terminal, notes into the redraw pipe).
+int AboveStandardDescriptors(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) {
+    return fd;
+  }
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  close(fd);
+  return moved;
+}
+
 }  // namespace
+
+int OpenTerminalOfKeys() {
+  // By its name first: standard input may be open for reading only.
+  if (const char* name = ttyname(STDIN_FILENO)) {
+    const int fd = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      return AboveStandardDescriptors(fd);
+    }
+  }
+  const int flags = fcntl(STDIN_FILENO, F_GETFL);
+  if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
+    return fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  }
+  // Last, the controlling terminal, but only when it is the very terminal of the keys.
+  const int controlling = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  struct stat keys {};
+  struct stat opened {};
+  if (controlling >= 0 && fstat(STDIN_FILENO, &keys) == 0 && fstat(controlling, &opened) == 0 &&
+      keys.st_rdev == opened.st_rdev) {
+    return AboveStandardDescriptors(controlling);
+  }
+  if (controlling >= 0) {
+    close(controlling);
+  }
+  return -1;
+}
 
 Terminal::Terminal() {
   if (pipe(redrawPipe) == 0) {
-    for (int end : redrawPipe) {
+    for (int& end : redrawPipe) {
+      end = AboveStandardDescriptors(end);
       fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
       fcntl(end, F_SETFD, FD_CLOEXEC);
     }
@@ -199,6 +239,13 @@ Terminal::Terminal() {
   rawMode = savedMode;
   rawMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   rawMode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+  // The screens end their lines with LF alone and count on the terminal to return the
+  // carriage: a terminal left without output processing (stty -opost or -onlcr) would
+  // staircase them, and one that turns letters into capitals would change them.
+  rawMode.c_oflag |= static_cast<tcflag_t>(OPOST | ONLCR);
+#ifdef OLCUC
+  rawMode.c_oflag &= ~static_cast<tcflag_t>(OLCUC);
+#endif
   rawMode.c_cc[VMIN] = 1;
   rawMode.c_cc[VTIME] = 0;
   static bool backstopInstalled = false;

@@ -6,6 +6,12 @@
 
 namespace rmcodes {
 
+// Opens for writing the terminal that standard input reads, which need not be the
+// controlling terminal, on a descriptor above the three standard ones (a closed standard
+// output is never taken over); -1 when it cannot be opened. The POSIX terminal's alone: the
+// page writes through its own sink.
+int OpenTerminalOfKeys();
+
 // The keyboard side of a real terminal, thin, in the platform's own file (a POSIX terminal,
 // or the page's terminal in the web page): raw mode is entered on construction and the
 // terminal's own mode restored on every way out (destruction, exit, every signal that ends

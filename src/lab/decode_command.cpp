@@ -2,6 +2,7 @@
 #include "lab/decode_command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -15,7 +16,7 @@
 
 #include "lab/lab_status.h"
 #include "lab/line_blocks.h"
-#include "lab/llr_text.h"
+#include "rmcodes/soft/llr_text.h"
 #include "rmcodes/soft/llr.h"
 
 namespace rmcodes {
@@ -46,7 +47,7 @@ class InputBlocks {
   InputBlocks(const std::vector<NamedInput>& inputs, std::size_t blockBytes)
       : inputs_(inputs), blockBytes_(blockBytes) {}
 
-  std::size_t BlockRoom() const { return kMaxLineBytes + blockBytes_; }
+  std::size_t BlockRoom() const { return kKeptLineBytes + blockBytes_; }
 
   // False when every input has been read, or when one cannot be (then fault is set).
   bool Next(Block& block, InputFault& fault) {
@@ -119,6 +120,9 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
                  std::string& out) {
   const int positions = decoder.Positions();
   const std::uint8_t* bits = decoder.Decoded();
+  // The second type's levels gave a word outside the code: undecodable, with that word beside
+  // it in CSV and JSON.
+  const bool notCodeword = !decoded && decoder.Verdict() == DecodeVerdict::NotACodeword;
   // The positions corrected: separated by blanks (text, CSV) or commas (JSON).
   const auto appendCorrected = [&](char separator) {
     bool first = true;
@@ -154,9 +158,11 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
       AppendQuotedName(options, name, out);
       out += ',';
       AppendNumber(lineNumber, out);
-      out += decoded ? ",decoded," : ",undecodable,";
+      out += decoded ? ",decoded," : notCodeword ? ",not-a-codeword," : ",undecodable,";
       if (decoded) {
         AppendBits(bits, positions, out);
+      } else if (notCodeword) {
+        AppendBits(decoder.LevelsWord(), positions, out);
       }
       if (options.showErrors) {
         out += ',';
@@ -179,6 +185,10 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
           appendCorrected(',');
           out += ']';
         }
+      } else if (notCodeword) {
+        out += ",\"result\":\"not-a-codeword\",\"word\":\"";
+        AppendBits(decoder.LevelsWord(), positions, out);
+        out += '"';
       } else {
         out += ",\"result\":\"undecodable\"";
       }
@@ -187,6 +197,9 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
   }
   out += '\n';
 }
+
+constexpr const char* kLineTooLong =
+    "the line is longer than 65536 bytes, more than any word with its blanks can be";
 
 // Decodes the block's words, numbering its lines from firstLine (for the CSV and JSON rows),
 // until its end, its first fault, or stop.
@@ -207,13 +220,17 @@ void DecodeBlock(const DecodeSettings& options, const std::string& name, std::si
     }
     const auto* found = static_cast<const char*>(std::memchr(at, '\n', end - at));
     const char* lineEnd = found == nullptr ? end : found;
-    const std::string_view line(at, std::min<std::size_t>(lineEnd - at, kMaxLineBytes));
+    const std::string_view line(at, static_cast<std::size_t>(lineEnd - at));
     at = lineEnd + (found == nullptr ? 0 : 1);
     ++results.lines;
-    if (IsBlankLine(line)) {
+    if (line.size() > kMaxLineBytes) {
+      fault = InputFault{"", 0, static_cast<int>(kMaxLineBytes + 1), kLineTooLong};
+    }
+    if (line.size() <= kMaxLineBytes && IsBlankLine(line)) {
       continue;
     }
-    if (!(options.llrInput ? ReadLlrs(line, positions, llrs, fault)
+    if (line.size() > kMaxLineBytes ||
+        !(options.llrInput ? ReadLlrs(line, positions, llrs, fault)
                            : ReadWord(line, positions, received, fault))) {
       results.faulty = true;
       results.fault = fault;
@@ -239,6 +256,7 @@ bool WriteResults(const Results& results, std::size_t& lineBase, std::ostream& o
   if (results.startsInput) {
     lineBase = 0;
   }
+  errno = 0;  // so that a failed write's reason is its own
   out.write(results.output.data(), static_cast<std::streamsize>(results.output.size()));
   if (results.faulty) {
     fault = results.fault;
@@ -246,7 +264,7 @@ bool WriteResults(const Results& results, std::size_t& lineBase, std::ostream& o
     return false;
   }
   if (!out) {
-    fault = InputFault{"standard output", 0, 0, "cannot be written"};
+    fault = OutputFault(errno);
     return false;
   }
   lineBase += results.lines;
@@ -503,12 +521,13 @@ int RunDecodeCommand(const DecodeOptions& options) {
   InputFault inputFault;
   if (!OpenInputs(options.files, opened, inputFault) ||
       !DecodeWords(settings, opened.inputs, std::cout, inputFault)) {
-    std::cout.flush();
+    // The results before the fault go out first, unless the fault is that they cannot.
+    if (inputFault.file != "standard output") {
+      OutputWritten();
+    }
     return DataFault(inputFault);
   }
-  std::cout.flush();
-  return std::cout ? kLabSuccess
-                   : DataFault(InputFault{"standard output", 0, 0, "cannot be written"});
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

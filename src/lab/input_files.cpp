@@ -34,4 +34,32 @@ bool OpenInputs(const std::vector<std::string>& names, OpenedInputs& opened, Inp
   return true;
 }
 
+bool ReadStandardInputText(std::string& text, InputFault& fault) {
+  text.clear();
+  fault.file = "-";
+  char piece[1 << 14];
+  while (std::cin.read(piece, sizeof piece) || std::cin.gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(std::cin.gcount()));
+    if (text.size() > kMaxStandardInputBytes) {
+      fault.line = 1;
+      fault.column = 0;
+      fault.message = "standard input holds more than " + std::to_string(kMaxStandardInputBytes) +
+                      " bytes, more than any word";
+      return false;
+    }
+  }
+  if (std::cin.bad()) {
+    fault.line = 0;
+    fault.column = 0;
+    fault.message = "cannot be read";
+    return false;
+  }
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') {
+      c = ' ';  // a word may be written over several lines
+    }
+  }
+  return true;
+}
+
 }  // namespace rmcodes

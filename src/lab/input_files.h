@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <fstream>
 #include <istream>
 #include <memory>
@@ -24,5 +25,11 @@ struct OpenedInputs {
 
 // false, with fault set, at the first file that cannot be opened or read (bad data).
 bool OpenInputs(const std::vector<std::string>& names, OpenedInputs& opened, InputFault& fault);
+
+// A word or a vector given as "-": the whole of standard input, its line ends taken as
+// blanks. At most kMaxStandardInputBytes (1 MiB, far more than the longest word of 1024 bits
+// with its blanks); more is a fault of "-", never cut.
+inline constexpr std::size_t kMaxStandardInputBytes = std::size_t{1} << 20;
+bool ReadStandardInputText(std::string& text, InputFault& fault);
 
 }  // namespace rmcodes

@@ -5,13 +5,16 @@
 // (a word, a vector, a polynomial, a file), 2 on bad usage. Each subcommand's options and run
 // live in its own <name>_command file; this file only adds them and runs the one parsed.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <functional>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "lab/decode_command.h"
 #include "lab/lab_status.h"
 #include "lab/merge_command.h"
+#include "lab/run_columns.h"
 #include "lab/simulate_command.h"
 #include "lab/table_commands.h"
 #include "lab/trace_command.h"
@@ -35,6 +38,8 @@ int main(int argc, char** argv) {
       "Reed-Muller codes"};
   app.require_subcommand(0, 1);
   app.set_help_all_flag("--help-all", "Every subcommand's help");
+  app.set_version_flag("--version", "rmcodes-lab " + std::string(LabVersion()),
+                       "The version of rmcodes-lab");
 
   DecodeOptions decode;
   TraceOptions trace;
@@ -58,8 +63,11 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
+    // --help, --help-all and --version print to standard output: their text, too, must get
+    // there.
+    errno = 0;
     const int status = app.exit(error);
-    return status == 0 ? kLabSuccess : kBadUsage;
+    return status == 0 ? FinishOutput(kLabSuccess) : kBadUsage;
   }
   if (app.get_subcommands().empty()) {
     std::cerr << app.help();
@@ -68,6 +76,7 @@ int main(int argc, char** argv) {
         "vector or anf");
   }
   std::ios::sync_with_stdio(false);
+  errno = 0;  // so that a failed write's reason is its own
   for (const Subcommand& subcommand : subcommands) {
     if (*subcommand.command) {
       return subcommand.run();

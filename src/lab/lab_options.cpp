@@ -2,7 +2,9 @@
 
 #include "rmcodes/sim/parameter_list.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -43,13 +45,56 @@ void AddCodeOptions(CLI::App& command, CodeArguments& arguments) {
   m->needs(r);
 }
 
-bool ParseCodeName(const std::string& text, int& r, int& m) {
-  int used = 0;
-  char close = 0;
-  if (std::sscanf(text.c_str(), " RM ( %d , %d %c%n", &r, &m, &close, &used) != 3 || close != ')') {
+bool ReadWholeNumber(std::string_view text, std::uint64_t max, std::uint64_t& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
     return false;
   }
-  return Trimmed(text.substr(static_cast<std::size_t>(used))).empty();
+  std::uint64_t read = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
+  if (result.ec != std::errc() || read > max) {
+    return false;  // out of range: refused, never wrapped
+  }
+  value = read;
+  return true;
+}
+
+namespace {
+
+// A whole number from 0 to INT_MAX with blanks around it, the whole of text.
+bool ReadInt(std::string_view text, int& value) {
+  std::uint64_t read = 0;
+  if (!ReadWholeNumber(Trimmed(std::string(text)), std::numeric_limits<int>::max(), read)) {
+    return false;
+  }
+  value = static_cast<int>(read);
+  return true;
+}
+
+}  // namespace
+
+bool ParseCodeName(const std::string& text, int& r, int& m) {
+  // "RM" "(" r "," m ")", blanks around each part.
+  const std::string trimmed = Trimmed(text);
+  if (!trimmed.starts_with("RM") || trimmed.back() != ')') {
+    return false;
+  }
+  const std::string inner = Trimmed(trimmed.substr(2, trimmed.size() - 3));
+  if (inner.empty() || inner.front() != '(') {
+    return false;
+  }
+  const std::size_t comma = inner.find(',');
+  if (comma == std::string::npos) {
+    return false;
+  }
+  int readR = 0;
+  int readM = 0;
+  if (!ReadInt(std::string_view(inner).substr(1, comma - 1), readR) ||
+      !ReadInt(std::string_view(inner).substr(comma + 1), readM)) {
+    return false;
+  }
+  r = readR;
+  m = readM;
+  return true;
 }
 
 bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName, int& r, int& m,
@@ -127,17 +172,16 @@ bool ResolveSimulation(const CodeArguments& code, const std::string& decoders,
   if (bsc) {
     for (const double value : options.parameters) {
       if (value < 0 || value > 1) {
-        fault = "--p: " + std::to_string(value) + " is not a probability";
+        fault = "--p: " + ShortestDecimal(value) + " is not a probability";
         return false;
       }
     }
   }
   int index = 0;
   int count = 0;
-  char slash = 0;
-  int used = 0;
-  if (std::sscanf(shard.c_str(), "%d %c %d%n", &index, &slash, &count, &used) != 3 ||
-      slash != '/' || used != static_cast<int>(shard.size()) || count < 1 || index < 1 ||
+  const std::size_t slash = shard.find('/');
+  if (slash == std::string::npos || !ReadInt(std::string_view(shard).substr(0, slash), index) ||
+      !ReadInt(std::string_view(shard).substr(slash + 1), count) || count < 1 || index < 1 ||
       index > count) {
     fault = "--shard: '" + shard + "' is not K/N with 1 <= K <= N";
     return false;

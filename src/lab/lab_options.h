@@ -1,7 +1,9 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rmcodes/decoding/word_decoder.h"
@@ -22,7 +24,12 @@ inline constexpr const char* kDecoderNames =
     "reed, second-type, hadamard, soft-reed, recursive, ml, list:L (L = 1, 2, 4, .., 1024) or "
     "ensemble:M (M = 1, 2, 4, .., 64)";
 
-// Reads "RM(r,m)" (blanks allowed around the numbers); false when it is not one.
+// Reads a whole number of decimal digits, no sign, at most max; false when the text is
+// anything else or the number is larger (never wrapped).
+bool ReadWholeNumber(std::string_view text, std::uint64_t max, std::uint64_t& value);
+
+// Reads "RM(r,m)" (blanks allowed around the numbers, each a whole number that fits an int);
+// false when it is not one.
 bool ParseCodeName(const std::string& text, int& r, int& m);
 
 // The code and the decoder, checked against each other; false with a message (a usage

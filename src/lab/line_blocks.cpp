@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/line_blocks.h"
 
 #include <string.h>  // memrchr
@@ -17,7 +18,7 @@ constexpr std::size_t kReadPiece = std::size_t{1} << 16;
 
 LineBlockReader::LineBlockReader(std::istream& stream, std::size_t blockBytes)
     : stream_(stream), blockBytes_(std::max<std::size_t>(blockBytes, 1)) {
-  carried_.reserve(kMaxLineBytes);
+  carried_.reserve(kKeptLineBytes);
 }
 
 std::size_t LineBlockReader::Next(char* block) {
@@ -60,14 +61,15 @@ std::size_t LineBlockReader::Next(char* block) {
       const std::size_t size =
           static_cast<std::size_t>(static_cast<const char*>(lastEnd) - block) + 1;
       const std::size_t rest = have + got - size;
-      carried_.assign(block + size, block + size + std::min(rest, kMaxLineBytes));
-      passingOver_ = rest > kMaxLineBytes;
+      carried_.assign(block + size, block + size + std::min(rest, kKeptLineBytes));
+      passingOver_ = rest > kKeptLineBytes;
       return size;
     }
-    // No line ends in this read: the line goes on, kept in place up to its first 64 KiB.
+    // No line ends in this read: the line goes on, kept in place up to its first
+    // kKeptLineBytes, which show it too long.
     have += got;
-    if (have > kMaxLineBytes) {
-      have = kMaxLineBytes;
+    if (have > kKeptLineBytes) {
+      have = kKeptLineBytes;
       passingOver_ = true;
     }
   }

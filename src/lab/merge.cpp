@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "lab/merge.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -12,7 +14,9 @@ namespace rmcodes {
 
 namespace {
 
-constexpr int kColumns = 21;
+// The library's columns and then the run's.
+constexpr int kRowColumns = 21;
+constexpr int kColumns = kRowColumns + kRunColumns;
 
 struct Field {
   std::string_view text;
@@ -65,8 +69,8 @@ class Parser {
     return false;
   }
 
-  // Fills row from the line; shardIndex/shardCount as written.
-  bool ParseRow(std::string_view line, SimulationRow& row) {
+  // Fills row and its run's columns from the line; shardIndex/shardCount as written.
+  bool ParseRow(std::string_view line, SimulationRow& row, RunIdentity& run) {
     std::vector<Field> fields;
     std::size_t start = 0;
     for (;;) {
@@ -132,19 +136,77 @@ class Parser {
       return Fail(fields[13].column,
                   "word_errors is not detected_failures + undetected_errors, or exceeds words");
     }
+    // A word has n positions: no more bit errors than words times n, compared by division so
+    // that the product cannot overflow.
+    const auto n64 = static_cast<std::uint64_t>(shape.n);
+    if (c.bitErrors / n64 > c.words || (c.bitErrors / n64 == c.words && c.bitErrors % n64 != 0)) {
+      return Fail(fields[12].column, "bit_errors " + std::to_string(c.bitErrors) +
+                                         " exceeds words x n = " + std::to_string(c.words) + " x " +
+                                         std::to_string(shape.n));
+    }
     double usPerWord = 0;
     if (!ReadNumber(fields[20].text, usPerWord)) {
       return Fail(fields[20].column, "bad us_per_word '" + std::string(fields[20].text) + "'");
     }
     c.seconds = usPerWord * static_cast<double>(c.words) / 1e6;
+    if (!integer(21, run.maxWords, "max_words") ||
+        !integer(22, run.targetErrors, "target_errors")) {
+      return false;
+    }
+    run.points = std::string(fields[23].text);
+    run.version = std::string(fields[24].text);
+    runColumns_ = {fields[21].column, fields[22].column, fields[23].column, fields[24].column};
     return true;
   }
+
+  // Where the run's columns of the last row parsed begin.
+  const std::array<int, kRunColumns>& RunColumnPlaces() const { return runColumns_; }
 
  private:
   const std::string& file_;
   int line_;
   MergeError& error_;
+  std::array<int, kRunColumns> runColumns_{};
 };
+
+// Empty when the two runs agree; else which column differs and how, for the message.
+std::string RunDifference(const RunIdentity& row, const RunIdentity& first, int& place,
+                          const std::array<int, kRunColumns>& places) {
+  const auto differs = [&](int index, const char* name, const std::string& value,
+                           const std::string& firstValue) {
+    place = places[index];
+    return std::string(name) + " " + value + " differs from " + firstValue;
+  };
+  if (row.maxWords != first.maxWords) {
+    return differs(0, "max_words", std::to_string(row.maxWords), std::to_string(first.maxWords));
+  }
+  if (row.targetErrors != first.targetErrors) {
+    return differs(1, "target_errors", std::to_string(row.targetErrors),
+                   std::to_string(first.targetErrors));
+  }
+  if (row.points != first.points) {
+    return differs(2, "points", row.points, first.points);
+  }
+  if (row.version != first.version) {
+    return differs(3, "version", row.version, first.version);
+  }
+  return "";
+}
+
+// a += b, count by count; false, with a unchanged, when a sum would pass 2^64 - 1.
+bool AddWithoutOverflow(DecoderCounts& a, const DecoderCounts& b) {
+  DecoderCounts sum = a;
+  if (__builtin_add_overflow(a.words, b.words, &sum.words) ||
+      __builtin_add_overflow(a.bitErrors, b.bitErrors, &sum.bitErrors) ||
+      __builtin_add_overflow(a.wordErrors, b.wordErrors, &sum.wordErrors) ||
+      __builtin_add_overflow(a.detectedFailures, b.detectedFailures, &sum.detectedFailures) ||
+      __builtin_add_overflow(a.undetectedErrors, b.undetectedErrors, &sum.undetectedErrors)) {
+    return false;
+  }
+  sum.seconds = a.seconds + b.seconds;
+  a = sum;
+  return true;
+}
 
 std::string Describe(const SimulationRow& row) {
   return "RM(" + std::to_string(row.r) + "," + std::to_string(row.m) + ") " +
@@ -155,7 +217,9 @@ std::string Describe(const SimulationRow& row) {
 }  // namespace
 
 bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRow>& rows,
-                 MergeError& error) {
+                 RunIdentity& run, MergeError& error) {
+  bool runSeen = false;
+  std::string runFirstSeen;  // "FILE:LINE" of the first row, for the message
   std::map<RowKey, std::size_t> index;
   std::vector<Merged> merged;
   int shardCount = 0;
@@ -173,18 +237,30 @@ bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRo
       }
       Parser parser(input.name, number, error);
       if (!header) {
-        if (line != SimulationCsvHeader()) {
+        if (line != LabCsvHeader()) {
           return parser.Fail(1, "expected the header line of simulate's CSV");
         }
         header = true;
         continue;
       }
-      if (line == SimulationCsvHeader()) {
+      if (line == LabCsvHeader()) {
         continue;  // shards' outputs written one after the other, each with its header
       }
       SimulationRow row;
-      if (!parser.ParseRow(line, row)) {
+      RunIdentity rowRun;
+      if (!parser.ParseRow(line, row, rowRun)) {
         return false;
+      }
+      if (!runSeen) {
+        run = rowRun;
+        runSeen = true;
+        runFirstSeen = input.name + ":" + std::to_string(number);
+      }
+      int column = 0;
+      const std::string difference = RunDifference(rowRun, run, column, parser.RunColumnPlaces());
+      if (!difference.empty()) {
+        return parser.Fail(column,
+                           difference + " of " + runFirstSeen + ": shards of different runs");
       }
       if (shardCount == 0) {
         shardCount = row.shardCount;
@@ -212,7 +288,10 @@ bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRo
                                   " appears twice");
       }
       entry.shards[row.shardIndex - 1] = true;
-      entry.row.counts.Add(row.counts);
+      if (!AddWithoutOverflow(entry.row.counts, row.counts)) {
+        return parser.Fail(0, "the counts of " + Describe(row) +
+                                  " pass 2^64 - 1 when summed with the shards before");
+      }
     }
     if (input.stream->bad()) {
       error = {input.name, number, 0, "cannot be read"};

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "lab/run_columns.h"
+#include "rmcodes/base/text_fault.h"
 #include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
@@ -13,22 +15,21 @@ struct ShardInput {
   std::istream* stream = nullptr;
 };
 
-struct MergeError {
-  std::string file;
-  int line = 0;    // 0 when the error is about the inputs as a whole
-  int column = 0;  // 1-based, 0 when not about one field
-  std::string message;
-};
+// Where a merge fault lies: the file, its line (0 when about the inputs as a whole) and
+// column (1-based, 0 when not about one field), and the message.
+using MergeError = TextFault;
 
 // Sums the rows of the shards 1/N .. N/N of one run into the rows of the whole run (shard
 // 1/1), in the order the rows first appear. Rows belong together when r, m, decoder,
 // channel, param and seed are equal; every such row must come from each of the N shards
-// exactly once, with one N for all. The counts are summed, the rates and the interval worked
-// out again from the sums, and the time per word is the mean over all the words. Each input
-// starts with the header line, which may come again further on (shard files written one after
-// the other); blank lines are skipped. Returns false and fills error at the
-// first fault.
+// exactly once, with one N for all, and every row must have the same run columns (stop rules,
+// point list, version), which come back in run. A row with more bit errors than words times n,
+// or counts whose sums would overflow 64 bits, is refused. The counts are summed, the rates
+// and the interval worked out again from the sums, and the time per word is the mean over all
+// the words. Each input starts with the header line, which may come again further on (shard
+// files written one after the other); blank lines are skipped. Returns false and fills error
+// at the first fault.
 bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRow>& rows,
-                 MergeError& error);
+                 RunIdentity& run, MergeError& error);
 
 }  // namespace rmcodes

@@ -6,6 +6,7 @@
 #include "lab/input_files.h"
 #include "lab/lab_status.h"
 #include "lab/merge.h"
+#include "lab/run_columns.h"
 
 namespace rmcodes {
 
@@ -26,15 +27,17 @@ int RunMergeCommand(const MergeOptions& options) {
     shards.push_back(ShardInput{input.name, input.stream});
   }
   std::vector<SimulationRow> rows;
+  RunIdentity run;
   MergeError error;
-  if (!MergeShards(shards, rows, error)) {
-    return DataFault(InputFault{error.file, error.line, error.column, error.message});
+  if (!MergeShards(shards, rows, run, error)) {
+    return DataFault(error);
   }
-  std::cout << SimulationCsvHeader() << "\n";
+  const std::string runColumns = RunColumnsText(run);
+  std::cout << LabCsvHeader() << "\n";
   for (const SimulationRow& row : rows) {
-    std::cout << SimulationCsvRow(row) << "\n";
+    std::cout << SimulationCsvRow(row) << runColumns << "\n";
   }
-  return kLabSuccess;
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

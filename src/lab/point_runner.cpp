@@ -20,7 +20,7 @@ using BlockCounts = std::array<DecoderCounts, kMaxDecoders>;
 
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
-constexpr auto kCancelPoll = std::chrono::milliseconds(20);
+constexpr auto kCancelPoll = std::chrono::milliseconds(5);
 
 struct PointOutcome {
   std::vector<DecoderCounts> counts;
@@ -67,6 +67,7 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
 
   const auto work = [&] {
     BlockRunner runner(setup);
+    runner.StopWhen(&stopping);  // Ctrl+C ends a run within a batch, not a whole block
     std::vector<BlockCounts> claimed(kMaxClaim);
     std::uint64_t claim = 1;
     std::unique_lock lock(mutex);
@@ -88,6 +89,9 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
         const std::uint64_t block = ShardBlock(plan, first + done);
         runner.Run(options.seed, static_cast<std::uint64_t>(point), block,
                    WordsInBlock(options.maxWords, block), claimed[done].data());
+        if (stopping.load(std::memory_order_relaxed)) {
+          break;  // the block may have been cut short: never committed
+        }
       }
       const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
       const double perBlock = seconds / static_cast<double>(std::max<std::uint64_t>(done, 1));

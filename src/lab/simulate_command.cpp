@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <iostream>
+#include <limits>
 
 #include "lab/lab_status.h"
 #include "lab/point_runner.h"
+#include "lab/run_columns.h"
 
 namespace rmcodes {
 
@@ -42,8 +45,17 @@ CLI::App* AddSimulateCommand(CLI::App& app, SimulateOptions& options) {
                    : "'" + text + "' is not a whole number from 0 to 10^18 - 1";
       },
       "COUNT");
+  // The seed takes every unsigned 64-bit value, 0 to 2^64 - 1, and nothing beyond.
+  const auto seed = CLI::Validator(
+      [](std::string& text) {
+        std::uint64_t value = 0;
+        return ReadWholeNumber(text, std::numeric_limits<std::uint64_t>::max(), value)
+                   ? std::string()
+                   : "'" + text + "' is not a whole number from 0 to 2^64 - 1";
+      },
+      "SEED");
   simulate->add_option("--seed", options.seed, "Seed of the words and the channel (default 1)")
-      ->check(count);
+      ->check(seed);
   simulate->add_option("--max-words", options.maxWords, "End a point after this many words")
       ->check(count);
   simulate
@@ -66,6 +78,14 @@ int RunSimulateCommand(const SimulateOptions& options) {
   if (options.maxWords == 0 && options.targetErrors == 0) {
     return UsageFault("simulate needs --max-words, --target-errors or both");
   }
+  // No word ever fails at p = 0: a target of errors alone would run forever.
+  if (options.maxWords == 0 && run.channel == ChannelKind::Bsc) {
+    for (const double p : run.parameters) {
+      if (p == 0) {
+        return UsageFault("--target-errors alone never ends at p = 0: add --max-words");
+      }
+    }
+  }
   run.seed = options.seed;
   run.maxWords = options.maxWords;
   run.targetErrors = options.targetErrors;
@@ -78,12 +98,36 @@ int RunSimulateCommand(const SimulateOptions& options) {
       std::cerr << "\r" << ProgressLine(run, progress) << "\x1b[K" << std::flush;
     };
   }
-  std::cout << SimulationCsvHeader() << "\n" << std::flush;
-  const bool finished = RunSimulation(run, [](const SimulationRow& row) {
-    std::cout << SimulationCsvRow(row) << "\n" << std::flush;
-  });
+  // Each row is flushed as its point ends; once standard output is gone (a full disk, a
+  // reader that left, also with SIGPIPE ignored) the run stops at its next committed block
+  // instead of computing rows nobody gets.
+  errno = 0;
+  const std::string runColumns =
+      RunColumnsText(RunIdentity{options.maxWords, options.targetErrors,
+                                 PointListIdentity(run.parameters), std::string(LabVersion())});
+  std::cout << LabCsvHeader() << "\n" << std::flush;
+  bool outputLost = !std::cout;
+  int lostError = errno;  // the failed write's reason, before other calls can change it
+  const auto emit = [&](const SimulationRow& row) {
+    if (outputLost) {
+      return;
+    }
+    std::cout << SimulationCsvRow(row) << runColumns << "\n" << std::flush;
+    if (!std::cout) {
+      outputLost = true;
+      lostError = errno;
+      cancelled.store(true);
+    }
+  };
+  const bool finished = !outputLost && RunSimulation(run, emit);
   if (progressShown) {
     std::cerr << "\r\x1b[K" << std::flush;
+  }
+  if (outputLost) {
+    return DataFault(OutputFault(lostError));
+  }
+  if (!OutputWritten()) {
+    return kBadData;
   }
   return finished ? kLabSuccess : kInterrupted;
 }

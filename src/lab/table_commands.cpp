@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <limits>
 #include <string>
 
+#include "lab/input_files.h"
 #include "lab/lab_status.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
 #include "rmcodes/boolean/polynomial_of_vector.h"
@@ -96,7 +98,13 @@ bool WriteVectorOfPolynomial(int m, std::string_view polynomial, TableFormat for
     return false;
   }
   PolynomialEvaluator evaluator;
-  evaluator.Evaluate(m, compact);  // the grammar checked leaves no bad term
+  // The grammar checked leaves no bad term; should one be left all the same, it is a fault and
+  // never a vector of zeros.
+  if (!evaluator.Evaluate(m, compact)) {
+    fault.column = 0;
+    fault.message = "the term " + std::string(evaluator.BadTerm()) + " cannot be evaluated";
+    return false;
+  }
   WriteConversion(m, compact, Bits(evaluator.Result().data(), 1 << m), true, format, out);
   return true;
 }
@@ -128,7 +136,8 @@ CLI::App* AddParamsCommand(CLI::App& app, ParamsOptions& options) {
   options.mOption =
       params->add_option("--m", options.m, "List RM(0,m) .. RM(m,m)")->check(CLI::Range(0, 30));
   options.tOption =
-      params->add_option("--t", options.t, "The first ten codes that correct at least t errors");
+      params->add_option("--t", options.t, "The first ten codes that correct at least t errors")
+          ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()));
   options.mOption->excludes(options.tOption);
   params->add_option("--format", options.format, "text, csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}));
@@ -143,7 +152,7 @@ int RunParamsCommand(const ParamsOptions& options) {
   } else {
     return UsageFault("params needs --m or --t");
   }
-  return kLabSuccess;
+  return FinishOutput(kLabSuccess);
 }
 
 CLI::App* AddVectorCommand(CLI::App& app, VectorOptions& options) {
@@ -164,7 +173,7 @@ int RunVectorCommand(const VectorOptions& options) {
                                std::cout, inputFault)) {
     return DataFault(inputFault);
   }
-  return kLabSuccess;
+  return FinishOutput(kLabSuccess);
 }
 
 CLI::App* AddAnfCommand(CLI::App& app, AnfOptions& options) {
@@ -172,17 +181,21 @@ CLI::App* AddAnfCommand(CLI::App& app, AnfOptions& options) {
       app.add_subcommand("anf", "The polynomial (algebraic normal form) of a truth vector");
   anf->add_option("--format", options.format, "text, csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}));
-  anf->add_option("vector", options.vector, "The truth vector, 2^m bits, m <= 9")->required();
+  anf->add_option("vector", options.vector, "The truth vector, 2^m bits, m <= 9 (-: standard input)")->required();
   return anf;
 }
 
 int RunAnfCommand(const AnfOptions& options) {
   InputFault inputFault{"vector", 1, 0, ""};
-  if (!WritePolynomialOfVector(options.vector, TableFormatNamed(options.format), std::cout,
-                               inputFault)) {
+  std::string fromInput;
+  if (options.vector == "-" && !ReadStandardInputText(fromInput, inputFault)) {
     return DataFault(inputFault);
   }
-  return kLabSuccess;
+  if (!WritePolynomialOfVector(options.vector == "-" ? fromInput : options.vector,
+                               TableFormatNamed(options.format), std::cout, inputFault)) {
+    return DataFault(inputFault);
+  }
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

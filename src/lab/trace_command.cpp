@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/input_files.h"
 #include "lab/lab_status.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/decoding/trace_json.h"
@@ -16,7 +17,7 @@
 #include "rmcodes/reed/reed_trace.h"
 #include "rmcodes/soft/llr.h"
 #include "rmcodes/soft/soft_trace.h"
-#include "lab/llr_text.h"
+#include "rmcodes/soft/llr_text.h"
 #include "lab/soft_trace_text.h"
 
 namespace rmcodes {
@@ -103,7 +104,10 @@ void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t
     out << "position " << votes.position << " corrected: of its pairs " << votes.ones
         << " decided 1, " << votes.zeros << " decided 0, " << votes.undecided << " undecided\n";
   }
-  if (trace.decoded) {
+  if (trace.decoded && !trace.codeword) {
+    out << "levels gave: " << Bits(trace.word) << "\n";
+    out << "undecodable: not a codeword (its polynomial has degree above 2)\n";
+  } else if (trace.decoded) {
     out << "decoded: " << Bits(trace.word) << "\n";
     out << "errors: " << (errors.empty() ? "none" : Joined(errors, " ", Number)) << "\n";
   } else {
@@ -162,14 +166,10 @@ bool WriteTrace(const TraceRequest& request, std::string_view wordText, std::ost
                 InputFault& fault) {
   std::string fromInput;
   if (wordText == "-") {
-    fromInput.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    for (char& c : fromInput) {
-      if (c == '\n' || c == '\r') {
-        c = ' ';  // a word may be written over several lines
-      }
+    if (!ReadStandardInputText(fromInput, fault)) {
+      return false;
     }
     wordText = fromInput;
-    fault.file = "-";
   }
   std::vector<std::uint8_t> received(static_cast<std::size_t>(1) << request.m);
   std::vector<double> llrs(received.size());
@@ -241,7 +241,7 @@ int RunTraceCommand(const TraceOptions& options) {
   if (!WriteTrace(request, options.word, std::cout, inputFault)) {
     return DataFault(inputFault);
   }
-  return kLabSuccess;
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

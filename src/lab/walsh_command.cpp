@@ -5,6 +5,7 @@
 #include <iostream>
 #include <vector>
 
+#include "lab/input_files.h"
 #include "lab/lab_status.h"
 #include "rmcodes/decoding/trace_json.h"
 #include "rmcodes/decoding/trace_text.h"
@@ -38,16 +39,24 @@ CLI::App* AddWalshCommand(CLI::App& app, WalshOptions& options) {
       "walsh", "Walsh spectrum, nonlinearity and a nearest affine function of a vector");
   walsh->add_option("--format", options.format, "text or json")
       ->check(CLI::IsMember({"text", "json"}));
-  walsh->add_option("vector", options.vector, "The truth vector, 2^m bits, m <= 10")->required();
+  walsh
+      ->add_option("vector", options.vector,
+                   "The truth vector, 2^m bits, m <= 10 (-: standard input)")
+      ->required();
   return walsh;
 }
 
 int RunWalshCommand(const WalshOptions& options) {
   InputFault inputFault{"vector", 1, 0, ""};
-  if (!WriteWalsh(options.vector, options.format == "json", std::cout, inputFault)) {
+  std::string fromInput;
+  if (options.vector == "-" && !ReadStandardInputText(fromInput, inputFault)) {
     return DataFault(inputFault);
   }
-  return kLabSuccess;
+  if (!WriteWalsh(options.vector == "-" ? fromInput : options.vector, options.format == "json",
+                  std::cout, inputFault)) {
+    return DataFault(inputFault);
+  }
+  return FinishOutput(kLabSuccess);
 }
 
 }  // namespace rmcodes

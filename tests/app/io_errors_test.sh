@@ -51,6 +51,18 @@ expect "a non-blocking output" 0 "" "${PIPESTATUS[1]}"
   failures=$((failures + 1))
 }
 
+# Standard error left non-blocking and read late: every note arrives, and the last message.
+printf '%0200d\n' $(seq 1 2000) |
+  { nonblocking 1; exec "$tool" 2>&1 >/dev/null; } | { sleep 0.5; cat >"$work/notes"; }
+status=${PIPESTATUS[1]}
+notes=$(grep -c 'holds more than 126 characters' "$work/notes")
+last=$(tail -n 1 "$work/notes")
+if [ "$status" != 1 ] || [ "$notes" != 2000 ] ||
+  [ "$last" != "rmcodes: end of input before the dialogue was finished" ]; then
+  echo "FAIL: a non-blocking standard error: status $status, $notes notes of 2000, last '$last'"
+  failures=$((failures + 1))
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
   exit 1

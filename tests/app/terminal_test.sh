@@ -314,6 +314,139 @@ T resize-window -t main -x 80 -y 30
 keys -l "5"; keys Enter
 expect_status 0
 
+# --- A key refused at the cap rings the bell -------------------------------------------------
+start_shell
+run_tool
+keys -l "$(printf 'a%.0s' $(seq 1 126))"
+wait_for "$(printf 'a%.0s' $(seq 1 61))"
+sleep 0.2
+[ "$(T display -p -t main '#{window_bell_flag}')" = 0 ] || fail "a bell before the line was full"
+keys -l "b"
+sleep 0.3
+[ "$(T display -p -t main '#{window_bell_flag}')" = 1 ] || fail "no bell for the 127th key"
+keys Escape
+sleep 0.2
+keys -l "5"; keys Enter
+expect_status 0
+
+# --- Backspace back onto a wrapped row leaves no wrap behind: copying the screen keeps the
+# typed line and the message after it on lines of their own ---------------------------------
+run_tool
+keys -l "$(printf 'a%.0s' $(seq 1 66))"
+wait_for "$(printf 'a%.0s' $(seq 1 65))"
+keys BSpace BSpace Enter
+wait_for "Opitaite otnovo."
+joined=$(T capture-pane -p -J -t main | sed -n 10p)
+[ "$joined" = "Nevalidno chislo! Opitaite otnovo." ] || fail "copied line 10 is '$joined'"
+keys -l "5"; keys Enter
+expect_status 0
+
+# --- A window lower than the prompt and the typed line: Esc and Backspace bring the line's
+# start back into view instead of blanking the screen -----------------------------------------
+# The pane of its own session, its rows joined by "|".
+rows_of() { T capture-pane -p -t "$1" | tr '\n' '|'; }
+start_sized() {  # session, columns, rows, text to wait for in the joined rows
+  T -f /dev/null new-session -d -s "$1" -x "$2" -y "$3" "exec $tool"
+  local i
+  for i in $(seq 1 200); do
+    rows_of "$1" | tr -d '|' | grep -qF "$4" && return 0
+    sleep 0.05
+  done
+  fail "$1: waited for $4"
+}
+digits=123456789012345678901234567890123456
+start_sized tiny 10 4 "Vashiat izbor:"
+T send-keys -t tiny -l "$digits"
+sleep 0.3
+T send-keys -t tiny Escape
+sleep 0.3
+[ "$(rows_of tiny)" = " Izhod||Vashiat iz|bor:|" ] || fail "10 x 4 after Esc: $(rows_of tiny)"
+[ "$(T display -p -t tiny '#{cursor_x},#{cursor_y}')" = "5,3" ] ||
+  fail "10 x 4 after Esc: the cursor at $(T display -p -t tiny '#{cursor_x},#{cursor_y}')"
+T send-keys -t tiny -l "$digits"
+sleep 0.3
+for i in $(seq 1 30); do T send-keys -t tiny BSpace; done
+sleep 0.3
+[ "$(rows_of tiny)" = "Vashiat iz|bor: 12345|6||" ] || fail "10 x 4 after 30 Backspaces: $(rows_of tiny)"
+T kill-session -t tiny
+start_sized narrow 1 24 "Vashiatizbor:"
+T send-keys -t narrow -l "${digits:0:30}"
+sleep 0.3
+T send-keys -t narrow Escape
+sleep 0.3
+rows_of narrow | tr -d '|' | grep -q 'Vashiatizbor:$' || fail "1 x 24 after Esc: $(rows_of narrow)"
+T kill-session -t narrow
+
+# --- A terminal left without output processing: the screens' lines still start in the first
+# column, and the mode is given back as it was ------------------------------------------------
+for flag in -opost -onlcr; do
+  keys "clear; stty $flag; $tool; s=\$?; m=\$(stty -a | grep -c -e '$flag'); stty ${flag#-}; echo status=\$s kept=\$m" Enter
+  wait_for "Vashiat izbor:"
+  expect_line 3 "      1 -- Bulevi polinomi"
+  expect_line 9 "Vashiat izbor:"
+  keys -l "5"; keys Enter
+  wait_for "status=0 kept=1"
+done
+expect_cooked_mode
+
+# --- A closed standard output: the screens are drawn once, and the closed output is a failed
+# write, as in the piped mode ---------------------------------------------------------------------
+keys "clear; $tool >&-; echo status=\$?" Enter
+wait_for "status=1"
+[ "$(screen | grep -c 'Vashiat izbor:')" = 1 ] || fail "the menu is drawn more than once"
+screen | grep -qF "rmcodes: cannot write the output: Bad file descriptor" || fail "no message"
+expect_cooked_mode
+
+# --- A clipboard string of 8,000 bytes is swallowed whole ------------------------------------
+run_tool
+keys -l $'\e]52;c;'"$(printf 'QUJD%.0s' $(seq 1 2000))"$'\a'
+keys -l "5"; keys Enter
+expect_status 0
+expect_line 9 "Vashiat izbor: 5"
+
+# --- Notes on a standard error left non-blocking, the terminal not read for a while: every one
+# arrives, and the last message ---------------------------------------------------------------
+start_shell
+T set -g history-limit 10000  # for the windows made from now on
+# The server is stopped for a second, so that the terminal is not read while the notes come.
+T new-session -d -s notes -x 80 -y 30 \
+  "sleep 0.3; printf '%0200d\n' \$(seq 1 2000) | { perl -MFcntl -e 'open(my \$f, \"+<&=\", 2) or die; fcntl(\$f, F_SETFL, fcntl(\$f, F_GETFL, 0) | O_NONBLOCK) or die'; exec $tool >/dev/null; }; echo status=\$?; sleep 60"
+server=$(T display -p '#{pid}')
+kill -STOP "$server"
+# Continued from a process of its own, so that a cleanup after this script was killed does not
+# wait for ever on a stopped server.
+(sleep 1; kill -CONT "$server") &
+wait $!
+for i in $(seq 1 200); do
+  T capture-pane -p -t notes | grep -q "status=" && break
+  sleep 0.05
+done
+notes=$(T capture-pane -p -J -S - -t notes | grep -c "holds more than 126 characters")
+[ "$notes" = 2000 ] || fail "$notes notes of 2000 on a non-blocking standard error"
+T capture-pane -p -J -t notes | grep -qx "rmcodes: end of input before the dialogue was finished" ||
+  fail "the last message is lost: $(T capture-pane -p -t notes | tail -3)"
+
+# --- Keys from a terminal that is not the controlling one, standard output a file: the screens
+# go to the terminal the keys come from, the file gets the piped transcript -------------------
+start_shell
+T new-window -d -t main -n keys "exec sleep 600"
+keys_tty=$(T display -p -t main:keys '#{pane_tty}')
+keys "clear; $tool < $keys_tty > $work/other.txt; echo status=\$?" Enter
+for i in $(seq 1 200); do
+  T capture-pane -p -t main:keys | grep -qF "Vashiat izbor:" && break
+  sleep 0.05
+done
+[ "$(T capture-pane -p -t main:keys | sed -n 9p)" = "Vashiat izbor:" ] ||
+  fail "no menu on the terminal of the keys: $(T capture-pane -p -t main:keys | head -3)"
+T send-keys -t main:keys -l "5"
+T send-keys -t main:keys Enter
+wait_for "status=0"
+screen | grep -qF "Vashiat izbor:" && fail "the screens went to the controlling terminal"
+printf '5\n' | "$tool" > "$work/piped5.txt"
+cmp -s "$work/other.txt" "$work/piped5.txt" ||
+  fail "the file is not the piped transcript: $(od -c "$work/other.txt" | head -3)"
+T kill-window -t main:keys
+
 # --- Output to a file: the screens on the terminal, the piped mode's transcript in the file --
 start_shell
 keys "clear; $tool > $work/out.txt" Enter

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "rmcodes/words/bit_packing.h"
-#include "rmcodes/decoding/word_decoder.h"
 #include "codewords.h"
+#include "rmcodes/decoding/word_decoder.h"
+#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_moebius.h"
 
 namespace rmcodes {
 namespace {
@@ -36,6 +38,63 @@ TEST(BitPackingTest, PackingAndUnpackingAreTheDefinitionAtEveryLength) {
     packed::UnpackPositions(packed.data(), positions, unpacked.data());
     ASSERT_EQ(std::vector<std::uint8_t>(unpacked.begin(), unpacked.end() - 1), bits) << positions;
     ASSERT_EQ(unpacked.back(), 7) << "wrote past the end at " << positions;
+  }
+}
+
+// In RM(r,m) by the definition: the Moebius transform one position at a time, on bytes, and no
+// coefficient of a monomial of more than r variables.
+bool InCodeByDefinition(int m, int r, std::vector<std::uint8_t> word) {
+  for (int bit = 0; bit < m; ++bit) {
+    for (std::size_t p = 0; p < word.size(); ++p) {
+      if ((p >> bit) & 1) {
+        word[p] ^= word[p ^ (std::size_t{1} << bit)];
+      }
+    }
+  }
+  for (std::size_t p = 0; p < word.size(); ++p) {
+    if (word[p] != 0 && std::popcount(p) > r) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The packed membership test agrees with the definition on every word up to m = 4 for every r,
+// and on codewords with and without a flipped position and random words up to m = 10.
+TEST(PackedMoebiusTest, MembershipOfRmCodesIsTheDefinition) {
+  const auto check = [](int m, int r, const std::vector<std::uint8_t>& word) {
+    std::vector<std::uint64_t> packed(packed::WordsFor(1 << m));
+    packed::PackPositions(word.data(), 1 << m, packed.data());
+    const std::vector<std::uint64_t> before = packed;
+    ASSERT_EQ(packed::InReedMullerCodePacked(m, r, packed.data()), InCodeByDefinition(m, r, word))
+        << "m " << m << " r " << r;
+    ASSERT_EQ(packed, before);  // the word is left as it is
+  };
+  for (int m = 0; m <= 4; ++m) {
+    for (std::uint32_t bits = 0; bits < (1u << (1 << m)); ++bits) {
+      std::vector<std::uint8_t> word(1 << m);
+      for (int x = 0; x < (1 << m); ++x) {
+        word[x] = static_cast<std::uint8_t>((bits >> x) & 1);
+      }
+      for (int r = 0; r <= m; ++r) {
+        check(m, r, word);
+      }
+    }
+  }
+  std::mt19937 random(41);
+  for (int m = 5; m <= 10; ++m) {
+    for (int r = 0; r <= m; ++r) {
+      for (int trial = 0; trial < 8; ++trial) {
+        std::vector<std::uint8_t> word = testing::RandomCodeword(m, r, random);
+        check(m, r, word);
+        word[random() % word.size()] ^= 1;
+        check(m, r, word);
+        for (auto& bit : word) {
+          bit = static_cast<std::uint8_t>(random() & 1);
+        }
+        check(m, r, word);
+      }
+    }
   }
 }
 

@@ -184,7 +184,7 @@ TEST(ConsoleTest, AStreamLineCutAtTheCapIsNamedOnTheNotes) {
                         std::string(127, 'z'));
   std::ostringstream out;
   std::ostringstream notes;
-  Console console(in, out, true, &notes);
+  Console console(in, out, true, notes);
   for (const std::string& expected : {std::string("short"), std::string(126, 'x'),
                                       std::string(126, 'y'), std::string(126, 'z')}) {
     EXPECT_EQ(console.ReadText(255), expected);
@@ -237,6 +237,8 @@ struct ScriptedTerminal {
   std::size_t offset = 0;  // into the bytes of the next event
   std::int64_t now = 0;
   std::int64_t pause = 0;
+  int width = 80;
+  int rows = 24;
 
   static ByteReadResult Read(void* context, int timeoutMs, std::uint8_t& byte) {
     auto& t = *static_cast<ScriptedTerminal*>(context);
@@ -271,8 +273,8 @@ struct ScriptedTerminal {
     port.context = this;
     port.readByte = Read;
     port.error = [](void*) { return 0; };
-    port.width = [](void*) { return 80; };
-    port.rows = [](void*) { return 24; };
+    port.width = [](void* context) { return static_cast<ScriptedTerminal*>(context)->width; };
+    port.rows = [](void* context) { return static_cast<ScriptedTerminal*>(context)->rows; };
     port.nowMs = [](void* context) { return static_cast<ScriptedTerminal*>(context)->now; };
     return port;
   }
@@ -322,6 +324,36 @@ TEST(ConsoleAtATerminalTest, StandardOutputElsewhereGetsThePipedTranscript) {
   console.ExitWithStatus(0);
   EXPECT_EQ(transcript.str(), "\fVashiat izbor: ac\nx\n");
   EXPECT_EQ(screen.str(), "\x1b[H\x1b[2JVashiat izbor: ab\b \b\x1b[H\x1b[2JVashiat izbor: ac\nx\n");
+}
+
+// On a 10 x 4 screen the prompt and a typed line of 36 characters take six rows: the line's
+// start has scrolled above the top row, and Esc draws the screen again, the prompt in view.
+TEST(ConsoleAtATerminalTest, ErasingALineTallerThanTheScreenDrawsItAgain) {
+  ScriptedTerminal terminal{{{Event::Bytes, std::string(36, 'a') + "\x1b"},
+                             {Event::Pause, "", KeyDecoder::kLoneEscapeMs},
+                             {Event::Bytes, "5\r"}}};
+  terminal.width = 10;
+  terminal.rows = 4;
+  std::ostringstream screen;
+  Console console(terminal.Port(), ByteOutput(screen));
+  console.ClearScreen();
+  console.WriteText("      5 -- Izhod\n\nVashiat izbor: ");
+  EXPECT_EQ(console.ReadText(126), "5");
+  EXPECT_TRUE(screen.str().ends_with(std::string(kClearScreen) + " Izhod\n\nVashiat izbor: 5\n"))
+      << screen.str();
+}
+
+// A key the full line refuses rings the bell on the screen; the transcript keeps the line.
+TEST(ConsoleAtATerminalTest, AKeyRefusedAtTheCapRingsTheBell) {
+  ScriptedTerminal terminal{{{Event::Bytes, std::string(128, 'a') + "\x7f" + "b\r"}}};
+  std::ostringstream screen;
+  std::ostringstream transcript;
+  Console console(terminal.Port(), ByteOutput(screen), ByteOutput(transcript));
+  EXPECT_EQ(console.ReadText(126), std::string(125, 'a') + "b");
+  console.ExitWithStatus(0);
+  const std::string shown = screen.str();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), 2) << "two keys refused";
+  EXPECT_EQ(transcript.str(), std::string(125, 'a') + "b\n");
 }
 
 TEST(RedrawScreenTest, WritesTheLastScreenfulAtTheNewWidth) {

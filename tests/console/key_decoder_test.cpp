@@ -119,6 +119,7 @@ TEST(KeyDecoderTest, TurnsBytesIntoKeysWholeAndSplit) {
       {"APC, PM and SOS strings", "\x1b_ab\x1b\\\x1b^cd\x07\x1bXef\x1b\\g", "IIIPg"},
       {"string ended by another escape sequence", "\x1b]0;t\x1b[Ah", "IPh"},
       {"string cut short by a line end", "\x1b]0;t\r", "IE"},
+      {"clipboard string of 2000 bytes", "\x1b]52;c;" + std::string(2000, 'Q') + "\x07x", "IPx"},
       {"X10 mouse report", "\x1b[M !!z", "IPz"},
       {"X10 mouse report with bytes past ASCII", "\x1b[M\xe0\xff\x80y", "IPy"},
       {"X10 mouse report cut short by a line end", "\x1b[M \n", "IE"},
@@ -154,19 +155,19 @@ TEST(KeyDecoderTest, RunawaySequenceEndsAtTheCap) {
   EXPECT_EQ(decoder.Feed('z').character, 'z');
 }
 
-TEST(KeyDecoderTest, RunawayStringEndsAtTheCap) {
-  KeyDecoder decoder;
-  decoder.Feed(0x1b);
-  decoder.Feed(']');
-  int fed = 2;
-  Key key;
-  while (key.kind == KeyKind::None && fed < 2 * KeyDecoder::kMaxStringLength) {
-    key = decoder.Feed('1');
-    ++fed;
+// A string of any length is swallowed whole; one never terminated ends with the wait.
+TEST(KeyDecoderTest, StringsOfAnyLengthAreSwallowedWhole) {
+  for (const std::string terminator : {"\x07", "\x1b\\", ""}) {
+    KeyDecoder decoder;
+    std::string keys;
+    for (char c : "\x1b]52;c;" + std::string(100000, 'A') + terminator + "z") {
+      keys += Describe(decoder.Feed(static_cast<std::uint8_t>(c)));
+    }
+    keys += Describe(decoder.Wait(KeyDecoder::kLoneEscapeMs));
+    EXPECT_EQ(keys, terminator.empty() ? "I" : "IPz") << "terminator of " << terminator.size();
+    EXPECT_FALSE(decoder.Pending());
+    EXPECT_EQ(decoder.Feed('y').character, 'y');
   }
-  EXPECT_EQ(key.kind, KeyKind::Ignored);
-  EXPECT_LE(fed, KeyDecoder::kMaxStringLength + 1);
-  EXPECT_EQ(decoder.Feed('z').character, 'z');
 }
 
 }  // namespace

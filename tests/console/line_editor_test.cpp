@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace rmcodes {
 namespace {
@@ -73,7 +74,7 @@ TEST(LineEditorTest, BackspaceGoesBackOverAWrappedLine) {
   EXPECT_EQ(echo, "\b \b");
   echo.clear();
   editor.Apply(Of(KeyKind::Backspace), echo);
-  EXPECT_EQ(echo, "\x1b[A\x1b[10G \x1b[10G") << "up to the last column of the line above";
+  EXPECT_EQ(echo, "\x1b[K\x1b[A\x1b[10G\x1b[K") << "up to the last column of the line above";
   echo.clear();
   editor.Apply(Of(KeyKind::Backspace), echo);
   EXPECT_EQ(echo, "\b \b");
@@ -82,6 +83,62 @@ TEST(LineEditorTest, BackspaceGoesBackOverAWrappedLine) {
   editor.Apply(Printable('b'), echo);
   editor.Apply(Of(KeyKind::Backspace), echo);
   EXPECT_EQ(echo, "ab\x1b[10G \x1b[10G") << "a pending wrap is erased in place";
+}
+
+// A line wrapped over more rows than the screen holds has its start above the top row, where
+// cursor-up does not reach: erasing onto the row above then asks for the screen to be drawn
+// again, and the console's redraw brings the line's start back. Once the line fits, erasures
+// are echoed in place again; a screen of many lines scrolled away asks for nothing.
+TEST(LineEditorTest, ErasingOntoARowAboveTheTopAsksForARedraw) {
+  const std::string before = "      5 -- Izhod\n\nVashiat izbor: ";
+  struct Case {
+    int width;
+    int height;
+    std::string shown;
+    int typed;
+    std::vector<int> redrawn;  // the Backspaces, counted from 1, that ask for a redraw
+  };
+  std::string history;
+  for (int i = 0; i < 40; ++i) {
+    history += "Nevalidno chislo! Opitaite otnovo.\n";
+  }
+  const std::vector<Case> cases = {
+      {10, 4, before, 36, {2, 12}},
+      // One column: a Backspace erases the pending wrap in place, the next one moves up.
+      {1, 24, before, 30, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}},
+      {80, 30, history + before, 126, {}},
+      {10, 0, before, 36, {}},  // a height that cannot be told: nothing scrolled away
+  };
+  for (const Case& c : cases) {
+    ScreenCursor cursor;
+    RedrawScreen(c.shown, cursor, c.width, c.height);
+    LineEditor editor(cursor);
+    std::string echo;
+    for (int i = 0; i < c.typed; ++i) {
+      editor.Apply(Printable('a'), echo);
+    }
+    std::vector<int> redrawn;
+    for (int i = 1; i <= c.typed; ++i) {
+      editor.Apply(Of(KeyKind::Backspace), echo);
+      if (editor.TakeRedraw()) {
+        redrawn.push_back(i);
+        RedrawScreen(c.shown + std::string(editor.Text()), cursor, c.width, c.height);
+      }
+    }
+    EXPECT_EQ(redrawn, c.redrawn) << c.width << " x " << c.height;
+  }
+  // Esc over the same line: one redraw, for the whole key.
+  ScreenCursor cursor;
+  RedrawScreen(before, cursor, 10, 4);
+  LineEditor editor(cursor);
+  std::string echo;
+  for (int i = 0; i < 36; ++i) {
+    editor.Apply(Printable('a'), echo);
+  }
+  editor.Apply(Of(KeyKind::Escape), echo);
+  EXPECT_TRUE(editor.TakeRedraw());
+  EXPECT_FALSE(editor.TakeRedraw());
+  EXPECT_EQ(editor.Text(), "");
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "codewords.h"
+#include "rmcodes/boolean/polynomial_of_vector.h"
+#include "rmcodes/decoding/word_decoder.h"
+#include "rmcodes/words/bit_packing.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
 
@@ -133,6 +137,68 @@ TEST(SecondTypeDecoderTest, EqualsTheScreensLoopOnRandomWordsOfEveryKind) {
       }
     }
   }
+}
+
+// Whether a word of 2^m entries is in RM(2,m), by the polynomial-of-vector screen's own
+// Moebius transform: no monomial of degree 3 or more has coefficient 1.
+bool InSecondOrderCode(int m, const std::vector<std::uint8_t>& word) {
+  PolynomialOfVector polynomial;
+  polynomial.Compute(word.data(), m);
+  for (int p = 0; p < (1 << m); ++p) {
+    if (polynomial.Coefficient(p) != 0 && std::popcount(static_cast<unsigned>(p)) > 2) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The decoder by name decodes a word only when the levels' word is in the code, and else says
+// it is not a codeword and gives that word, on bytes and on bits alike: every word at m = 3
+// and m = 4, random words of every kind above.
+TEST(SecondTypeDecoderTest, TheDecoderByNameDecodesOnlyCodewords) {
+  SecondTypeDecoder batch;
+  std::mt19937 random(2323);
+  long notCodewords = 0;
+  const auto check = [&](int m, WordDecoder& decoder, const std::vector<std::uint8_t>& word) {
+    const Result levels = Batch(batch, m, word);
+    ASSERT_TRUE(levels.decoded);
+    const bool inCode = InSecondOrderCode(m, levels.word);
+    notCodewords += inCode ? 0 : 1;
+    const DecodeVerdict expected = inCode ? DecodeVerdict::Decoded : DecodeVerdict::NotACodeword;
+    ASSERT_EQ(decoder.Decode(word.data()), inCode);
+    ASSERT_EQ(decoder.Verdict(), expected);
+    const std::uint8_t* given = inCode ? decoder.Decoded() : decoder.LevelsWord();
+    ASSERT_EQ(std::vector<std::uint8_t>(given, given + (1 << m)), levels.word);
+    std::vector<std::uint64_t> bits(packed::WordsFor(1 << m));
+    packed::PackPositions(word.data(), 1 << m, bits.data());
+    ASSERT_EQ(decoder.DecodePacked(bits.data()), inCode);
+    ASSERT_EQ(decoder.Verdict(), expected);
+    std::vector<std::uint8_t> unpacked(1 << m);
+    packed::UnpackPositions(inCode ? decoder.DecodedPacked() : decoder.LevelsWordPacked(),
+                            1 << m, unpacked.data());
+    ASSERT_EQ(unpacked, levels.word);
+  };
+  for (int m : {3, 4}) {
+    WordDecoder decoder(DecoderKind::SecondType, 2, m);
+    for (std::uint32_t bits = 0; bits < (1u << (1 << m)); ++bits) {
+      std::vector<std::uint8_t> word(1 << m);
+      for (int x = 0; x < (1 << m); ++x) {
+        word[x] = static_cast<std::uint8_t>((bits >> x) & 1);
+      }
+      check(m, decoder, word);
+    }
+  }
+  const Kind kinds[] = {Kind::Uniform,      Kind::WithinRadius, Kind::AtRadius,
+                        Kind::BeyondRadius, Kind::HalfWeight,   Kind::HalfSubcube};
+  for (int m = 5; m <= 9; ++m) {
+    WordDecoder decoder(DecoderKind::SecondType, 2, m);
+    for (int round = 0; round < 20; ++round) {
+      for (Kind kind : kinds) {
+        check(m, decoder, MakeWord(kind, m, random));
+      }
+    }
+  }
+  EXPECT_GT(notCodewords, 0);
 }
 
 TEST(SecondTypeDecoderTest, CorrectsEveryWordWithinTheRadius) {

@@ -4,6 +4,7 @@
 # bad data, 2 for bad usage.
 set -uo pipefail
 lab=$1
+version_expected=$2  # the project's version, which --version prints
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -43,14 +44,64 @@ expect 2 "--p: '0.1:x:1', column 5" -- simulate --code 'RM(1,4)' --decoder reed 
 expect 2 "--shard" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words 10 --shard 3/2
 expect 2 "--max-words, --target-errors" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1
 expect 2 "'-5' is not a whole number" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words -5
+expect 2 "'RM(4294967297,3)' is not a code RM(r,m)" -- decode --code 'RM(4294967297,3)' --decoder reed
+expect 2 "'18446744073709551616' is not a whole number from 0 to 2^64 - 1" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words 10 --seed 18446744073709551616
+expect 0 "" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 --max-words 10 --seed 18446744073709551615
+expect 2 "--t: Value -1 not in range 0 to 2147483647" -- params --t -1
 expect 2 "second-type decodes RM(2,m), 3 <= m <= 9" -- decode --r 2 --m 2 --decoder second-type
 expect 2 "--check-sums lists the check sums of the reed decoder" -- trace --code 'RM(1,3)' --decoder hadamard --check-sums 01100010
 expect 1 "polynomial:1:4: v4 is not a variable of v1..v3" -- vector --m 3 'v1+v4'
+expect 1 "polynomial:1:4: v01: the number of a variable has no leading zero" -- vector --m 3 'v2+v01'
 expect 1 "vector:1:3: 'x' is not a bit" -- anf 01x0
 expect 1 "vector:1: the vector holds 3 bits" -- walsh 011
 expect 1 "word:1:9: the word is longer" -- trace --code 'RM(1,3)' --decoder reed 011000101
 printf 'r,m\n' >"$scratch/bad.csv"
 expect 1 "bad.csv:1" -- merge "$scratch/bad.csv"
+
+# Output that cannot be written is a failure of every subcommand, with the system's reason.
+printf '01100010\n' >"$scratch/one.txt"
+"$lab" simulate --code 'RM(1,3)' --decoder reed --channel bsc --p 0.1 --max-words 10 >"$scratch/rows.csv"
+for command in "--help" "--help-all" "decode --code RM(1,3) --decoder reed $scratch/one.txt" \
+  "trace --code RM(1,3) --decoder reed 01100010" "walsh 0110" "params --m 4" "params --t 1" \
+  "vector --m 3 v1" "anf 0110" "merge $scratch/rows.csv" \
+  "simulate --code RM(1,3) --decoder reed --channel bsc --p 0.1 --max-words 10"; do
+  # shellcheck disable=SC2086
+  errors=$("$lab" $command 2>&1 >/dev/full)
+  got=$?
+  if [ "$got" != 1 ] || [ "$errors" != "rmcodes-lab: standard output: cannot be written: No space left on device" ]; then
+    echo "FAILED: rmcodes-lab $command into /dev/full -> status $got, '$errors'"
+    failures=$((failures + 1))
+  fi
+done
+# A reader that leaves ends a simulation of many long points at once, also with SIGPIPE
+# ignored (the writes then fail with EPIPE instead of ending the program).
+long=(simulate --code 'RM(2,5)' --decoder reed,second-type --channel bsc --p 0.01:0.0001:0.5
+  --max-words 1000000)
+(trap '' PIPE; timeout 60 "$lab" "${long[@]}" 2>"$scratch/pipe.err" | head -c 10 >/dev/null; exit "${PIPESTATUS[0]}")
+status=$?
+if [ "$status" != 1 ] || [ "$(cat "$scratch/pipe.err")" != "rmcodes-lab: standard output: cannot be written: Broken pipe" ]; then
+  echo "FAILED: a simulation into a closed pipe -> status $status, '$(cat "$scratch/pipe.err")'"
+  failures=$((failures + 1))
+fi
+
+# The smaller points: the CSV's exponent form is read back, a point given twice and a target
+# alone at p = 0 are refused, walsh and anf read "-", --version names the project's version.
+param=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 1e-05 --max-words 10 |
+  tail -n 1 | cut -d, -f9)
+[ "$param" = 1e-05 ] || { echo "FAILED: --p 1e-05 written as '$param'"; failures=$((failures + 1)); }
+expect 2 "--p: '0.1,0.1', column 5: the point 0.1 is given twice" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1,0.1 --max-words 10
+expect 2 "--target-errors alone never ends at p = 0" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0,0.1 --target-errors 5
+expect 2 "--p: -0.01 is not a probability" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p -0.01 --max-words 10
+got=$(printf '0110\n' | "$lab" walsh -; printf '1110\n1000\n' | "$lab" anf -)
+[ "$got" = "$(printf 'spectrum: 0 0 0 4\nnonlinearity: 0\nnearest affine function: v1+v2\n1+v1v2+v1v3+v2v3')" ] ||
+  { echo "FAILED: walsh and anf from standard input: '$got'"; failures=$((failures + 1)); }
+printf '01x0\n' >"$scratch/vector.txt"
+input=$scratch/vector.txt
+expect 1 "-:1:3: 'x' is not a bit" -- anf -
+input=/dev/null
+version=$("$lab" --version)
+[ "$version" = "rmcodes-lab $version_expected" ] ||
+  { echo "FAILED: --version gave '$version', not 'rmcodes-lab $version_expected'"; failures=$((failures + 1)); }
 
 # The results of a data fault's earlier lines are written before it.
 got=$(printf '01100010\n0112\n' | "$lab" decode --code 'RM(1,3)' --decoder reed 2>/dev/null)

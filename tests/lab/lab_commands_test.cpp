@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -11,9 +13,11 @@
 #include "lab/decode_command.h"
 #include "lab/input_text.h"
 #include "lab/lab_options.h"
+#include "lab/line_blocks.h"
 #include "lab/table_commands.h"
 #include "lab/trace_command.h"
 #include "lab/walsh_command.h"
+#include "rmcodes/boolean/polynomial_of_vector.h"
 #include "rmcodes/decoding/word_decoder.h"
 
 namespace rmcodes {
@@ -76,6 +80,8 @@ TEST(LabInputTest, PolynomialsAreCheckedByTheirGrammar) {
       {"1v1", 3, false, 2, ""},
       {"v1 1", 3, false, 4, ""},
       {"v", 3, false, 1, ""},
+      {"v2+v01", 3, false, 4, ""},  // no leading zero: the evaluator would read it as 0
+      {"v007", 9, false, 1, ""},
   };
   for (const Case& c : cases) {
     std::string compact;
@@ -97,7 +103,9 @@ TEST(LabOptionsTest, CodesListsAndShards) {
   EXPECT_EQ(m, 5);
   EXPECT_TRUE(ParseCodeName(" RM( 1 , 10 ) ", r, m));
   EXPECT_EQ(m, 10);
-  for (const char* bad : {"RM(2,5", "RM(2;5)", "RM(2,5)x", "rm(2,5)", ""}) {
+  // Numbers past an int are refused, never wrapped (4294967297 is 2^32 + 1).
+  for (const char* bad : {"RM(2,5", "RM(2;5)", "RM(2,5)x", "rm(2,5)", "", "RM(4294967297,3)",
+                          "RM(99999999999,3)", "RM(1,4294967299)", "RM(+1,3)", "RM(1,)"}) {
     EXPECT_FALSE(ParseCodeName(bad, r, m)) << bad;
   }
 
@@ -136,7 +144,9 @@ TEST(LabOptionsTest, CodesListsAndShards) {
                                          {"reed", "awgn", "0.1", "3", "1/1"},
                                          {"reed", "bsc", "0.01", "", "5/4"},
                                          {"reed", "bsc", "0.01", "", "0/4"},
-                                         {"reed", "bsc", "0.01", "", "1/4x"}}) {
+                                         {"reed", "bsc", "0.01", "", "1/4x"},
+                                         {"reed", "bsc", "0.01", "", "1/99999999999"},
+                                         {"reed", "bsc", "0.01", "", "4294967297/4294967298"}}) {
     EXPECT_FALSE(ResolveSimulation(code, bad.decoders, bad.channel, bad.p, bad.ebn0, bad.shard,
                                    options, fault))
         << bad.decoders << " " << bad.p << " " << bad.shard;
@@ -173,7 +183,26 @@ std::string ScreenResult(const std::string& screen) {
   return "no result in: " + screen;
 }
 
-// The same words decoded by rmcodes-lab and through the tool's screens give the same results.
+// Whether the bits (as text) are a codeword of RM(r,m): the polynomial-of-vector screen's
+// Moebius transform finds no monomial of degree above r.
+bool IsCodeword(int r, int m, const std::string& bits) {
+  std::vector<std::uint8_t> word(bits.size());
+  for (std::size_t p = 0; p < bits.size(); ++p) {
+    word[p] = static_cast<std::uint8_t>(bits[p] - '0');
+  }
+  PolynomialOfVector polynomial;
+  polynomial.Compute(word.data(), m);
+  for (int p = 0; p < (1 << m); ++p) {
+    if (polynomial.Coefficient(p) != 0 && std::popcount(static_cast<unsigned>(p)) > r) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The same words decoded by rmcodes-lab and through the tool's screens give the same results,
+// but for one difference: where the screen's second type gives a word outside the code, as it
+// is designed to, the lab says undecodable.
 TEST(LabDecodeTest, AgreesWithTheScreens) {
   struct Code {
     DecoderKind decoder;
@@ -181,6 +210,7 @@ TEST(LabDecodeTest, AgreesWithTheScreens) {
     int m;
   };
   std::mt19937 random(17);
+  int notCodewords = 0;
   for (const Code code : {Code{DecoderKind::Reed, 1, 4}, Code{DecoderKind::Reed, 2, 7},
                           Code{DecoderKind::Reed, 4, 10}, Code{DecoderKind::SecondType, 2, 5},
                           Code{DecoderKind::SecondType, 2, 8}}) {
@@ -210,7 +240,13 @@ TEST(LabDecodeTest, AgreesWithTheScreens) {
       const auto run = RunDialogue(answers + TypedWord(word) + "\n5\n");
       const auto screens = Screens(run.output);
       ASSERT_GT(screens.size(), 1U);
-      expected.push_back(ScreenResult(screens[1]));
+      std::string result = ScreenResult(screens[1]);
+      if (code.decoder == DecoderKind::SecondType && result != "undecodable" &&
+          !IsCodeword(code.r, code.m, result)) {
+        result = "undecodable";
+        ++notCodewords;
+      }
+      expected.push_back(result);
     }
     std::istringstream input(words);
     std::ostringstream output;
@@ -226,6 +262,7 @@ TEST(LabDecodeTest, AgreesWithTheScreens) {
       EXPECT_EQ(got, want) << "RM(" << code.r << "," << code.m << ")";
     }
   }
+  EXPECT_GT(notCodewords, 0);
 }
 
 // More words than a block, decoded on one thread and on eight: the same lines in the same
@@ -321,7 +358,6 @@ std::vector<std::string> ExpectedRows(const Inputs& inputs) {
     std::istringstream text(inputs.texts[i]);
     std::string line;
     for (int number = 1; std::getline(text, line); ++number) {
-      line.resize(std::min(line.size(), std::size_t{1} << 16));
       InputFault fault;
       if (IsBlankLine(line)) {
         continue;
@@ -344,7 +380,7 @@ std::vector<std::string> ExpectedRows(const Inputs& inputs) {
 
 // Inputs in turn, each numbered from 1, read in blocks from one line to many: blank lines
 // (blanks, tabs, a CR) counted but given no row, CR LF line ends, blanks inside words, an empty
-// input, lines of more than 64 KiB cut there (so one ending in a blank run is blank), and a
+// input, lines of the longest length allowed (a word after blanks, blanks alone), and a
 // last line without a line end. Every thread count and block size gives the same bytes.
 TEST(LabDecodeTest, EveryBlockSizeAndThreadCountGivesTheSameRows) {
   std::mt19937 random(23);
@@ -359,10 +395,9 @@ TEST(LabDecodeTest, EveryBlockSizeAndThreadCountGivesTheSameRows) {
       inputs.texts[0] += i % 2 == 0 ? "\n" : " \t\r\n";
     }
   }
-  const std::string beyondTheCut(70000, '2');
-  inputs.texts[2] = WordLine(random) + "\n" + std::string(std::size_t{1} << 16, ' ') +
-                    beyondTheCut + "\n" + WordLine(random) + "\n" + std::string(100000, '\t') +
-                    "\n" + WordLine(random);
+  inputs.texts[2] = WordLine(random) + "\n" + std::string(kMaxLineBytes - 33, ' ') +
+                    WordLine(random) + "\r\n" + WordLine(random) + "\n" +
+                    std::string(kMaxLineBytes, '\t') + "\n" + WordLine(random);
   for (int i = 0; i < 40; ++i) {
     inputs.texts[3] += WordLine(random) + "\n";
   }
@@ -393,6 +428,43 @@ TEST(LabDecodeTest, EveryBlockSizeAndThreadCountGivesTheSameRows) {
         EXPECT_EQ(Decode(inputs, options, decoded, fault), reference)
             << threads << " threads, blocks of " << blockBytes;
         EXPECT_TRUE(decoded);
+      }
+    }
+  }
+}
+
+// A line longer than any word with its blanks can be is an error at its line, whatever the
+// blocks and threads, never cut: the results before it are written.
+TEST(LabDecodeTest, ALineLongerThanTheBoundIsAnError) {
+  std::mt19937 random(31);
+  const std::string word = WordLine(random);
+  const std::string tooLong = ":65537: the line is longer than 65536 bytes, more than any word "
+                              "with its blanks can be";
+  const struct {
+    std::string text;
+    int positions;
+    std::string fault;
+  } cases[] = {
+      // Blanks, and then a word past the bound.
+      {word + "\n" + std::string(70000, ' ') + word + "\n" + word + "\n", 32, "w:2" + tooLong},
+      // A word of 1025 bits whose last bit lies past the bound.
+      {std::string(kMaxLineBytes - 1024, ' ') + std::string(1025, '0') + "\n", 1024,
+       "w:1" + tooLong},
+      // One byte too many, a CR included, at the end of the input without a line end.
+      {word + "\n\n" + std::string(kMaxLineBytes - 32, ' ') + word + "\r", 32, "w:3" + tooLong},
+  };
+  for (const auto& c : cases) {
+    const int m = c.positions == 32 ? 5 : 10;
+    for (const int threads : {1, 4}) {
+      for (const std::size_t blockBytes : {std::size_t{0}, std::size_t{100}}) {
+        DecodeSettings options{1, m, DecoderKind::Reed, false, DecodeFormat::Text, threads};
+        options.blockBytes = blockBytes;
+        bool decoded = true;
+        InputFault fault;
+        const std::string output = Decode(Inputs{{"w"}, {c.text}}, options, decoded, fault);
+        EXPECT_FALSE(decoded);
+        EXPECT_EQ(FaultText(fault), c.fault) << threads << " threads, blocks of " << blockBytes;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), c.positions == 32 ? 1 : 0);
       }
     }
   }
@@ -462,7 +534,7 @@ TEST(LabDecodeTest, AFaultInALateBlockEndsTheOutputRightBeforeIt) {
         std::istringstream good(inputs.texts[0]);
         std::ostream unwritable(nullptr);
         EXPECT_FALSE(DecodeWords(options, {NamedInput{"a", &good}}, unwritable, fault));
-        EXPECT_EQ(FaultText(fault), "standard output: cannot be written");
+        EXPECT_EQ(FaultText(fault), "standard output: cannot be written: the write failed");
       }
     }
   }
@@ -480,6 +552,7 @@ TEST(LabTraceTest, TheTraceDecodesAsDecodeDoes) {
   for (const Code code : {Code{DecoderKind::Reed, 1, 3}, Code{DecoderKind::Reed, 2, 6},
                           Code{DecoderKind::SecondType, 2, 6}, Code{DecoderKind::Hadamard, 1, 5}}) {
     int ties = 0;
+    int notCodewords = 0;
     for (int trial = 0; trial < 200; ++trial) {
       std::vector<std::uint8_t> word = RandomCodeword(code.m, code.r, random);
       const int errors = static_cast<int>(random() % ((1 << (code.m - code.r)) / 2 + 2));
@@ -500,7 +573,11 @@ TEST(LabTraceTest, TheTraceDecodesAsDecodeDoes) {
       ASSERT_TRUE(
           WriteTrace(TraceRequest{code.r, code.m, code.decoder, true, false}, text, trace, fault));
       const std::string result = decoded.str().substr(0, decoded.str().size() - 1);
-      if (result == "undecodable") {
+      if (result == "undecodable" && trace.str().find("\"codeword\":false") != std::string::npos) {
+        // The second type's levels agreed on a word outside the code.
+        ASSERT_EQ(code.decoder, DecoderKind::SecondType);
+        ++notCodewords;
+      } else if (result == "undecodable") {
         ++ties;
         EXPECT_NE(trace.str().find("\"decoded\":false"), std::string::npos) << trace.str();
       } else {
@@ -511,6 +588,8 @@ TEST(LabTraceTest, TheTraceDecodesAsDecodeDoes) {
     }
     if (code.decoder != DecoderKind::SecondType) {
       EXPECT_GT(ties, 0) << "no tie came up for " << static_cast<int>(code.decoder);
+    } else {
+      EXPECT_GT(notCodewords, 0);
     }
   }
 }

@@ -44,11 +44,11 @@ std::string Untimed(const std::vector<SimulationRow>& rows) {
   return text;
 }
 
+// The lab's CSV of the rows, as simulate writes it, with the run's columns of one run.
 std::string Csv(const std::vector<SimulationRow>& rows) {
-  std::string text(SimulationCsvHeader());
-  text += "\n";
+  std::string text = LabCsvHeader() + "\n";
   for (const SimulationRow& row : rows) {
-    text += SimulationCsvRow(row) + "\n";
+    text += SimulationCsvRow(row) + RunColumnsText(RunIdentity{0, 0, "1:0", "test"}) + "\n";
   }
   return text;
 }
@@ -252,7 +252,8 @@ std::vector<SimulationRow> SimulateShardsAndMerge(SimulationOptions options, int
     inputs.push_back({"shard" + std::to_string(k) + ".csv", &files[k - 1]});
   }
   std::vector<SimulationRow> rows;
-  merged = MergeShards(inputs, rows, error);
+  RunIdentity run;
+  merged = MergeShards(inputs, rows, run, error);
   return rows;
 }
 
@@ -292,11 +293,15 @@ TEST(MergeTest, ShardsOfATargetRunEachStopAtTheirShare) {
 }
 
 TEST(MergeTest, FaultyInputsAreNamedWithTheirPlace) {
-  const std::string header = std::string(SimulationCsvHeader()) + "\n";
+  const std::string header = LabCsvHeader() + "\n";
+  // The run's columns: the stop rules, the point list's identity, the version.
+  const std::string run = ",100,0,1:ab,0.3.0\n";
   const std::string row1 =
-      "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,100,30,3,2,1,0.009375,0.03,0.0102,0.0845,1.000\n";
+      "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,100,30,3,2,1,0.009375,0.03,0.0102,0.0845,1.000" + run;
   const std::string row2 =
-      "2,5,32,16,8,3,reed,bsc,0.05,7,2/2,100,32,4,2,2,0.01,0.04,0.0157,0.0984,3.000\n";
+      "2,5,32,16,8,3,reed,bsc,0.05,7,2/2,100,32,4,2,2,0.01,0.04,0.0157,0.0984,3.000" + run;
+  const std::string row2Of =
+      "2,5,32,16,8,3,reed,bsc,0.05,7,2/2,100,32,4,2,2,0.01,0.04,0.0157,0.0984,3.000";
   struct Case {
     std::string first;
     std::string second;
@@ -311,28 +316,42 @@ TEST(MergeTest, FaultyInputsAreNamedWithTheirPlace) {
       {header + row1, header, "a.csv", 2, 0,
        "shard 2/2 of RM(2,5) reed bsc param 0.05 seed 7 is missing"},
       {row1, header + row2, "a.csv", 1, 1, "expected the header line of simulate's CSV"},
-      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,1x0,30,3,2,1,0,0,0,0,1\n", header + row2,
+      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,1x0,30,3,2,1,0,0,0,0,1" + run, header + row2,
        "a.csv", 2, 35, "bad words '1x0'"},
-      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,100,30,3,2,1,0,0,0,0\n", header + row2, "a.csv",
-       2, 0, "expected 21 columns, found 20"},
-      {header + "2,5,32,16,4,3,reed,bsc,0.05,7,1/2,100,30,3,2,1,0,0,0,0,1\n", header + row2,
+      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,100,30,3,2,1,0,0,0,0" + run, header + row2,
+       "a.csv", 2, 0, "expected 25 columns, found 24"},
+      {header + "2,5,32,16,4,3,reed,bsc,0.05,7,1/2,100,30,3,2,1,0,0,0,0,1" + run, header + row2,
        "a.csv", 2, 5, "n, k, d, t do not belong to RM(2,5)"},
-      {header + "2,5,32,16,8,3,hard,bsc,0.05,7,1/2,100,30,3,2,1,0,0,0,0,1\n", header + row2,
+      {header + "2,5,32,16,8,3,hard,bsc,0.05,7,1/2,100,30,3,2,1,0,0,0,0,1" + run, header + row2,
        "a.csv", 2, 15, "unknown decoder 'hard'"},
-      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,3/2,100,30,3,2,1,0,0,0,0,1\n", header + row2,
+      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,3/2,100,30,3,2,1,0,0,0,0,1" + run, header + row2,
        "a.csv", 2, 31, "bad shard '3/2', expected K/N"},
-      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,100,30,3,1,1,0,0,0,0,1\n", header + row2,
+      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,100,30,3,1,1,0,0,0,0,1" + run, header + row2,
        "a.csv", 2, 42,
        "word_errors is not detected_failures + undetected_errors, or exceeds words"},
-      {header + row1, header + "2,5,32,16,8,3,reed,bsc,0.05,7,2/3,100,32,4,2,2,0,0,0,0,3\n",
+      {header + row1, header + "2,5,32,16,8,3,reed,bsc,0.05,7,2/3,100,32,4,2,2,0,0,0,0,3" + run,
        "b.csv", 2, 0, "shard of 3 parts among shards of 2"},
+      // More bit errors than the 100 words of 32 positions hold.
+      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,100,3201,3,2,1,0,0,0,0,1" + run, header + row2,
+       "a.csv", 2, 39, "bit_errors 3201 exceeds words x n = 100 x 32"},
+      // Counts that pass 2^64 - 1 when summed.
+      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,18446744073709551615,0,0,0,0,0,0,0,0,1" + run,
+       header + "2,5,32,16,8,3,reed,bsc,0.05,7,2/2,1,0,0,0,0,0,0,0,0,1" + run, "b.csv", 2, 0,
+       "the counts of RM(2,5) reed bsc param 0.05 seed 7 pass 2^64 - 1 when summed with the "
+       "shards before"},
+      // Shards of different runs: another stop rule, another version.
+      {header + row1, header + row2Of + ",200,0,1:ab,0.3.0\n", "b.csv", 2, 78,
+       "max_words 200 differs from 100 of a.csv:2: shards of different runs"},
+      {header + row1, header + row2Of + ",100,0,1:ab,0.2.9\n", "b.csv", 2, 89,
+       "version 0.2.9 differs from 0.3.0 of a.csv:2: shards of different runs"},
   };
   for (const Case& c : cases) {
     std::stringstream a(c.first);
     std::stringstream b(c.second);
     std::vector<SimulationRow> rows;
+    RunIdentity runOf;
     MergeError error;
-    EXPECT_FALSE(MergeShards({{"a.csv", &a}, {"b.csv", &b}}, rows, error)) << c.message;
+    EXPECT_FALSE(MergeShards({{"a.csv", &a}, {"b.csv", &b}}, rows, runOf, error)) << c.message;
     EXPECT_EQ(error.file, c.file) << c.message;
     EXPECT_EQ(error.line, c.line) << c.message;
     EXPECT_EQ(error.column, c.column) << c.message;
@@ -342,8 +361,10 @@ TEST(MergeTest, FaultyInputsAreNamedWithTheirPlace) {
   std::stringstream a(header + row1);
   std::stringstream b("\n" + header + row2 + "\n");
   std::vector<SimulationRow> rows;
+  RunIdentity runOf;
   MergeError error;
-  ASSERT_TRUE(MergeShards({{"a.csv", &a}, {"b.csv", &b}}, rows, error)) << error.message;
+  ASSERT_TRUE(MergeShards({{"a.csv", &a}, {"b.csv", &b}}, rows, runOf, error)) << error.message;
+  EXPECT_EQ(RunColumnsText(runOf) + "\n", run);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(SimulationCsvRow(rows[0]),
             "2,5,32,16,8,3,reed,bsc,0.05,7,1/1,200,62,7,4,3,0.0096875,0.035,0.0170555,0.0704706,"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lab/decode_command.h"
-#include "lab/llr_text.h"
+#include "rmcodes/soft/llr_text.h"
 #include "lab/trace_command.h"
 #include "rmcodes/decoding/word_decoder.h"
 #include "rmcodes/sim/block_runner.h"

@@ -10,7 +10,7 @@ namespace rmcodes {
 namespace {
 
 // The lines of a text as a reader of the blocks sees them, split the straightforward way: each
-// cut to its first kMaxLineBytes; no line after a last '\n'.
+// cut to its first kKeptLineBytes; no line after a last '\n'.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t at = 0;
@@ -19,7 +19,7 @@ std::vector<std::string> Lines(const std::string& text) {
     if (end == std::string::npos) {
       end = text.size();
     }
-    lines.push_back(text.substr(at, std::min(end - at, kMaxLineBytes)));
+    lines.push_back(text.substr(at, std::min(end - at, kKeptLineBytes)));
     at = end + 1;
   }
   return lines;
@@ -47,6 +47,7 @@ TEST(LineBlocksTest, BlocksHoldWholeLinesWhateverTheirSize) {
       huge,
       longLine,
       std::string(kMaxLineBytes, '1') + "\n" + std::string(kMaxLineBytes + 1, '0') + "\n",
+      std::string(kKeptLineBytes + 1, '0') + "\n1",
       // A read that ends a line and holds far more than 64 KiB of the next: carried cut.
       "0\n" + std::string(std::size_t{3} << 19, '1') + "\n01",
   };

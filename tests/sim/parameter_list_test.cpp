@@ -1,4 +1,5 @@
 #include "rmcodes/sim/parameter_list.h"
+#include "rmcodes/sim/simulation_csv.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ TEST(ParameterListTest, ListsAndRangesGiveTheNumbersAsTyped) {
       {"1,2.5,-3,+4", {1, 2.5, -3, 4}},
       {"0.01,0.02:0.01:0.04,1.", {0.01, 0.02, 0.03, 0.04, 1}},
       {"7:1:7", {7}},
+      // The exponent form the CSV writes below 0.0001 and from 10^15.
+      {"1e-05,2.5E-3,1e+15,-3e2", {1e-05, 0.0025, 1e15, -300}},
+      {"0.01:1e-3:0.013", {0.01, 0.011, 0.012, 0.013}},
   };
   for (const Case& c : cases) {
     std::vector<double> values;
@@ -28,6 +32,17 @@ TEST(ParameterListTest, ListsAndRangesGiveTheNumbersAsTyped) {
     ASSERT_TRUE(ParseParameterList(c.text, values, error)) << c.text << ": " << error.message;
     // Exactly the doubles of the literals: what the CSV prints is what was typed.
     EXPECT_EQ(values, c.values) << c.text;
+  }
+}
+
+// Every point as the CSV writes it reads back as the same double.
+TEST(ParameterListTest, TheCsvsPointsReadBack) {
+  for (const double value : {1e-05, 1.5e-07, 0.015, 0.0001, 9.99e-05, 1e15, 2.5e16, -20.0}) {
+    std::vector<double> values;
+    ParameterListError error;
+    const std::string text = ShortestDecimal(value);
+    ASSERT_TRUE(ParseParameterList(text, values, error)) << text << ": " << error.message;
+    EXPECT_EQ(values, std::vector<double>{value}) << text;
   }
 }
 
@@ -40,7 +55,11 @@ TEST(ParameterListTest, FaultsAreNamedWithTheirColumn) {
   const std::vector<Case> cases = {
       {"0.1:x:1", 5, "not a decimal number: 'x'"},
       {"1,,2", 3, "not a decimal number: ''"},
-      {"0:1e-3:1", 3, "not a decimal number: '1e-3'"},
+      {"1e", 1, "not a decimal number: '1e'"},
+      {"1e-100", 1, "not a decimal number: '1e-100'"},
+      {"e5", 1, "not a decimal number: 'e5'"},
+      {"0.1,0.1", 5, "the point 0.1 is given twice"},
+      {"0:0.1:0.3,0.2", 11, "the point 0.2 is given twice"},
       {"1,1:2", 3, "a range has three parts, start:step:stop"},
       {"1:2:3:4", 1, "a range has three parts, start:step:stop"},
       {"0:0:1", 1, "a range needs step > 0 and start <= stop"},

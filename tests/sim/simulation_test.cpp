@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "rmcodes/boolean/polynomial_of_vector.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
 #include "rmcodes/reed/reed_decoder.h"
@@ -470,7 +472,8 @@ TEST(BlockRunnerTest, CleanChannelGivesNoError) {
 }
 
 // Noisy enough that words beyond the radius come in numbers. Reed's votes tie on some; the
-// flat votes of m >= 3 have an odd number of voters at every level and never tie.
+// flat votes of m >= 3 never tie, but their levels often agree on a word outside the code,
+// which is a failure the receiver sees as well.
 TEST(BlockRunnerTest, WordErrorsAreFailuresPlusUndetected) {
   const SimulationSetup setups[] = {
       MakeSetup(2, 5, ChannelKind::Bsc, 0.12, {DecoderKind::Reed, DecoderKind::SecondType}),
@@ -482,11 +485,7 @@ TEST(BlockRunnerTest, WordErrorsAreFailuresPlusUndetected) {
       const DecoderCounts& c = counts[i];
       EXPECT_EQ(c.words, static_cast<std::uint64_t>(kBlockWords));
       EXPECT_EQ(c.wordErrors, c.detectedFailures + c.undetectedErrors);
-      if (setup.decoders[i] == DecoderKind::Reed) {
-        EXPECT_GT(c.detectedFailures, 0u);
-      } else {
-        EXPECT_EQ(c.detectedFailures, 0u);
-      }
+      EXPECT_GT(c.detectedFailures, 0u);
       EXPECT_GT(c.undetectedErrors, 0u);
       EXPECT_GE(c.bitErrors, c.wordErrors);
     }
@@ -553,6 +552,13 @@ TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
           decoded = error != FlatDecoder::kUndecided;
           result[x] ^= static_cast<std::uint8_t>(error & 1);
         }
+        // A word of the levels outside RM(2,m) (a monomial of degree 3 or more in its
+        // polynomial) is a failure.
+        PolynomialOfVector polynomial;
+        polynomial.Compute(result.data(), c.m);
+        for (int p = 0; p < positions && decoded; ++p) {
+          decoded = polynomial.Coefficient(p) == 0 || std::popcount(static_cast<unsigned>(p)) <= 2;
+        }
       }
       DecoderCounts expected;
       if (!decoded) {
@@ -574,6 +580,23 @@ TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
     EXPECT_GT(withinRadius, blocks / 10) << "r " << c.r << " m " << c.m;
     EXPECT_GT(beyondRadius, blocks / 10) << "r " << c.r << " m " << c.m;
   }
+}
+
+// A runner told to stop leaves a block at its next batch: Ctrl+C need not wait for a whole
+// block of the slowest decoder. Unset, the flag changes nothing.
+TEST(BlockRunnerTest, AStopFlagEndsABlockBetweenBatches) {
+  const SimulationSetup setup = MakeSetup(2, 6, ChannelKind::Bsc, 0.05, {DecoderKind::SecondType});
+  BlockRunner runner(setup);
+  std::atomic<bool> stop{false};
+  runner.StopWhen(&stop);
+  DecoderCounts whole[1];
+  runner.Run(3, 0, 1, kBlockWords, whole);
+  EXPECT_EQ(whole[0].words, static_cast<std::uint64_t>(kBlockWords));
+  EXPECT_EQ(whole[0].bitErrors, RunBlock(setup, 3, 0, 1, kBlockWords)[0].bitErrors);
+  stop = true;
+  DecoderCounts cut[1];
+  runner.Run(3, 0, 1, kBlockWords, cut);
+  EXPECT_EQ(cut[0].words, 0u);
 }
 
 TEST(BlockRunnerTest, AWordDependsOnlyOnItsBlockAndDecodersShareIt) {
@@ -609,7 +632,7 @@ TEST(BlockRunnerTest, SeedOneDrawsTheRecordedCounts) {
            std::to_string(c.detectedFailures) + "," + std::to_string(c.undetectedErrors);
   };
   EXPECT_EQ(row(bsc[0]), "256,766,46,17");
-  EXPECT_EQ(row(bsc[1]), "256,1262,0,51");
+  EXPECT_EQ(row(bsc[1]), "256,498,51,0");
   EXPECT_EQ(row(awgn[0]), "256,2390,101,64");
 }
 

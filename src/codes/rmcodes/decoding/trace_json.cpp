@@ -102,6 +102,10 @@ std::string SecondTypeTraceJson(int m, const std::uint8_t* received) {
   if (trace.decoded) {
     out +=
         ",\"word\":\"" + Bits(trace.word) + "\",\"errors\":[" + Joined(errors, ",", Number) + "]";
+    // Said only of a word outside the code, so that every trace within the radius keeps its bytes.
+    if (!trace.codeword) {
+      out += ",\"codeword\":false";
+    }
   }
   return out + "}";
 }

@@ -8,6 +8,7 @@
 #include "rmcodes/words/bit_packing.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/flat_decoder.h"
+#include "rmcodes/words/packed_moebius.h"
 
 namespace rmcodes {
 
@@ -158,10 +159,12 @@ WordDecoder::WordDecoder(DecoderKind decoder, int r, int m)
 bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
   RMCODES_EXPECTS(received != nullptr);
   decoded_ = nullptr;
+  verdict_ = DecodeVerdict::Decoded;
   if (soft_) {
     const auto n = static_cast<std::size_t>(positions_);
     if (!(soft != nullptr ? soft_->Decode(std::span(soft, n))
                           : soft_->DecodeBits(std::span(received, n)))) {
+      verdict_ = DecodeVerdict::Undecodable;
       return false;
     }
     decoded_ = soft_->Decoded().data();
@@ -170,12 +173,18 @@ bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
   switch (decoder_) {
     case DecoderKind::Reed:
       if (!reed_.Decode(m_, r_, received)) {
+        verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
       decoded_ = reed_.Decoded();
       return true;
     case DecoderKind::SecondType:
       if (!secondType_.Decode(m_, received)) {
+        verdict_ = DecodeVerdict::Undecodable;
+        return false;
+      }
+      packed::PackPositions(secondType_.Decoded(), positions_, packed_.data());
+      if (!SecondTypeWordIsCodeword()) {
         return false;
       }
       decoded_ = secondType_.Decoded();
@@ -183,6 +192,7 @@ bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
     case DecoderKind::Hadamard:
       if (!(soft != nullptr ? hadamard_.DecodeSoft(m_, soft)
                             : hadamard_.DecodeHard(m_, received))) {
+        verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
       decoded_ = hadamard_.Decoded();
@@ -196,9 +206,11 @@ bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
 bool WordDecoder::DecodePacked(const std::uint64_t* received, const double* soft) {
   RMCODES_EXPECTS(received != nullptr);
   decodedPacked_ = nullptr;
+  verdict_ = DecodeVerdict::Decoded;
   if (soft_) {
     packed::UnpackPositions(received, positions_, bytes_.data());
     if (!Decode(bytes_.data(), soft)) {
+      verdict_ = DecodeVerdict::Undecodable;
       return false;
     }
     packed::PackPositions(decoded_, positions_, packed_.data());
@@ -208,6 +220,7 @@ bool WordDecoder::DecodePacked(const std::uint64_t* received, const double* soft
   switch (decoder_) {
     case DecoderKind::Reed:
       if (!reed_.DecodePacked(m_, r_, received)) {
+        verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
       decodedPacked_ = reed_.DecodedPacked();
@@ -216,14 +229,19 @@ bool WordDecoder::DecodePacked(const std::uint64_t* received, const double* soft
       // Its votes take a byte per position; the two conversions cost little beside them.
       packed::UnpackPositions(received, positions_, bytes_.data());
       if (!secondType_.Decode(m_, bytes_.data())) {
+        verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
       packed::PackPositions(secondType_.Decoded(), positions_, packed_.data());
+      if (!SecondTypeWordIsCodeword()) {
+        return false;
+      }
       decodedPacked_ = packed_.data();
       return true;
     case DecoderKind::Hadamard:
       if (!(soft != nullptr ? hadamard_.DecodeSoft(m_, soft)
                             : hadamard_.DecodeHardPacked(m_, received))) {
+        verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
       decodedPacked_ = hadamard_.DecodedPacked();
@@ -231,6 +249,15 @@ bool WordDecoder::DecodePacked(const std::uint64_t* received, const double* soft
     default:
       break;
   }
+  return false;
+}
+
+// The levels' word, packed in packed_, is kept only when it is in RM(2,m).
+bool WordDecoder::SecondTypeWordIsCodeword() {
+  if (packed::InReedMullerCodePacked(m_, 2, packed_.data())) {
+    return true;
+  }
+  verdict_ = DecodeVerdict::NotACodeword;
   return false;
 }
 

@@ -43,8 +43,13 @@ RMCODES_API std::string_view DecoderName(DecoderKind decoder);
 // False when the name is none of them.
 RMCODES_API bool DecoderFromName(std::string_view name, DecoderKind& decoder);
 // Empty when the decoder decodes RM(r,m); else why not, in a sentence without its period
-// ("second-type decodes RM(2,m), 2 <= m <= 9").
+// ("second-type decodes RM(2,m), 3 <= m <= 9").
 RMCODES_API std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m);
+
+// What a decoding found. The second type's levels always agree on some word, but beyond the
+// code's radius that word is often no codeword (its polynomial has degree above 2): it is then
+// not decoded, and the word the levels gave is kept for the asking.
+enum class DecodeVerdict { Decoded, Undecodable, NotACodeword };
 
 // One decoder of one code, with all its storage in the object: decoding a word takes no
 // memory. Several may work at once in several threads, one object each.
@@ -58,7 +63,8 @@ class RMCODES_API WordDecoder {
 
   // Expects 2^m entries of 0 or 1 in received; soft, when given, the received reals (bit 0
   // sent as +1, or their LLRs) for a decoder that uses them; without them a soft decoder
-  // takes the bits as +-1. False when the word is undecodable (a tie).
+  // takes the bits as +-1. False when the word is not decoded: undecodable (a tie), or the
+  // second type's levels gave a word that is no codeword (see Verdict()).
   bool Decode(const std::uint8_t* received, const double* soft = nullptr);
   // After a decoding that succeeded: the decoded word, 2^m entries.
   const std::uint8_t* Decoded() const { return decoded_; }
@@ -70,15 +76,25 @@ class RMCODES_API WordDecoder {
   // After DecodePacked succeeded: the decoded word as bits, the bits past 2^m 0.
   const std::uint64_t* DecodedPacked() const { return decodedPacked_; }
 
+  // The verdict of the last Decode or DecodePacked (false came back unless Decoded).
+  DecodeVerdict Verdict() const { return verdict_; }
+  // After a verdict NotACodeword: the word the second type's levels gave, 2^m entries (after
+  // Decode) or as bits (after DecodePacked, the bits past 2^m 0).
+  const std::uint8_t* LevelsWord() const { return secondType_.Decoded(); }
+  const std::uint64_t* LevelsWordPacked() const { return packed_.data(); }
+
   int Positions() const { return positions_; }
 
  private:
+  bool SecondTypeWordIsCodeword();
+
   DecoderKind decoder_;
   int r_;
   int m_;
   int positions_;
   const std::uint8_t* decoded_ = nullptr;
   const std::uint64_t* decodedPacked_ = nullptr;
+  DecodeVerdict verdict_ = DecodeVerdict::Undecodable;
   ReedDecoder reed_;
   HadamardDecoder hadamard_;
   // The batch form of the flat votes: the screen's answers without its pair table.

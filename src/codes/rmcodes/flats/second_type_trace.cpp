@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "rmcodes/base/contract.h"
+#include "rmcodes/words/bit_packing.h"
 #include "rmcodes/words/packed_bits.h"
+#include "rmcodes/words/packed_moebius.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
 
@@ -117,6 +119,9 @@ std::optional<SecondTypeTrace> TraceSecondType(int m, const std::uint8_t* receiv
         }
       }
     }
+    std::array<std::uint64_t, 8> bits{};
+    packed::PackPositions(decoded.data(), positions, bits.data());
+    trace.codeword = packed::InReedMullerCodePacked(m, 2, bits.data());
     trace.word = std::move(decoded);
   }
   table.Release();

@@ -34,8 +34,11 @@ struct RMCODES_API SecondTypeTrace {
   LevelCounts positions;
   // The pair votes of each position the decoding corrected, in increasing order.
   std::vector<PairVotes> corrected;
-  bool decoded = false;
-  std::vector<std::uint8_t> word;  // the decoded word, when decoded
+  bool decoded = false;             // every position decided (the screen's "decoded")
+  std::vector<std::uint8_t> word;  // the word the levels gave, when decoded
+  // When decoded: whether that word is in RM(2,m). Beyond the radius the levels often agree on
+  // a word whose polynomial has degree above 2: no codeword, and so not decoded after all.
+  bool codeword = false;
 };
 
 // m in 0..9; received holds 2^m entries, 0 or 1. Empty when the pair table's memory cannot

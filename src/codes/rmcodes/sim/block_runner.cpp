@@ -110,6 +110,9 @@ void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t blo
   // A batch at a time, so that its words are still in the cache when decoded; the batches
   // draw the block's words in order, so their size changes no result.
   for (int first = 0; first < words; first += kBatchWords) {
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+      return;
+    }
     const int batch = std::min(kBatchWords, words - first);
     for (int w = 0; w < batch; ++w) {
       const std::size_t offset = static_cast<std::size_t>(w) * words_;

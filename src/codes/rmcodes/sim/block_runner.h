@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -62,6 +63,11 @@ class RMCODES_API BlockRunner {
   void Run(std::uint64_t seed, std::uint64_t point, std::uint64_t block, int words,
            DecoderCounts* counts);
 
+  // When set, Run checks the flag between batches of its block and, once it is set, returns
+  // at once with the block cut short: the caller then drops the block's counts. A block of
+  // the slowest decoder (the second type at m = 9) takes tens of milliseconds; a batch, a few.
+  void StopWhen(const std::atomic<bool>* stop) { stop_ = stop; }
+
  private:
   // Decodes the batch's words with the decoder of the slot and adds its counts and time.
   void CountBatch(int slot, int batch, DecoderCounts& counts);
@@ -70,6 +76,7 @@ class RMCODES_API BlockRunner {
   static constexpr int kBatchWords = 16;
 
   SimulationSetup setup_;
+  const std::atomic<bool>* stop_ = nullptr;
   int positions_;
   int words_;  // machine words of a word's bits
   RmEncoder encoder_;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
+
+#include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
 
@@ -13,7 +16,8 @@ struct Decimal {
   int scale = 0;
 };
 
-constexpr int kMaxDigits = 15;  // exact in a double, and far from overflow when rescaled
+constexpr int kMaxDigits = 15;         // exact in a double, and far from overflow when rescaled
+constexpr int kMaxExponentDigits = 2;  // 1e-99 is far below any point of a channel
 
 bool ReadDecimal(std::string_view text, Decimal& value) {
   std::size_t i = 0;
@@ -25,7 +29,7 @@ bool ReadDecimal(std::string_view text, Decimal& value) {
   bool point = false;
   bool any = false;
   value = {};
-  for (; i < text.size(); ++i) {
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
     const char c = text[i];
     if (c == '.' && !point) {
       point = true;
@@ -37,6 +41,34 @@ bool ReadDecimal(std::string_view text, Decimal& value) {
     any = true;
     value.units = value.units * 10 + (c - '0');
     value.scale += point ? 1 : 0;
+  }
+  // An exponent, as the CSV writes a point below 0.0001 ("1e-05"): e or E, a sign, at most
+  // kMaxExponentDigits digits. units * 10^(exponent - scale) is kept as a scale of its own.
+  if (any && i < text.size()) {
+    ++i;
+    const bool down = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+      ++i;
+    }
+    int exponent = 0;
+    int exponentDigits = 0;
+    for (; i < text.size(); ++i) {
+      if (text[i] < '0' || text[i] > '9' || ++exponentDigits > kMaxExponentDigits) {
+        return false;
+      }
+      exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (exponentDigits == 0) {
+      return false;
+    }
+    value.scale += down ? exponent : -exponent;
+    // A scale below 0 moves the point to the right: whole digits, up to 18 of them.
+    for (; value.scale < 0; ++value.scale) {
+      if (++digits > 18) {
+        return false;
+      }
+      value.units *= 10;
+    }
   }
   if (negative) {
     value.units = -value.units;
@@ -77,8 +109,10 @@ double ToDouble(std::int64_t units, int scale) {
 bool ParseParameterList(std::string_view text, std::vector<double>& values,
                         ParameterListError& error) {
   values.clear();
+  std::set<double> seen;
   std::size_t start = 0;
   for (;;) {
+    const std::size_t itemStart = values.size();
     const std::size_t comma = text.find(',', start);
     const std::string_view item = text.substr(start, comma - start);
     const int column = static_cast<int>(start) + 1;
@@ -88,7 +122,7 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
     for (;;) {
       const std::size_t colon = item.find(':', from);
       if (count == 3) {
-        error = {column, "a range has three parts, start:step:stop"};
+        error = {"", 0, column, "a range has three parts, start:step:stop"};
         return false;
       }
       parts[count++] = item.substr(from, colon - from);
@@ -98,14 +132,14 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
       from = colon + 1;
     }
     if (count == 2) {
-      error = {column, "a range has three parts, start:step:stop"};
+      error = {"", 0, column, "a range has three parts, start:step:stop"};
       return false;
     }
     Decimal numbers[3];
     std::size_t offset = 0;
     for (int p = 0; p < count; ++p) {
       if (!ReadDecimal(parts[p], numbers[p])) {
-        error = {column + static_cast<int>(offset),
+        error = {"", 0, column + static_cast<int>(offset),
                  "not a decimal number: '" + std::string(parts[p]) + "'"};
         return false;
       }
@@ -123,15 +157,15 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
       std::int64_t last = 0;
       if (!Rescale(numbers[0], scale, first) || !Rescale(numbers[1], scale, step) ||
           !Rescale(numbers[2], scale, last)) {
-        error = {column, "a range's numbers have too many digits together"};
+        error = {"", 0, column, "a range's numbers have too many digits together"};
         return false;
       }
       if (step <= 0 || first > last) {
-        error = {column, "a range needs step > 0 and start <= stop"};
+        error = {"", 0, column, "a range needs step > 0 and start <= stop"};
         return false;
       }
       if ((last - first) / step + 1 + static_cast<std::int64_t>(values.size()) > kMaxPoints) {
-        error = {column, "more than " + std::to_string(kMaxPoints) + " points"};
+        error = {"", 0, column, "more than " + std::to_string(kMaxPoints) + " points"};
         return false;
       }
       for (std::int64_t units = first; units <= last; units += step) {
@@ -139,8 +173,15 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
       }
     }
     if (static_cast<int>(values.size()) > kMaxPoints) {
-      error = {column, "more than " + std::to_string(kMaxPoints) + " points"};
+      error = {"", 0, column, "more than " + std::to_string(kMaxPoints) + " points"};
       return false;
+    }
+    // Each point once: a repeated one would give two rows of one key, which merge refuses.
+    for (std::size_t v = itemStart; v < values.size(); ++v) {
+      if (!seen.insert(values[v]).second) {
+        error = {"", 0, column, "the point " + ShortestDecimal(values[v]) + " is given twice"};
+        return false;
+      }
     }
     if (comma == std::string_view::npos) {
       return true;

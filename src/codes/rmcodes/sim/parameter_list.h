@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "rmcodes/base/export.h"
+#include "rmcodes/base/text_fault.h"
 
 namespace rmcodes {
 
-struct RMCODES_API ParameterListError {
-  int column = 0;  // 1-based, in the text given
-  std::string message;
-};
+// A fault of a list: the column (1-based, in the text given) and the message; file and line
+// are left to the caller, who knows where the list came from.
+using ParameterListError = TextFault;
 
 // The points of a simulation from their text: a comma-separated list of items, each a decimal
 // number ("0.005", "-1.5", "6") or a range start:step:stop (step > 0, start <= stop) that

@@ -1,5 +1,8 @@
 #include "rmcodes/words/packed_moebius.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "rmcodes/words/packed_bits.h"
@@ -82,6 +85,43 @@ void MoebiusTransformPacked(int m, std::uint64_t* words) {
     default:
       return TransformWords<1>(m < 6 ? m : 6, words);
   }
+}
+
+namespace {
+
+// Bit b set when the 6-bit index b has at least k set bits, k = 0..7.
+constexpr std::array<std::uint64_t, 8> kBitsOfWeightAtLeast = [] {
+  std::array<std::uint64_t, 8> masks{};
+  for (int k = 0; k < 8; ++k) {
+    for (int b = 0; b < 64; ++b) {
+      if (std::popcount(static_cast<unsigned>(b)) >= k) {
+        masks[k] |= std::uint64_t{1} << b;
+      }
+    }
+  }
+  return masks;
+}();
+
+}  // namespace
+
+bool InReedMullerCodePacked(int m, int r, const std::uint64_t* word) {
+  const int words = m >= 6 ? 1 << (m - 6) : 1;
+  std::array<std::uint64_t, 16> coefficients{};
+  std::copy(word, word + words, coefficients.begin());
+  MoebiusTransformPacked(m, coefficients.data());
+  // Position 64w + b has the degree of w's set bits plus b's: a coefficient of degree above r
+  // lies at a bit of weight at least r + 1 - popcount(w).
+  const std::uint64_t inWord = m >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1 << m)) - 1;
+  for (int w = 0; w < words; ++w) {
+    const int needed = r + 1 - std::popcount(static_cast<unsigned>(w));
+    const std::uint64_t high = needed <= 0 ? ~std::uint64_t{0}
+                               : needed > 7 ? 0
+                                            : kBitsOfWeightAtLeast[needed];
+    if ((coefficients[w] & inWord & high) != 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void AffineTruthVectorPacked(int m, bool constant, unsigned linear, std::uint64_t* words) {

@@ -10,6 +10,11 @@ namespace rmcodes::packed {
 // to its truth vector, and back.
 void MoebiusTransformPacked(int m, std::uint64_t* words);
 
+// True when the word of 2^m bits held 64 to a machine word, m <= 10, is a codeword of RM(r,m):
+// its polynomial, one Moebius transform away, has no monomial of degree above r. The word is
+// left as it is.
+bool InReedMullerCodePacked(int m, int r, const std::uint64_t* word);
+
 // The same for a polynomial of degree at most 1, at a fraction of the cost: the truth vector of
 // the affine function `constant` + the variables of `linear` (named like a monomial by the set
 // bits of a position), written to the ceil(2^m / 64) machine words of words, the bits past 2^m 0.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "lab/llr_text.h"
+#include "rmcodes/soft/llr_text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,22 +7,21 @@
 
 namespace rmcodes {
 
-bool ReadLlrs(std::string_view line, int positions, double* into, InputFault& fault) {
+bool ReadLlrs(std::string_view line, int positions, double* into, TextFault& fault) {
   if (!line.empty() && line.back() == '\r') {
     line.remove_suffix(1);
   }
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
   int count = 0;
   std::size_t at = 0;
   while (true) {
-    while (at < line.size() && isBlank(line[at])) {
+    while (at < line.size() && IsTextBlank(line[at])) {
       ++at;
     }
     if (at == line.size()) {
       break;
     }
     std::size_t end = at;
-    while (end < line.size() && !isBlank(line[end])) {
+    while (end < line.size() && !IsTextBlank(line[end])) {
       ++end;
     }
     const std::string_view token = line.substr(at, end - at);
@@ -36,8 +35,7 @@ bool ReadLlrs(std::string_view line, int positions, double* into, InputFault& fa
     const std::string copy(token);
     char* stop = nullptr;
     const double value = std::strtod(copy.c_str(), &stop);
-    if (stop != copy.c_str() + copy.size() ||
-        copy.find_first_of("xX") != std::string::npos) {
+    if (stop != copy.c_str() + copy.size() || copy.find_first_of("xX") != std::string::npos) {
       fault.message = "'" + copy + "' is not a real number";
       return false;
     }

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+#include "rmcodes/base/export.h"
+
+namespace rmcodes {
+
+// Where a fault in a text lies and what it is: the file (or what the text is, "word",
+// "polynomial"), its line and column, 1-based, 0 when they do not apply. Printed as
+// "FILE:LINE:COLUMN: message", a 0 left out.
+struct RMCODES_API TextFault {
+  std::string file;
+  int line = 0;
+  int column = 0;
+  std::string message;
+};
+RMCODES_API std::string FaultText(const TextFault& fault);
+
+// A character as a message shows it: printable ones in quotes ('x'), others by their code
+// (byte 0x01).
+RMCODES_API std::string ShownCharacter(char c);
+
+// The blanks that the strict readers pass over between bits and tokens: blank and tab.
+inline bool IsTextBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+}  // namespace rmcodes

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "rmcodes/base/export.h"
+#include "rmcodes/base/text_fault.h"
+
+namespace rmcodes {
+
+// The strict readers of words and truth vectors as the lab and the page's workbench take them
+// (the tool's screens keep their own, more lenient, reading).
+
+// Reads a word of `positions` bits from a line: blanks and tabs are passed over (words are
+// printed in groups), a CR at the end is the rest of a CR LF line end, and any other character
+// than 0 or 1, or another number of bits, is a fault (column and message set). `into` holds
+// room for positions entries.
+RMCODES_API bool ReadWord(std::string_view line, int positions, std::uint8_t* into,
+                          TextFault& fault);
+
+// A truth vector of any power-of-two length from 1 to 2^maxVariables, the same way; sets m.
+RMCODES_API bool ReadVector(std::string_view text, int maxVariables, std::uint8_t* into, int& m,
+                            TextFault& fault);
+
+// True when the line holds nothing but blanks, tabs and a CR.
+RMCODES_API bool IsBlankLine(std::string_view line);
+
+}  // namespace rmcodes
