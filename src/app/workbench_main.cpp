@@ -18,7 +18,6 @@
 #include "rmcodes/boolean/polynomial_text.h"
 #include "rmcodes/params/binomial_table.h"
 #include "rmcodes/params/code_parameters.h"
-#include "rmcodes/reed/reed_trace.h"
 #include "rmcodes/sim/channel.h"
 #include "rmcodes/sim/parameter_list.h"
 #include "rmcodes/sim/point_plan.h"
@@ -66,30 +65,20 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
+// A fault of a text the page gave: {"column":N,"code":...,"detail":...,"message":...}; the
+// page words the code in its own language, the message is the lab's English.
+std::string FaultJson(int column, std::string_view code, std::string_view detail,
+                      std::string_view message) {
+  return "{\"column\":" + Number(column) + ",\"code\":" + Quoted(code) +
+         ",\"detail\":" + Quoted(detail) + ",\"message\":" + Quoted(message) + "}";
+}
+
 std::vector<std::uint8_t> ReadBits(const char* text, int positions) {
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(positions), 0);
   for (int i = 0; i < positions && text[i] != '\0'; ++i) {
     bits[static_cast<std::size_t>(i)] = text[i] == '1' ? 1 : 0;
   }
   return bits;
-}
-
-// The monomial of a term as MonomialTerm writes it ("v1v3", "1"): bit m - i set for vi.
-unsigned MonomialOfTerm(int m, std::string_view term) {
-  unsigned monomial = 0;
-  for (std::size_t i = 0; i < term.size(); ++i) {
-    if (term[i] != 'v') {
-      continue;
-    }
-    int variable = 0;
-    while (i + 1 < term.size() && term[i + 1] >= '0' && term[i + 1] <= '9') {
-      variable = variable * 10 + (term[++i] - '0');
-    }
-    if (variable >= 1 && variable <= m) {
-      monomial |= 1u << (m - variable);
-    }
-  }
-  return monomial;
 }
 
 struct Simulation {
@@ -108,9 +97,10 @@ using namespace rmcodes;
 extern "C" {
 
 // Every step of decoding a word of 2^m bits (the text holds 0 and 1 only): the JSON of the
-// lab's trace, its check sums left to rm_check_sums. decoder: 0 Reed, 1 second type, 2
-// Hadamard.
-EMSCRIPTEN_KEEPALIVE const char* rm_trace(int decoder, int r, int m, const char* word) {
+// lab's trace, with Reed's check sums and their values when checkSums is 1. decoder: 0 Reed,
+// 1 second type, 2 Hadamard.
+EMSCRIPTEN_KEEPALIVE const char* rm_trace(int decoder, int r, int m, const char* word,
+                                          int checkSums) {
   const std::vector<std::uint8_t> received = ReadBits(word, 1 << m);
   switch (decoder) {
     case 1:
@@ -118,29 +108,8 @@ EMSCRIPTEN_KEEPALIVE const char* rm_trace(int decoder, int r, int m, const char*
     case 2:
       return Answer(HadamardTraceJson(m, received.data()));
     default:
-      return Answer(ReedTraceJson(m, r, received.data(), false));
+      return Answer(ReedTraceJson(m, r, received.data(), checkSums == 1));
   }
-}
-
-// The check sums of one monomial (as the trace names it) as a JSON array of position lists.
-EMSCRIPTEN_KEEPALIVE const char* rm_check_sums(int m, const char* term) {
-  std::string out = "[";
-  bool first = true;
-  for (const std::vector<int>& sum : CheckSumPositions(m, MonomialOfTerm(m, term))) {
-    out += first ? "[" : ",[";
-    first = false;
-    for (std::size_t i = 0; i < sum.size(); ++i) {
-      out += (i == 0 ? "" : ",") + Number(sum[i]);
-    }
-    out += "]";
-  }
-  return Answer(out + "]");
-}
-
-// The Walsh spectrum of a word of 2^m bits (0 and 1 only): the JSON of the lab's walsh.
-EMSCRIPTEN_KEEPALIVE const char* rm_walsh(int m, const char* word) {
-  const std::vector<std::uint8_t> bits = ReadBits(word, 1 << m);
-  return Answer(WalshJson(m, bits.data()));
 }
 
 // The decoders the page offers, by their number there: 0 Reed, 1 second type, 2 Hadamard, and
@@ -153,6 +122,31 @@ const DecoderKind kPageDecoders[] = {DecoderKind::Reed,
                                      KindOfSoft({SoftDecoderKind::List, 8}),
                                      KindOfSoft({SoftDecoderKind::List, 32}),
                                      DecoderKind::Ml};
+
+// What the workbench's fields take, from the library's own limits: per decoder (by its number
+// in kPageDecoders) the codes it decodes, {"m":[least,most],"r":[least,most]} (r at
+// most m); m of a polynomial and of a vector; m of the parameters; the points of a run.
+EMSCRIPTEN_KEEPALIVE const char* rm_limits() {
+  const auto range = [](int least, int most) {
+    return "[" + Number(least) + "," + Number(most) + "]";
+  };
+  std::string out = "{\"decoders\":[";
+  for (const DecoderKind kind : kPageDecoders) {
+    const DecoderCodes codes = CodesOf(kind);
+    out += std::string(kind == DecoderKind::Reed ? "" : ",") + "{\"name\":\"" +
+           std::string(DecoderName(kind)) + "\",\"m\":" + range(codes.leastM, codes.mostM) +
+           ",\"r\":" + range(codes.leastR, codes.mostR) + "}";
+  }
+  return Answer(out + "],\"polynomial_m\":" + range(0, PolynomialEvaluator::kMaxVariables) +
+                ",\"vector_m\":" + range(0, PolynomialOfVector::kMaxVariables) + ",\"params_m\":" +
+                range(0, kBinomialLimit) + ",\"points\":" + Number(kMaxPoints) + "}");
+}
+
+// The Walsh spectrum of a word of 2^m bits (0 and 1 only): the JSON of the lab's walsh.
+EMSCRIPTEN_KEEPALIVE const char* rm_walsh(int m, const char* word) {
+  const std::vector<std::uint8_t> bits = ReadBits(word, 1 << m);
+  return Answer(WalshJson(m, bits.data()));
+}
 
 // Why a decoder cannot decode RM(r,m), empty when it can.
 EMSCRIPTEN_KEEPALIVE const char* rm_decoder_fault(int decoder, int r, int m) {
@@ -169,14 +163,13 @@ EMSCRIPTEN_KEEPALIVE const char* rm_codeword(int r, int m, double seed) {
 }
 
 // The truth vector of a polynomial in v1..vm, m <= 9, and of each of its terms:
-// {"polynomial","vector","terms":[{"term","vector"}]}, or {"column":N,"message":...} when the
-// text is not a polynomial of v1..vm.
+// {"polynomial","vector","terms":[{"term","vector"}]}, or a fault (FaultJson) when the text
+// is not a polynomial of v1..vm.
 EMSCRIPTEN_KEEPALIVE const char* rm_vector(int m, const char* text) {
   std::string compact;
   TextFault fault;
   if (!CheckPolynomial(text, m, compact, fault)) {
-    return Answer("{\"column\":" + Number(fault.column) + ",\"message\":" + Quoted(fault.message) +
-                  "}");
+    return Answer(FaultJson(fault.column, fault.code, fault.detail, fault.message));
   }
   PolynomialEvaluator evaluator;
   if (!evaluator.Evaluate(m, compact)) {  // never a vector of zeros for a term not read
@@ -277,14 +270,13 @@ EMSCRIPTEN_KEEPALIVE const char* rm_search(int t) {
   return Answer(out + "]}");
 }
 
-// The points of a run from their text: {"points":[...]} (each as the CSV writes it) or
-// {"column":N,"message":...}.
+// The points of a run from their text: {"points":[...]} (each as the CSV writes it) or a
+// fault (FaultJson).
 EMSCRIPTEN_KEEPALIVE const char* rm_points(const char* text) {
   std::vector<double> values;
   ParameterListError error;
   if (!ParseParameterList(text, values, error)) {
-    return Answer("{\"column\":" + Number(error.column) + ",\"message\":" + Quoted(error.message) +
-                  "}");
+    return Answer(FaultJson(error.column, error.code, error.detail, error.message));
   }
   std::string out = "{\"points\":[";
   for (std::size_t i = 0; i < values.size(); ++i) {

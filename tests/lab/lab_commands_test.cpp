@@ -66,22 +66,25 @@ TEST(LabInputTest, PolynomialsAreCheckedByTheirGrammar) {
     bool good;
     int column;
     std::string compact;
+    std::string code;  // and its detail, for a program that words the fault itself
+    std::string detail;
   };
   const std::vector<Case> cases = {
-      {"v1+v2v3", 3, true, 0, "v1+v2v3"},
-      {" v1 + v2 v3 + 1 ", 3, true, 0, "v1+v2v3+1"},
-      {"0", 0, true, 0, "0"},
-      {"v1+v4", 3, false, 4, ""},
-      {"v1+v0", 3, false, 4, ""},
-      {"v1++v2", 3, false, 4, ""},
-      {"v1+", 3, false, 4, ""},
-      {"", 3, false, 1, ""},
-      {"x1", 3, false, 1, ""},
-      {"1v1", 3, false, 2, ""},
-      {"v1 1", 3, false, 4, ""},
-      {"v", 3, false, 1, ""},
-      {"v2+v01", 3, false, 4, ""},  // no leading zero: the evaluator would read it as 0
-      {"v007", 9, false, 1, ""},
+      {"v1+v2v3", 3, true, 0, "v1+v2v3", "", ""},
+      {" v1 + v2 v3 + 1 ", 3, true, 0, "v1+v2v3+1", "", ""},
+      {"0", 0, true, 0, "0", "", ""},
+      {"v1+v4", 3, false, 4, "", "not-a-variable", "v4"},
+      {"v1+v0", 3, false, 4, "", "not-a-variable", "v0"},
+      {"v1++v2", 3, false, 4, "", "missing-before-plus", ""},
+      {"v1+", 3, false, 4, "", "missing-after-plus", ""},
+      {"", 3, false, 1, "", "empty", ""},
+      {"x1", 3, false, 1, "", "no-place", "'x'"},
+      {"1v1", 3, false, 2, "", "variable-after-constant", ""},
+      {"v1 1", 3, false, 4, "", "after-term", "'1'"},
+      {"v", 3, false, 1, "", "variable-number", ""},
+      // no leading zero: the evaluator would read it as 0
+      {"v2+v01", 3, false, 4, "", "leading-zero", "v01"},
+      {"v007", 9, false, 1, "", "leading-zero", "v007"},
   };
   for (const Case& c : cases) {
     std::string compact;
@@ -91,6 +94,8 @@ TEST(LabInputTest, PolynomialsAreCheckedByTheirGrammar) {
       EXPECT_EQ(compact, c.compact);
     } else {
       EXPECT_EQ(fault.column, c.column) << c.text << ": " << fault.message;
+      EXPECT_EQ(fault.code, c.code) << c.text;
+      EXPECT_EQ(fault.detail, c.detail) << c.text;
     }
   }
 }

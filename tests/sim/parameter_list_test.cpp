@@ -51,22 +51,25 @@ TEST(ParameterListTest, FaultsAreNamedWithTheirColumn) {
     std::string text;
     int column;
     std::string message;
+    std::string code;  // and its detail, for a program that words the fault itself
+    std::string detail;
   };
   const std::vector<Case> cases = {
-      {"0.1:x:1", 5, "not a decimal number: 'x'"},
-      {"1,,2", 3, "not a decimal number: ''"},
-      {"1e", 1, "not a decimal number: '1e'"},
-      {"1e-100", 1, "not a decimal number: '1e-100'"},
-      {"e5", 1, "not a decimal number: 'e5'"},
-      {"0.1,0.1", 5, "the point 0.1 is given twice"},
-      {"0:0.1:0.3,0.2", 11, "the point 0.2 is given twice"},
-      {"1,1:2", 3, "a range has three parts, start:step:stop"},
-      {"1:2:3:4", 1, "a range has three parts, start:step:stop"},
-      {"0:0:1", 1, "a range needs step > 0 and start <= stop"},
-      {"2:1:1", 1, "a range needs step > 0 and start <= stop"},
-      {"0:-1:-5", 1, "a range needs step > 0 and start <= stop"},
-      {"0:0.0001:10", 1, "more than 10000 points"},
-      {"0.00000000000001:1:100000000000000", 1, "a range's numbers have too many digits together"},
+      {"0.1:x:1", 5, "not a decimal number: 'x'", "not-a-number", "x"},
+      {"1,,2", 3, "not a decimal number: ''", "not-a-number", ""},
+      {"1e", 1, "not a decimal number: '1e'", "not-a-number", "1e"},
+      {"1e-100", 1, "not a decimal number: '1e-100'", "not-a-number", "1e-100"},
+      {"e5", 1, "not a decimal number: 'e5'", "not-a-number", "e5"},
+      {"0.1,0.1", 5, "the point 0.1 is given twice", "repeated-point", "0.1"},
+      {"0:0.1:0.3,0.2", 11, "the point 0.2 is given twice", "repeated-point", "0.2"},
+      {"1,1:2", 3, "a range has three parts, start:step:stop", "range-parts", ""},
+      {"1:2:3:4", 1, "a range has three parts, start:step:stop", "range-parts", ""},
+      {"0:0:1", 1, "a range needs step > 0 and start <= stop", "range-order", ""},
+      {"2:1:1", 1, "a range needs step > 0 and start <= stop", "range-order", ""},
+      {"0:-1:-5", 1, "a range needs step > 0 and start <= stop", "range-order", ""},
+      {"0:0.0001:10", 1, "more than 10000 points", "too-many-points", "10000"},
+      {"0.00000000000001:1:100000000000000", 1, "a range's numbers have too many digits together",
+       "range-digits", ""},
   };
   for (const Case& c : cases) {
     std::vector<double> values;
@@ -74,6 +77,8 @@ TEST(ParameterListTest, FaultsAreNamedWithTheirColumn) {
     EXPECT_FALSE(ParseParameterList(c.text, values, error)) << c.text;
     EXPECT_EQ(error.column, c.column) << c.text;
     EXPECT_EQ(error.message, c.message) << c.text;
+    EXPECT_EQ(error.code, c.code) << c.text;
+    EXPECT_EQ(error.detail, c.detail) << c.text;
   }
 }
 

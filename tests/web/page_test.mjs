@@ -377,7 +377,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   await page.waitForFunction(() => document.getElementById('notes').textContent !== '',
                              {timeout: 5000}).catch(() => {});
   const note = await page.$eval('#notes', (e) => e.textContent);
-  check(note === 'rmcodes: input line 8 holds more than 126 characters; the rest of it was dropped',
+  check(note === 'Redat ima poveche ot 126 znaka; ostanalata mu chast ne e prieta.',
         'a line of 200 characters is named on the status line', note);
   check(await page.$eval('#notes', (e) => e.getAttribute('role') === 'status' &&
                                            e.getAttribute('aria-live') === 'polite'),
@@ -393,7 +393,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   await pressWith('v', ['Paste']);
   await waitFor(page, '1 -- Namirane na vektor');
   check(await page.$eval('#notes', (e) => e.textContent) ===
-            'rmcodes: input line 9 holds more than 126 characters; the rest of it was dropped',
+            'Redat ima poveche ot 126 znaka; ostanalata mu chast ne e prieta.',
         'the note of a line that opened a screen stays', await page.$eval('#notes', (e) => e.textContent));
   await page.close();
   server.close();

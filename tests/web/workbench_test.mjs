@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's workbench in headless Chromium: every tool's results against rmcodes-lab's for the
 // same inputs, whole words pasted, the steps of the decodings, the simulation's CSV against
 // rmcodes-lab simulate for a seed, the worker stopped, a phone's width, the accessibility
@@ -117,7 +118,7 @@ const page = await openPage();
     }
   }
   await paste(page, '#wb-anf textarea', '0110 1001 012');
-  check((await text(page, '#wb-anf .wb-fault')).includes('myasto 13'), 'a bad bit of a vector named by its place');
+  check((await text(page, '#wb-anf .wb-fault')).includes('pozitsia 10 '), 'a bad bit of a vector named by its place');
   check((await answers(page, 'wb-anf')).length === 0, 'no answer left beside a bad vector');
 
   await showTool(page, 'params');
@@ -154,7 +155,7 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
 {
   const cases = [];
   for (const [tool, r, ms] of [['reed', 1, [3, 5, 10]], ['reed', 2, [4, 7, 9]], ['reed', 3, [6, 10]],
-                               ['reed', 0, [2]], ['second', 2, [3, 5, 8, 9]], ['hadamard', 1, [2, 6, 10]]]) {
+                               ['reed', 0, [0, 2]], ['second', 2, [3, 5, 8, 9]], ['hadamard', 1, [2, 6, 10]]]) {
     for (const m of ms) {
       for (const ones of [1, 2, 7]) {
         cases.push([tool, r, m, randomWord(1 << m, ones)]);
@@ -205,8 +206,11 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
     } else {
       check(trace.tied === !trace.decoded, `hadamard RM(1,${m}): a tie exactly when undecodable`);
       const bars = await page.$$eval('#wb-hadamard .wb-spectrum span', (s) => s.length);
-      const peaks = await page.$$eval('#wb-hadamard .wb-spectrum span.peak', (s) => s.length);
-      check(bars === 1 << m && peaks === 1, `hadamard RM(1,${m}): the transform drawn with its peak`, `${bars} ${peaks}`);
+      const peaks = await page.$$eval('#wb-hadamard .wb-spectrum i.peak', (s) => s.length);
+      const spectrum = JSON.parse(lab('walsh', '--format', 'json', word).out).spectrum;
+      const top = Math.max(...spectrum.map(Math.abs));
+      check(bars === 1 << m && peaks === spectrum.filter((v) => Math.abs(v) === top).length,
+            `hadamard RM(1,${m}): the transform drawn with every bar of its peak`, `${bars} ${peaks}`);
     }
   }
   check(undecodable >= 3, 'the table holds undecodable words', String(undecodable));
@@ -240,7 +244,9 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
     check((await text(page, `#wb-${tool} .wb-fault`)).includes(`${(1 << m) + 1} pozitsii`), `${tool}: a word too long`);
     await paste(page, `#wb-${tool} textarea`, '0101 01x1');
     const fault = await text(page, `#wb-${tool} .wb-fault`);
-    check(fault.includes('"x"') && fault.includes('myasto 8'), `${tool}: a bad character refused with its place`, fault);
+    // Its place counted as the word's positions are (from 0, blanks passed over): the next
+    // after the count.
+    check(fault.includes('"x"') && fault.includes('pozitsia 6 '), `${tool}: a bad character refused with its place`, fault);
     check((await answers(page, `wb-${tool}`)).length === 0, `${tool}: no result left beside a bad word`);
     check(await text(page, `#wb-${tool} .wb-count`) === `6 / ${1 << m}`, `${tool}: the count up to the fault`);
   }
@@ -268,9 +274,17 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
   await decode('reed', 6, 2, word);
   await page.click('#wb-reed button.mono[data-monomial="v2v5"]');
   const sums = await page.$$eval('#wb-reed .wb-sums button', (bs) => bs.map((b) => b.textContent.split(' = ')[0]));
-  const expected = JSON.parse(lab('trace', '--decoder', 'reed', '--r', '2', '--m', '6', '--format', 'json',
-                                  '--check-sums', word).out)
-      .degrees[0].votes.find((v) => v.monomial === 'v2v5').check_sums;
+  const labSums = lab('trace', '--decoder', 'reed', '--r', '2', '--m', '6', '--format', 'json', '--check-sums', word).out;
+  check(await page.evaluate(() => window.rmcodesWorkbench.lastCheckSumsText) === labSums,
+        'the page\'s trace with check sums is the lab\'s');
+  const vote = JSON.parse(labSums).degrees[0].votes.find((v) => v.monomial === 'v2v5');
+  const expected = vote.check_sums;
+  // Each sum's value shown is its positions' bits added modulo 2, on the received word (the
+  // highest degree votes on it); the ones among them are the vote's.
+  const values = await page.$$eval('#wb-reed .wb-sums button', (bs) => bs.map((b) => Number(b.textContent.split(' = ')[1])));
+  const added = expected.map((sum) => sum.reduce((x, p) => x ^ Number(word[p]), 0));
+  check(JSON.stringify(values) === JSON.stringify(added) && added.filter((v) => v === 1).length === vote.ones,
+        'a monomial\'s check sum values', values.join(''));
   const sorted = (sum) => [...sum].sort((a, b) => a - b).join('+');
   check(JSON.stringify(sums) === JSON.stringify(expected.map((sum) => sum.join('+'))), 'a monomial\'s check sums are the lab\'s', sums.join(' '));
   const lit = () => page.$eval('#wb-reed .wb-sums-box .wb-grid', (grid) => [...grid.wbMarks.keys()].sort((a, b) => a - b).join('+'));
@@ -316,7 +330,12 @@ async function simulate(settings, target = page) {
     [...panel.querySelectorAll('button')].find((b) => b.textContent === 'Start').click();
   }, settings);
 }
-const withoutTime = (csv) => csv.trim().split('\n').map((line) => line.split(',').slice(0, -1).join(','));
+// Every column but us_per_word, the one that depends on the machine (found by its name).
+const withoutTime = (csv) => {
+  const lines = csv.trim().split('\n');
+  const time = lines[0].split(',').indexOf('us_per_word');
+  return lines.map((line) => line.split(',').filter((_, i) => i !== time).join(','));
+};
 {
   const runs = [
     {r: 2, m: 5, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.05', words: '1000', target: '0', seed: '7',
@@ -388,6 +407,117 @@ const withoutTime = (csv) => csv.trim().split('\n').map((line) => line.split(','
   await page.evaluate(() => [...document.querySelectorAll('#wb-soft button')].find((b) => b.textContent === 'Dekodirai').click());
   check((await text(page, '#wb-soft .wb-fault')) === "LLR ne se chetat na myasto 5: 'x' ne e realno chislo.",
         'soft tab: a bad LLR is told with its place', await text(page, '#wb-soft .wb-fault'));
+}
+
+// --- The page says what is so: no answer of other inputs, the module's ranges and faults in
+// the page's language, every cell and bar told --------------------------------------------
+{
+  // A vector stays only beside the polynomial and m it is of.
+  await showTool(page, 'poly');
+  await setNumber(page, 'wb-poly', 'm', 3);
+  await paste(page, '#wb-poly input[name="polynomial"]', 'v1+v2v3');
+  await page.click('#wb-poly .wb-row button');
+  await paste(page, '#wb-poly input[name="polynomial"]', 'v1+v2');
+  check((await answers(page, 'wb-poly')).length === 0, 'no vector left beside a changed polynomial');
+  await page.click('#wb-poly .wb-row button');
+  await setNumber(page, 'wb-poly', 'm', 4);
+  check((await answers(page, 'wb-poly')).length === 0, 'no vector left beside a changed m');
+  // The truth table: the variables and the terms under headings of their own.
+  await page.click('#wb-poly .wb-row button');
+  const heads = await page.$$eval('#wb-poly thead tr', (trs) => trs.map((tr) => [...tr.children].map((th) => th.textContent)));
+  check(JSON.stringify(heads) === JSON.stringify([['promenlivi', 'termove', 'sbor'], ['v1', 'v2', 'v3', 'v4', 'v1', 'v2']]),
+        'the truth table heads its variables and its terms apart', JSON.stringify(heads));
+
+  // The second type's codes are the library's: m = 2 refused, and said so with its range.
+  check(lab('trace', '--decoder', 'second-type', '--r', '2', '--m', '2', '0000').status !== 0,
+        'the lab refuses the second type at m = 2');
+  await showTool(page, 'second');
+  await setNumber(page, 'wb-second', 'm', 2);
+  const refused = await text(page, '#wb-second .wb-fault');
+  check(refused === 'Tozi dekoder dekodira RM(2,m), m ot 3 do 9.' &&
+        await page.$eval('#wb-second input[name="m"]', (i) => i.min === '3' && i.max === '9'),
+        'the second type\'s m from 3 to 9, as the library says', refused);
+
+  // Faults in the page's words, never the library's English.
+  const english = /\b(the|is|not|a|decodes|number|points|range)\b/;
+  await showTool(page, 'poly');
+  for (const [m, polynomial] of [[3, 'v1v5'], [3, '1v1'], [2, 'v'], [4, 'v1++v2'], [3, 'v1+'], [3, ' '], [3, 'v1x'], [3, 'v1 1']]) {
+    await setNumber(page, 'wb-poly', 'm', m);
+    await paste(page, '#wb-poly input[name="polynomial"]', polynomial);
+    await page.click('#wb-poly .wb-row button');
+    const fault = await text(page, '#wb-poly .wb-fault');
+    check(fault.startsWith('Polinomat ne se chete') && !english.test(fault) && !fault.includes('nepoznata'),
+          `the fault of ${polynomial} in the page's words`, fault);
+  }
+  await showTool(page, 'sim');
+  for (const points of ['', '0.1:0.2', 'x', '0.3:0.1:0.1', '0:0.00001:1']) {
+    await page.$eval('#wb-sim input.wide', (input, v) => { input.value = v; }, points);
+    await page.evaluate(() => [...document.querySelectorAll('#wb-sim button')].find((b) => b.textContent === 'Start').click());
+    const fault = await text(page, '#wb-sim .wb-fault');
+    check(fault.startsWith('Tochkite ne se chetat') && !english.test(fault) && !fault.includes('nepoznata'),
+          `the fault of the points '${points}' in the page's words`, fault);
+  }
+  await page.$eval('#wb-sim input[name="m"]', (input) => { input.value = '2'; });
+  await page.$eval('#wb-sim input.wide', (input) => { input.value = '0.01'; });
+  await page.evaluate(() => [...document.querySelectorAll('#wb-sim button')].find((b) => b.textContent === 'Start').click());
+  const simFault = await text(page, '#wb-sim .wb-fault');
+  check(simFault.includes('ne dekodira RM(2,2)') && simFault.includes('m ot 3 do 9') && !english.test(simFault),
+        'a decoder the simulation cannot run, in the page\'s words', simFault);
+
+  // A cell of a grid tells its position and its bits v1..vm under the pointer; the rows are led
+  // by the positions of their first cells.
+  await decode('reed', 4, 1, '0110 1001 0110 1000');
+  const box = await page.$eval('#wb-reed .wb-grid.received', (c) => {
+    const b = c.getBoundingClientRect();
+    const layout = c.wbLayout || {width: b.width, gutter: 0, cell: b.width / 16};
+    const zoom = b.width / layout.width;
+    // The cell of position 13: row 0, column 13.
+    return {x: b.left + (layout.gutter + 13.5 * layout.cell) * zoom, y: b.top + 0.5 * layout.cell * zoom};
+  });
+  await page.mouse.move(box.x, box.y);
+  const tip = await page.evaluate(() => {
+    const t = document.querySelector('.wb-tip');
+    return t && !t.hidden ? t.textContent : '';
+  });
+  check(tip === 'pozitsia 13 (v1..v4 = 1101): 0', 'a grid cell told under the pointer', tip);
+  await page.mouse.move(1, 1);
+
+  // The spectrum: a tie of four magnitudes colours all four; negative bars below the axis,
+  // whose scale is written; a bar's value told.
+  await decode('hadamard', 2, 1, '0001');
+  const bars = await page.$$eval('#wb-hadamard .wb-spectrum i', (is) => is.map((i) => i.className));
+  check(JSON.stringify(bars) === JSON.stringify(['peak', 'peak', 'peak', 'peak below']), 'a four-way tie coloured whole',
+        JSON.stringify(bars));
+  const axis = await page.$$eval('#wb-hadamard .wb-axis-y span', (ss) => ss.map((s) => s.textContent));
+  check(JSON.stringify(axis) === JSON.stringify(['+2', '0', '-2']), 'the spectrum\'s scale', JSON.stringify(axis));
+  const titles = await page.$$eval('#wb-hadamard .wb-spectrum span', (ss) => ss.map((s) => s.title));
+  check(titles[3] === 'u = 3 (v1..v2: 11): -2', 'a bar\'s value and sign', titles[3]);
+}
+
+// --- The simulation shows only the run going on ---------------------------------------
+{
+  await simulate({r: 1, m: 4, channel: '0', decoders: ['1'], points: '0.01:0.01:0.03', words: '500', target: '0', seed: '3'});
+  await page.waitForFunction(() => !window.rmcodesWorkbench.simulating, {timeout: 60000});
+  const first = await page.$$eval('#wb-sim .wb-table tbody tr', (rows) => rows.length);
+  check(first === 3, 'the first run shown', `${first} rows; ${await text(page, '#wb-sim [role="status"]')} ${await page.evaluate(() => window.rmcodesWorkbench.csv)}`);
+  // A second, long run: from its Start to its Stop nothing of the first is shown or offered.
+  await simulate({r: 2, m: 9, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.05', words: '1000000',
+                  target: '0', seed: '1'});
+  const shown = async () => page.evaluate(() => ({
+    rows: document.querySelectorAll('#wb-sim .wb-table tbody tr').length,
+    plot: document.querySelectorAll('#wb-sim .wb-plot .u-legend .u-series').length,
+    csv: window.rmcodesWorkbench.csv,
+    download: !document.querySelector('#wb-sim a.wb-download').hidden,
+  }));
+  const during = await shown();
+  check(JSON.stringify(during) === JSON.stringify({rows: 0, plot: 0, csv: '', download: false}),
+        'a new run starts with nothing of the one before', JSON.stringify(during));
+  await page.waitForFunction(() => document.querySelector('#wb-sim [role="status"]').textContent.startsWith('Tochka'));
+  await page.evaluate(() => [...document.querySelectorAll('#wb-sim button')].find((b) => b.textContent === 'Spri').click());
+  await page.waitForFunction(() => !window.rmcodesWorkbench.simulating, {timeout: 5000}).catch(() => {});
+  const after = await shown();
+  check(after.rows === 0 && after.csv === '' && !after.download, 'a run stopped before its first point offers no rows',
+        JSON.stringify(after));
 }
 
 // --- The accessibility tree holds the results ------------------------------------------

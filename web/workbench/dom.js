@@ -60,7 +60,8 @@ export function answer(name, value, cls = '') {
 }
 
 // Digits typed or pasted: blanks and line ends are passed over, any other character is
-// refused with its place (1-based, in the text as typed).
+// refused with its place in the word (the position it would take, from 0, as the positions
+// of a word count).
 export function readBits(text, most) {
   let bits = '';
   for (let i = 0; i < text.length; ++i) {
@@ -68,8 +69,7 @@ export function readBits(text, most) {
     if (c === '0' || c === '1') {
       bits += c;
     } else if (!/\s/.test(c)) {
-      return {bits, fault: `Znakat "${c}" na myasto ${i + 1} ne e 0 ili 1 ` +
-                           '(intervalite i novite redove se propuskat).'};
+      return {bits, fault: `Znakat "${c}" na pozitsia ${bits.length} ne e 0 ili 1.`};
     }
   }
   if (bits.length > most) {

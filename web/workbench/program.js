@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The workbench's program (the codes library built to WebAssembly, inlined in the page as
-// text): started once, its functions bound as `api` (null until it has started; `started`
-// resolves then). Every call takes and returns text; JSON answers are parsed by the caller.
+// text): started once, its functions bound as `api` and its limits as `limits` (null until it
+// has started; `started` resolves then). Every call takes and returns text; JSON answers are
+// parsed by the caller. The faults it gives carry a code, worded here in the page's language.
 export const programText = document.getElementById('workbench-program').textContent;
 
 export let api = null;
+// What the fields take: {decoders: [{name, m: [least, most], r: [least, most]}] by decoder
+// number, polynomial_m, vector_m, params_m: [least, most], points: the most points of a run}.
+export let limits = null;
 export const started = new Function(`${programText}\nreturn createWorkbench;`)()().then((module) => {
   const fn = (name, args) => module.cwrap(name, 'string', args);
   api = {
-    trace: fn('rm_trace', ['number', 'number', 'number', 'string']),
-    checkSums: fn('rm_check_sums', ['number', 'string']),
+    trace: fn('rm_trace', ['number', 'number', 'number', 'string', 'number']),
     walsh: fn('rm_walsh', ['number', 'string']),
     decoderFault: fn('rm_decoder_fault', ['number', 'number', 'number']),
     codeword: fn('rm_codeword', ['number', 'number', 'number']),
@@ -21,24 +24,38 @@ export const started = new Function(`${programText}\nreturn createWorkbench;`)()
     softSend: fn('rm_soft_send', ['number', 'number', 'number', 'number']),
     softDecode: fn('rm_soft_decode', ['number', 'number', 'string']),
   };
+  limits = JSON.parse(module.cwrap('rm_limits', 'string', [])());
 });
 
-// The library's words for a polynomial it cannot read, in the screens' language.
-const kPolynomialFaults = [
-  [/^a term is missing before '\+'$/, "lipsva term pred '+'"],
-  [/^a term is missing after '\+'$/, "lipsva term sled '+'"],
-  [/^the polynomial is empty$/, 'polinomat e prazen'],
-  [/^(.*) cannot follow a variable or a constant in a term$/, '$1 ne mozhe da sledva promenliva ili konstanta v term'],
-  [/^a variable cannot follow a constant in a term$/, 'promenliva ne mozhe da sledva konstanta v term'],
-  [/^'v' must be followed by the number of a variable$/, "sled 'v' tryabva da ima nomer na promenliva"],
-  [/^(v\d+) is not a variable of (v1\.\.v\d+)$/, '$1 ne e promenliva ot $2'],
-  [/^(.*) has no place in a polynomial$/, '$1 nyama myasto v polinom'],
-];
-export function polynomialFault(message) {
-  for (const [pattern, words] of kPolynomialFaults) {
-    if (pattern.test(message)) {
-      return message.replace(pattern, words);
-    }
-  }
-  return message;
+// The codes a decoder (by number) decodes, in words: "RM(2,m), m ot 3 do 9".
+export function codesText(decoder) {
+  const {m, r} = limits.decoders[decoder];
+  return r[0] === r[1] ? `RM(${r[0]},m), m ot ${m[0]} do ${m[1]}`
+                       : `RM(r,m), m ot ${m[0]} do ${m[1]}, r ot ${r[0]} do m`;
 }
+
+// The words of a fault the program gives ({code, detail}); context.m the polynomial's m.
+const kFaults = {
+  // A polynomial that cannot be read.
+  'missing-before-plus': () => "lipsva term pred '+'",
+  'missing-after-plus': () => "lipsva term sled '+'",
+  'empty': () => 'polinomat e prazen',
+  'after-term': (d) => `${d} ne mozhe da sledva promenliva ili konstanta v term`,
+  'variable-after-constant': () => 'promenliva ne mozhe da sledva konstanta v term',
+  'variable-number': () => "sled 'v' tryabva da ima nomer na promenliva",
+  'not-a-variable': (d, context) => `${d} ne e promenliva ot v1..v${context.m}`,
+  'leading-zero': (d) => `${d}: nomerat na promenliva ne zapochva s 0`,
+  'no-place': (d) => `${d} nyama myasto v polinom`,
+  // The points of a simulation.
+  'range-parts': () => 'intervalat ima tri chasti, nachalo:stapka:krai',
+  'not-a-number': (d) => `ne e desetichno chislo: '${d}'`,
+  'range-digits': () => 'chislata na intervala imat tvarde mnogo tsifri zaedno',
+  'range-order': () => 'intervalat iska stapka > 0 i nachalo <= krai',
+  'too-many-points': (d) => `poveche ot ${d} tochki`,
+  'repeated-point': (d) => `tochkata ${d} e dadena dvazhdi`,
+};
+export function faultText(fault, context = {}) {
+  const words = kFaults[fault.code];
+  return words ? words(fault.detail, context) : `nepoznata greshka "${fault.code}"`;
+}
+

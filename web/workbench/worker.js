@@ -1,9 +1,14 @@
+// SPDX-License-Identifier: MIT
 // The simulation's worker: the workbench's program (its text comes first in this worker)
-// runs the points one after the other, a few blocks at a time, so a stop message is seen
-// between them. Each finished point is sent as its CSV rows, the same as rmcodes-lab
-// simulate writes for the same arguments and seed.
+// runs the points one after the other in slices of about kSliceMs, looking between them for
+// a stop message; the progress goes out at most every kProgressMs. Each finished point is sent
+// as its CSV rows, the same as rmcodes-lab simulate writes for the same arguments and seed.
 /* global createWorkbench */
 'use strict';
+// A slice long enough that the wait for the next task (a timer is clamped to about 4 ms once
+// nested) costs a few per cent, short enough that a stop is seen within a fiftieth of a second.
+const kSliceMs = 25;
+const kProgressMs = 250;
 let program = null;
 let run = null;  // the run going on: {id, stopped}
 const started = createWorkbench().then((module) => {
@@ -16,26 +21,47 @@ const started = createWorkbench().then((module) => {
   };
 });
 
-const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
-
-// The words column of a point's rows (the same for every decoder).
-function wordsOf(rows) {
-  return Number(rows.split('\n')[0].split(',')[11]);
-}
+// The next task: a message to itself, which no browser clamps the way it clamps timers.
+const channel = new MessageChannel();
+const waiting = [];
+channel.port1.onmessage = () => waiting.shift()();
+const pause = () => new Promise((resolve) => {
+  waiting.push(resolve);
+  channel.port2.postMessage(null);
+});
 
 async function simulate(job) {
   await started;
   const current = {id: job.id, stopped: false};
   run = current;
-  postMessage({type: 'header', id: job.id, header: program.header()});
+  const header = program.header();
+  const words = header.split(',').indexOf('words');  // the same column for every decoder
+  const wordsOf = (rows) => Number(rows.split('\n')[0].split(',')[words]);
+  postMessage({type: 'header', id: job.id, header});
+  let reported = performance.now();
   for (let point = 0; point < job.points.length; ++point) {
     program.begin(job.r, job.m, job.decoders, job.channel, job.points[point], job.seed, point,
                   job.maxWords, job.targetErrors);
+    // Blocks a step: doubled while a step takes less than a tenth of a slice, so a slice is a
+    // few steps whatever a block costs.
+    let blocks = 1;
     let done = false;
     while (!done) {
-      done = program.step(job.blocksPerStep) === 1;
+      const sliceEnd = performance.now() + kSliceMs;
+      let now = performance.now();
+      while (!done && now < sliceEnd) {
+        const before = now;
+        done = program.step(blocks) === 1;
+        now = performance.now();
+        if (now - before < kSliceMs / 10 && blocks < 1 << 20) {
+          blocks *= 2;
+        }
+      }
       if (!done) {
-        postMessage({type: 'progress', id: job.id, point, words: wordsOf(program.rows())});
+        if (now - reported >= kProgressMs) {
+          reported = now;
+          postMessage({type: 'progress', id: job.id, point, words: wordsOf(program.rows())});
+        }
         await pause();
         if (current.stopped) {
           postMessage({type: 'stopped', id: job.id, point, rows: program.rows()});

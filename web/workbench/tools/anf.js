@@ -2,7 +2,7 @@
 // Vector -> polynomial: the polynomial (algebraic normal form) of a vector of 2^m bits, and
 // the stages of the Moebius transform that lead to its coefficients, up to m = 5.
 import {answer, element, escapeHtml, labelled, readBits} from '../dom.js';
-import {api, started} from '../program.js';
+import {api, limits, started} from '../program.js';
 
 function build(panel) {
   const text = element('textarea', {class: 'wb-text', spellcheck: 'false', rows: '2', name: 'vector'});
@@ -11,14 +11,18 @@ function build(panel) {
   const fault = element('p', {class: 'wb-fault', role: 'alert'});
   const out = element('div', {class: 'wb-out', 'aria-live': 'polite'});
   const go = element('button', {type: 'button', text: 'Izchisli'});
-  panel.append(element('p', {class: 'wb-note', text: 'Polinomat (algebrichnata normalna forma) na vektor ot 2^m bita, m do 9.'}),
-               labelled('Vektor', text), count, fault, element('div', {class: 'wb-row'}, go), out);
+  const note = element('p', {class: 'wb-note', text: 'Polinomat (algebrichnata normalna forma) na vektor ot 2^m bita.'});
+  panel.append(note, labelled('Vektor', text), count, fault, element('div', {class: 'wb-row'}, go), out);
+  started.then(() => {
+    note.textContent = `Polinomat (algebrichnata normalna forma) na vektor ot 2^m bita, m do ${limits.vector_m[1]}.`;
+  });
   const check = () => {
-    const read = readBits(text.value, 512);
+    const most = limits ? 1 << limits.vector_m[1] : Infinity;
+    const read = readBits(text.value, most);
     const power = read.bits.length > 0 && (read.bits.length & (read.bits.length - 1)) === 0;
     count.textContent = `${read.bits.length} bita` + (power ? ` (m = ${Math.log2(read.bits.length)})` : '');
     fault.textContent = read.fault || (read.bits.length > 0 && !power
-        ? 'Dalzhinata tryabva da e stepen na 2: 1, 2, 4, ..., 512.' : '');
+        ? `Dalzhinata tryabva da e stepen na 2: 1, 2, 4, ..., ${most}.` : '');
     return read.fault || !power ? null : read.bits;
   };
   const run = () => {

@@ -2,16 +2,24 @@
 // A decoding tab, the same for every decoder: m (and r where the code has a choice), the
 // received word with its live count, a random codeword with e errors as an example, the
 // verdict, the received and the decoded word as grids, and the decoder's own steps below.
-// info: {kind (the program's decoder number), m: [least, most], r: true or fixedR, defaultM,
-// defaultR, steps(box, trace, received), tie(trace): why the word cannot be decoded}.
+// info: {kind (the program's decoder number), r: true or fixedR, defaultM, defaultR,
+// steps(box, trace, received), tie(trace): why the word cannot be decoded}; the codes it
+// decodes come from the program.
 import {answer, element, integer, labelled, numberInput, readBits} from '../dom.js';
 import {gridHtml, legendHtml, wordMarks} from '../grid.js';
-import {api, started} from '../program.js';
+import {api, codesText, limits, started} from '../program.js';
 import {state} from '../state.js';
 
 export function buildDecoder(panel, info) {
-  const m = numberInput(info.defaultM, info.m[0], info.m[1], 'm');
+  const m = numberInput(info.defaultM, 0, 10, 'm');
   const r = info.r ? numberInput(info.defaultR, 0, 10, 'r') : null;
+  started.then(() => {
+    const codes = limits.decoders[info.kind];
+    [m.min, m.max] = codes.m.map(String);
+    if (r) {
+      [r.min, r.max] = codes.r.map(String);
+    }
+  });
   const word = element('textarea', {class: 'wb-text', spellcheck: 'false', rows: '3', name: 'word',
                                     autocomplete: 'off'});
   const count = element('p', {class: 'wb-count', 'aria-live': 'off'});
@@ -35,11 +43,11 @@ export function buildDecoder(panel, info) {
   const parameters = () => ({mm: integer(m), rr: info.r ? integer(r) : info.fixedR});
   const rangeFault = () => {
     const {mm, rr} = parameters();
-    if (!(mm >= info.m[0] && mm <= info.m[1]) || !(rr >= 0 && rr <= mm)) {
-      return `m e ot ${info.m[0]} do ${info.m[1]}` + (info.r ? ', a r ot 0 do m.' : '.');
+    if (!api) {
+      return '';
     }
-    const text = api ? api.decoderFault(info.kind, rr, mm) : '';
-    return text ? `Tozi dekoder ne dekodira ${code()} (${text}).` : '';
+    return Number.isInteger(mm) && Number.isInteger(rr) && !api.decoderFault(info.kind, rr, mm) ? ''
+        : `Tozi dekoder dekodira ${codesText(info.kind)}.`;
   };
   const check = () => {
     const {mm} = parameters();
@@ -53,7 +61,7 @@ export function buildDecoder(panel, info) {
   };
   const describe = () => {
     codeNote.textContent = `Kodat ${code()}: dumata ima ${1 << Math.min(integer(m) || 0, 10)} pozitsii. ` +
-        'Postavete ya tsyalata; intervalite i novite redove se propuskat.';
+        'Postavete ya tsyalata; intervalite i novite redove se propuskat. Pozitsiite se broyat ot 0.';
   };
 
   const run = () => {
@@ -71,7 +79,7 @@ export function buildDecoder(panel, info) {
       return null;
     }
     const {mm, rr} = parameters();
-    const traceText = api.trace(info.kind, rr, mm, bits);
+    const traceText = api.trace(info.kind, rr, mm, bits, 0);
     const trace = JSON.parse(traceText);
     state.lastTrace = trace;
     state.lastTraceText = traceText;

@@ -2,10 +2,11 @@
 // Parameters: n, k, d and t of RM(0,m) .. RM(m,m) with their formulas, and the search for
 // the first codes that correct t errors.
 import {element, escapeHtml, integer, labelled, numberInput} from '../dom.js';
-import {api, started} from '../program.js';
+import {api, limits, started} from '../program.js';
 
 function build(panel) {
   const m = numberInput(4, 0, 30, 'm');
+  started.then(() => { [m.min, m.max] = limits.params_m.map(String); });
   const t = numberInput(2, 0, 1000000, 't');
   const listOut = element('div', {class: 'wb-out', 'aria-live': 'polite'});
   const searchOut = element('div', {class: 'wb-out', 'aria-live': 'polite'});
@@ -18,8 +19,9 @@ function build(panel) {
     listOut.textContent = '';
     fault.textContent = '';
     const mm = integer(m);
-    if (!(mm >= 0 && mm <= 30)) {
-      fault.textContent = 'm e ot 0 do 30.';
+    const [least, most] = limits.params_m;
+    if (!(mm >= least && mm <= most)) {
+      fault.textContent = `m e ot ${least} do ${most}.`;
       return;
     }
     const result = JSON.parse(api.params(mm));
@@ -52,7 +54,7 @@ function build(panel) {
         '<th>d</th><th>t</th></tr></thead><tbody>' +
         result.codes.map((c) => `<tr><td>${c.r}</td><td>${c.m}</td><td>${c.n}</td><td>${c.k}</td><td>${c.d}</td>` +
                                 `<td>${c.t}</td></tr>`).join('') + '</tbody></table></div>' +
-        (result.codes.length === 0 ? '<p class="wb-note">Nyama takiva kodove s m do 30.</p>' : '');
+        (result.codes.length === 0 ? `<p class="wb-note">Nyama takiva kodove s m do ${limits.params_m[1]}.</p>` : '');
   };
   panel.append(element('div', {class: 'wb-row'}, labelled('m', m),
                        element('button', {type: 'button', text: 'Parametri na RM(r,m)', onclick: list})),

@@ -3,7 +3,7 @@
 // vector of each term and their sum) up to m = 5, a grid above.
 import {answer, element, escapeHtml, integer, labelled, numberInput} from '../dom.js';
 import {gridHtml} from '../grid.js';
-import {api, polynomialFault, started} from '../program.js';
+import {api, faultText, limits, started} from '../program.js';
 
 function build(panel) {
   const m = numberInput(3, 0, 9, 'm');
@@ -12,9 +12,17 @@ function build(panel) {
   const fault = element('p', {class: 'wb-fault', role: 'alert'});
   const out = element('div', {class: 'wb-out', 'aria-live': 'polite'});
   const go = element('button', {type: 'button', text: 'Izchisli'});
-  panel.append(element('p', {class: 'wb-note', text: 'Vektorat na istinnost na bulev polinom na v1..vm (m do 9): ' +
-                                                    'termove, sabrani s "+", napr. v1v3+v2+1.'}),
-               element('div', {class: 'wb-row'}, labelled('m', m), labelled('Polinom', text), go), fault, out);
+  const note = element('p', {class: 'wb-note'});
+  const describe = (most) => {
+    note.textContent = `Vektorat na istinnost na bulev polinom na v1..vm${most === undefined ? '' : ` (m do ${most})`}: ` +
+        'termove, sabrani s "+", napr. v1v3+v2+1.';
+  };
+  describe();
+  started.then(() => {
+    describe(limits.polynomial_m[1]);
+    [m.min, m.max] = limits.polynomial_m.map(String);
+  });
+  panel.append(note, element('div', {class: 'wb-row'}, labelled('m', m), labelled('Polinom', text), go), fault, out);
   const run = () => {
     if (!api) {
       started.then(run);
@@ -23,22 +31,26 @@ function build(panel) {
     out.textContent = '';
     fault.textContent = '';
     const mm = integer(m);
-    if (!(mm >= 0 && mm <= 9)) {
-      fault.textContent = 'm e ot 0 do 9.';
+    const [least, most] = limits.polynomial_m;
+    if (!(mm >= least && mm <= most)) {
+      fault.textContent = `m e ot ${least} do ${most}.`;
       return;
     }
     const result = JSON.parse(api.vector(mm, text.value));
     if (result.column !== undefined) {
-      fault.textContent = `Polinomat ne se chete na myasto ${result.column}: ${polynomialFault(result.message)}.`;
+      fault.textContent = `Polinomat ne se chete na myasto ${result.column}: ${faultText(result, {m: mm})}.`;
       return;
     }
     out.append(answer('Vektorat na polinoma', result.vector));
     out.append(element('p', {class: 'wb-note', text: `Polinom: ${result.polynomial}; ${1 << mm} pozitsii.`}));
     if (mm <= 5) {
       const names = Array.from({length: mm}, (_, i) => `v${i + 1}`);
-      let html = '<h3>Tablitsa na istinnost</h3><div class="wb-table-box"><table class="wb-table"><thead><tr>' +
+      // The variables and the terms under headings of their own: a term v1 is not the column v1.
+      let html = '<h3>Tablitsa na istinnost</h3><div class="wb-table-box"><table class="wb-table"><thead>' +
+          (mm > 0 ? `<tr><th colspan="${mm}">promenlivi</th>` : '<tr>') +
+          `<th colspan="${result.terms.length}">termove</th><th rowspan="2">sbor</th></tr><tr>` +
           names.map((n) => `<th>${n}</th>`).join('') +
-          result.terms.map((t) => `<th>${escapeHtml(t.term)}</th>`).join('') + '<th>sbor</th></tr></thead><tbody>';
+          result.terms.map((t) => `<th class="term">${escapeHtml(t.term)}</th>`).join('') + '</tr></thead><tbody>';
       for (let j = 0; j < (1 << mm); ++j) {
         html += '<tr>' + names.map((_, i) => `<td>${(j >> (mm - 1 - i)) & 1}</td>`).join('') +
             result.terms.map((t) => `<td>${t.vector[j]}</td>`).join('') +
@@ -49,6 +61,13 @@ function build(panel) {
       out.insertAdjacentHTML('beforeend', gridHtml(result.vector, null, false, 'Vektorat kato mrezha'));
     }
   };
+  // No answer stays beside inputs it is not of (nor is copied from there).
+  const changed = () => {
+    out.textContent = '';
+    fault.textContent = '';
+  };
+  m.addEventListener('input', changed);
+  text.addEventListener('input', changed);
   go.addEventListener('click', run);
   text.addEventListener('keydown', (event) => { if (event.key === 'Enter') { run(); } });
   return {first: run};

@@ -4,6 +4,7 @@
 import {element} from '../dom.js';
 import {bar, gridHtml, legendHtml} from '../grid.js';
 import {api} from '../program.js';
+import {state} from '../state.js';
 import {buildDecoder} from './decoder.js';
 
 function tie(trace) {
@@ -35,12 +36,12 @@ function steps(box, trace, received) {
     html += `<details class="wb-degree" open data-step="${s}"><summary>Stepen ${step.degree}: ` +
         `${step.votes.length} monoma, po ${sums} proverochni sumi</summary>` +
         '<table class="wb-votes"><thead><tr><th>monom</th><th>glasove</th><th>1 / 0</th><th>reshenie</th></tr></thead><tbody>';
-    for (const v of step.votes) {
+    step.votes.forEach((v, i) => {
       html += `<tr class="${v.tied ? 'tie' : ''}"><td><button type="button" class="mono" data-step="${s}" ` +
-          `data-monomial="${v.monomial}" aria-expanded="false">${v.monomial}</button></td>` +
+          `data-vote="${i}" data-monomial="${v.monomial}" aria-expanded="false">${v.monomial}</button></td>` +
           `<td class="bar">${bar([['ones', v.ones], ['zeros', v.zeros]])}</td>` +
           `<td>${v.ones} / ${v.zeros}</td><td>${v.tied ? 'ravenstvo' : v.decision}</td></tr>`;
-    }
+    });
     html += '</tbody></table><div class="wb-sums-box"></div>';
     if (step.word_after) {
       html += `<p class="wb-note">Dumata sled stepenta (izvadeni monomite, reshili 1):</p>` +
@@ -55,6 +56,16 @@ function steps(box, trace, received) {
         `${c.tied ? 'ravenstvo' : c.decision}</p>${bar([['ones', c.ones], ['zeros', c.zeros]])}`;
   }
   box.innerHTML = html;
+  // The trace again with every check sum's positions and value, asked for at the first click
+  // (for RM(3,10) it is a megabyte).
+  let withSums = null;
+  const sumsOf = (step, vote) => {
+    if (!withSums) {
+      state.lastCheckSumsText = api.trace(0, trace.r, m, received, 1);
+      withSums = JSON.parse(state.lastCheckSumsText);
+    }
+    return withSums.degrees[step].votes[vote];
+  };
   // A monomial's check sums, and their positions on the word its degree voted on. (The box
   // is drawn again for every word: one handler, the last word's.)
   box.onclick = (event) => {
@@ -77,7 +88,8 @@ function steps(box, trace, received) {
     button.setAttribute('aria-expanded', 'true');
     const step = Number(button.dataset.step);
     const word = grids[step];
-    const sums = JSON.parse(api.checkSums(m, button.dataset.monomial));
+    const vote = sumsOf(step, Number(button.dataset.vote));
+    const sums = vote.check_sums;
     const highlight = (positions) => {
       const set = new Map(positions.map((p) => [p, 'hl']));
       target.innerHTML = gridHtml(word, set, false, `Dumata, glasuvala na stepen ${trace.degrees[step].degree}`);
@@ -85,7 +97,7 @@ function steps(box, trace, received) {
     const list = element('div', {class: 'wb-sums', role: 'list',
                                  'aria-label': `Proverochnite sumi na ${button.dataset.monomial}`});
     sums.forEach((positions, i) => {
-      const value = positions.reduce((x, p) => x ^ Number(word[p]), 0);
+      const value = vote.check_sum_values[i];
       const item = element('button', {type: 'button', role: 'listitem', 'aria-pressed': String(i === 0),
                                       text: `${positions.join('+')} = ${value}`});
       item.addEventListener('click', () => {
@@ -106,5 +118,5 @@ function steps(box, trace, received) {
 
 export default {
   id: 'reed', title: 'Dekodirane na Rid',
-  build: (panel) => buildDecoder(panel, {kind: 0, m: [1, 10], r: true, defaultM: 4, defaultR: 1, steps, tie}),
+  build: (panel) => buildDecoder(panel, {kind: 0, r: true, defaultM: 4, defaultR: 1, steps, tie}),
 };

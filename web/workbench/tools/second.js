@@ -44,5 +44,5 @@ function steps(box, trace) {
 
 export default {
   id: 'second', title: 'Dekodirane ot vtori tip',
-  build: (panel) => buildDecoder(panel, {kind: 1, m: [2, 9], fixedR: 2, defaultM: 4, steps, tie}),
+  build: (panel) => buildDecoder(panel, {kind: 1, fixedR: 2, defaultM: 4, steps, tie}),
 };

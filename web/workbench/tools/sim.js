@@ -4,7 +4,7 @@
 // rows as rmcodes-lab simulate writes them for the same arguments and seed.
 import {element, integer, labelled, numberInput} from '../dom.js';
 import {drawRun} from '../plot.js';
-import {api, programText} from '../program.js';
+import {api, codesText, faultText, limits, programText, started} from '../program.js';
 import {state} from '../state.js';
 
 const workerText = document.getElementById('workbench-worker').textContent;
@@ -12,6 +12,13 @@ const workerText = document.getElementById('workbench-worker').textContent;
 function build(panel) {
   const r = numberInput(2, 0, 10, 'r');
   const m = numberInput(5, 1, 10, 'm');
+  // The fields take what some decoder decodes; each one chosen is asked at Start.
+  started.then(() => {
+    const codes = limits.decoders;
+    m.min = String(Math.min(...codes.map((c) => c.m[0])));
+    m.max = String(Math.max(...codes.map((c) => c.m[1])));
+    r.max = String(Math.max(...codes.map((c) => c.r[1])));
+  });
   // The page's decoders by their number in the program (bit 2^number of the job's mask); the
   // soft ones take the LLRs of the same noise on AWGN.
   const checks = [['Rid', 1, true], ['vtori tip', 2, true], ['Adamar', 4, false], ['meko Rid', 8, false],
@@ -71,6 +78,19 @@ function build(panel) {
     download.href = URL.createObjectURL(new Blob([state.csv], {type: 'text/csv'}));
     download.hidden = false;
   }
+  function clear() {
+    plot.wbChart?.destroy();
+    plot.wbChart = null;
+    plot.textContent = '';
+    sameNote.textContent = '';
+    table.textContent = '';
+    state.csv = '';
+    if (download.href) {
+      URL.revokeObjectURL(download.href);
+      download.removeAttribute('href');
+    }
+    download.hidden = true;
+  }
   function finish(text) {
     status.textContent = text;
     start.disabled = false;
@@ -86,8 +106,8 @@ function build(panel) {
     const rr = integer(r);
     const mm = integer(m);
     const decoders = checks.filter(([, , box]) => box.checked);
-    if (!(mm >= 1 && mm <= 10 && rr >= 0 && rr <= mm)) {
-      fault.textContent = 'm e ot 1 do 10, a r ot 0 do m.';
+    if (!Number.isInteger(mm) || !Number.isInteger(rr)) {
+      fault.textContent = 'Zadayte r i m.';
       return;
     }
     if (decoders.length === 0) {
@@ -99,15 +119,18 @@ function build(panel) {
       return;
     }
     for (const [name, bit] of decoders) {
-      const text = api.decoderFault(Math.log2(bit), rr, mm);
-      if (text) {
-        fault.textContent = `Dekoderat ${name} ne dekodira RM(${rr},${mm}) (${text}).`;
+      const kind = Math.log2(bit);
+      if (api.decoderFault(kind, rr, mm)) {
+        // ML searches the cosets of RM(1,m) only where they are few: its codes are no range of m and r.
+        const codes = bit === 128 ? 'RM(r,m) s k - m - 1 <= 20 (vsyako r pri m <= 4, RM(2,5), RM(3,5), RM(2,6))'
+                                  : codesText(kind);
+        fault.textContent = `Dekoderat ${name} ne dekodira RM(${rr},${mm}): toy dekodira ${codes}.`;
         return;
       }
     }
     const parsed = JSON.parse(api.points(points.value));
     if (parsed.column !== undefined) {
-      fault.textContent = `Tochkite ne se chetat na myasto ${parsed.column}: ${parsed.message}.`;
+      fault.textContent = `Tochkite ne se chetat na myasto ${parsed.column}: ${faultText(parsed)}.`;
       return;
     }
     const ch = Number(channel.value);
@@ -122,15 +145,16 @@ function build(panel) {
       return;
     }
     job = {id: (job ? job.id : 0) + 1, r: rr, m: mm, decoders: decoders.reduce((s, [, bit]) => s | bit, 0),
-           channel: ch, points: parsed.points, seed: Math.max(0, integer(seed) || 0), maxWords, targetErrors,
-           blocksPerStep: 2};
+           channel: ch, points: parsed.points, seed: Math.max(0, integer(seed) || 0), maxWords, targetErrors};
     if (!worker) {
       worker = new Worker(URL.createObjectURL(new Blob([programText, '\n', workerText],
                                                        {type: 'text/javascript'})));
       worker.onmessage = onMessage;
     }
+    // Nothing of the run before stays: its plot, table and CSV go now, not at the first point.
     rows = [];
     header = '';
+    clear();
     progress.value = 0;
     start.disabled = true;
     stop.disabled = false;

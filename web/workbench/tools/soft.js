@@ -79,8 +79,10 @@ function build(panel) {
     const rows = result.results.map((res) => {
       const name = kNames[res.decoder] || res.decoder;
       if (res.fault) {
+        // Only ml leaves out codes of m <= 10: those of too many cosets of RM(1,m).
         return `<tr><th scope="row">${escapeHtml(name)}</th><td colspan="2" class="wb-note">` +
-            `ne se prilaga: ${escapeHtml(res.fault)}</td></tr>`;
+            'ne se prilaga: ML tarsi samo kodove s k - m - 1 &lt;= 20 (vsyako r pri m &lt;= 4, RM(2,5), RM(3,5), ' +
+            'RM(2,6))</td></tr>';
       }
       if (!res.decoded) {
         return `<tr><th scope="row">${escapeHtml(name)}</th><td>nedekodiruema (ravenstvo)</td>` +

@@ -14,7 +14,9 @@ namespace rmcodes {
 // Checks a polynomial in v1..vm by its grammar: terms joined by "+", each "1", "0" or a
 // product of variables "v1".."vm" (their numbers without a leading zero) written one after
 // the other; blanks and tabs between tokens are passed over. On success `compact` is the text
-// without them.
+// without them. Codes: "missing-before-plus", "missing-after-plus", "empty", "after-term"
+// (detail: the character), "variable-after-constant", "variable-number", "leading-zero" and
+// "not-a-variable" (detail: the variable), "no-place" (detail: the character).
 RMCODES_API bool CheckPolynomial(std::string_view text, int m, std::string& compact,
                                  TextFault& fault);
 

@@ -43,32 +43,48 @@ std::string AffineText(int m, const AffineFunction& function) {
 
 std::string ReedTraceJson(int m, int r, const std::uint8_t* received, bool checkSums) {
   const ReedTrace trace = TraceReed(m, r, received);
-  const auto vote = [&](const ReedTrace::MonomialVote& v, bool constant) {
+  // word: what the vote's degree voted on (the received word, or the word after the degree
+  // above), whose bits each check sum adds modulo 2.
+  const auto vote = [&](const ReedTrace::MonomialVote& v, const std::uint8_t* word) {
     std::string text = "{\"monomial\":\"" + MonomialTerm(m, v.monomial) +
-                       "\",\"ones\":" + Number(v.ones) + ",\"zeros\":" + Number(v.zeros) +
+                       "\",\"index\":" + Number(v.monomial) + ",\"ones\":" + Number(v.ones) +
+                       ",\"zeros\":" + Number(v.zeros) +
                        ",\"tied\":" + Flag(v.decision == kUndecided);
     if (v.decision != kUndecided) {
       text += ",\"decision\":" + Number(v.decision);
     }
-    if (checkSums && !constant) {
-      text += ",\"check_sums\":[" +
-              Joined(CheckSumPositions(m, v.monomial), ",",
-                     [](const auto& sum) { return "[" + Joined(sum, ",", Number) + "]"; }) +
-              "]";
+    if (checkSums && word != nullptr) {
+      const std::vector<std::vector<int>> sums = CheckSumPositions(m, v.monomial);
+      text +=
+          ",\"check_sums\":[" +
+          Joined(sums, ",", [](const auto& sum) { return "[" + Joined(sum, ",", Number) + "]"; }) +
+          "],\"check_sum_values\":[" +
+          Joined(sums, ",",
+                 [&](const std::vector<int>& sum) {
+                   int value = 0;
+                   for (const int position : sum) {
+                     value ^= word[position];
+                   }
+                   return Number(value);
+                 }) +
+          "]";
     }
     return text + "}";
   };
   std::string out = "{\"decoder\":\"reed\",\"r\":" + Number(r) + ",\"m\":" + Number(m) +
                     ",\"received\":\"" + Bits(received, std::size_t{1} << m) + "\",\"degrees\":[";
+  const std::uint8_t* votedOn = received;
   out += Joined(trace.degrees, ",", [&](const ReedTrace::DegreeStep& step) {
     std::string text = "{\"degree\":" + Number(step.degree) + ",\"votes\":[" +
-                       Joined(step.votes, ",", [&](const auto& v) { return vote(v, false); }) + "]";
+                       Joined(step.votes, ",", [&](const auto& v) { return vote(v, votedOn); }) +
+                       "]";
+    votedOn = step.wordAfter.data();
     if (!step.wordAfter.empty()) {
       text += ",\"word_after\":\"" + Bits(step.wordAfter) + "\"";
     }
     return text + "}";
   });
-  out += "],\"constant\":" + (trace.constantVoted ? vote(trace.constant, true) : "null") +
+  out += "],\"constant\":" + (trace.constantVoted ? vote(trace.constant, nullptr) : "null") +
          ",\"decoded\":" + Flag(trace.decoded);
   if (trace.decoded) {
     out += ",\"word\":\"" + Bits(trace.word) + "\",\"errors\":[" +
@@ -125,8 +141,9 @@ std::string HadamardTraceJson(int m, const std::uint8_t* received) {
       return std::string("null");
     }
     return "{\"value\":" + Number(static_cast<long>(p.value)) + ",\"place\":\"" +
-           AffineText(m, AffineFunction{0, static_cast<unsigned>(p.place)}) + "\",\"function\":\"" +
-           AffineText(m, PeakFunction(p)) + "\"}";
+           AffineText(m, AffineFunction{0, static_cast<unsigned>(p.place)}) +
+           "\",\"index\":" + Number(p.place) + ",\"function\":\"" + AffineText(m, PeakFunction(p)) +
+           "\"}";
   };
   std::string out = "{\"decoder\":\"hadamard\",\"r\":1,\"m\":" + Number(m) + ",\"received\":\"" +
                     Bits(received, positions) + "\",\"largest\":" + peak(peaks.largest) +

@@ -15,9 +15,9 @@ namespace rmcodes {
 // Reed's majority logic on RM(r,m), m <= 10: per degree, each monomial's votes and decision and
 // the word after the degree; with checkSums, the positions each check sum adds.
 RMCODES_API std::string ReedTraceJson(int m, int r, const std::uint8_t* received, bool checkSums);
-// The second type on RM(2,m), 3 <= m <= 9 (m = 2 has no 3-flat): the counts per level and the
-// pair votes of each corrected position; "codeword":false when the levels' word is not in the
-// code. Empty when there is no memory for the pair table.
+// The second type on RM(2,m), 3 <= m <= 9 (CodesOf): the counts per level and the pair votes of
+// each corrected position; "codeword":false when the levels' word is not in the code. Empty
+// when there is no memory for the pair table.
 RMCODES_API std::string SecondTypeTraceJson(int m, const std::uint8_t* received);
 // RM(1,m), m <= 10, by the Hadamard transform: the largest and second magnitudes, a tie.
 RMCODES_API std::string HadamardTraceJson(int m, const std::uint8_t* received);

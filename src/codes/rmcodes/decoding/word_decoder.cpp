@@ -121,31 +121,48 @@ bool DecoderFromName(std::string_view name, DecoderKind& decoder) {
   return false;
 }
 
+DecoderCodes CodesOf(DecoderKind decoder) {
+  // The soft decoders take every code up to m = 10; ml only those of few cosets besides.
+  if (SoftChoice choice; SoftChoiceOf(decoder, choice)) {
+    return {0, RecursiveDecoder::kMaxVariables, 0, RecursiveDecoder::kMaxVariables};
+  }
+  switch (decoder) {
+    case DecoderKind::Reed:
+      return {0, ReedDecoder::kMaxVariables, 0, ReedDecoder::kMaxVariables};
+    case DecoderKind::SecondType:
+      // For m = 2 there is no 3-flat: every vote is undecided and no word is ever decoded.
+      return {3, FlatDecoder::kMaxVariables, 2, 2};
+    case DecoderKind::Hadamard:
+      return {1, ReedDecoder::kMaxVariables, 1, 1};
+    default:
+      break;
+  }
+  return {};
+}
+
 std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m) {
   if (SoftChoice choice; SoftChoiceOf(decoder, choice)) {
     return SoftRangeFault(choice, Code{r, m});
   }
+  if (decoder != DecoderKind::Reed && decoder != DecoderKind::SecondType &&
+      decoder != DecoderKind::Hadamard) {
+    return "no such decoder";
+  }
+  const DecoderCodes codes = CodesOf(decoder);
+  if (m >= codes.leastM && m <= codes.mostM && r >= codes.leastR && r <= codes.mostR && r <= m) {
+    return "";
+  }
   switch (decoder) {
     case DecoderKind::Reed:
-      if (m < 0 || m > ReedDecoder::kMaxVariables || r < 0 || r > m) {
-        return "reed decodes RM(r,m), 0 <= r <= m <= 10";
-      }
-      return "";
+      return "reed decodes RM(r,m), 0 <= r <= m <= 10";
     case DecoderKind::SecondType:
-      // For m = 2 there is no 3-flat: every vote is undecided and no word is ever decoded.
-      if (r != 2 || m < 3 || m > FlatDecoder::kMaxVariables) {
-        return "second-type decodes RM(2,m), 3 <= m <= 9";
-      }
-      return "";
+      return "second-type decodes RM(2,m), 3 <= m <= 9";
     case DecoderKind::Hadamard:
-      if (r != 1 || m < 1 || m > ReedDecoder::kMaxVariables) {
-        return "hadamard decodes RM(1,m), 1 <= m <= 10";
-      }
-      return "";
+      return "hadamard decodes RM(1,m), 1 <= m <= 10";
     default:
       break;
   }
-  return "no such decoder";
+  return "";
 }
 
 WordDecoder::WordDecoder(DecoderKind decoder, int r, int m)

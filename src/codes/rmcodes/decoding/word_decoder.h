@@ -42,8 +42,18 @@ RMCODES_API bool TakesReals(DecoderKind decoder);
 RMCODES_API std::string_view DecoderName(DecoderKind decoder);
 // False when the name is none of them.
 RMCODES_API bool DecoderFromName(std::string_view name, DecoderKind& decoder);
-// Empty when the decoder decodes RM(r,m); else why not, in a sentence without its period
-// ("second-type decodes RM(2,m), 3 <= m <= 9").
+// The codes a decoder decodes: RM(r,m) with leastM <= m <= mostM and leastR <= r <= mostR,
+// r <= m.
+struct DecoderCodes {
+  int leastM = 0;
+  int mostM = 0;
+  int leastR = 0;
+  int mostR = 0;
+};
+RMCODES_API DecoderCodes CodesOf(DecoderKind decoder);
+// Empty when the decoder decodes RM(r,m) (CodesOf holds it, and for ml its cosets are few
+// enough: MlRangeFault); else why not, in a sentence
+// without its period ("second-type decodes RM(2,m), 3 <= m <= 9").
 RMCODES_API std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m);
 
 // What a decoding found. The second type's levels always agree on some word, but beyond the

@@ -122,7 +122,7 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
     for (;;) {
       const std::size_t colon = item.find(':', from);
       if (count == 3) {
-        error = {"", 0, column, "a range has three parts, start:step:stop"};
+        error = {"", 0, column, "a range has three parts, start:step:stop", "range-parts"};
         return false;
       }
       parts[count++] = item.substr(from, colon - from);
@@ -132,7 +132,7 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
       from = colon + 1;
     }
     if (count == 2) {
-      error = {"", 0, column, "a range has three parts, start:step:stop"};
+      error = {"", 0, column, "a range has three parts, start:step:stop", "range-parts"};
       return false;
     }
     Decimal numbers[3];
@@ -140,7 +140,8 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
     for (int p = 0; p < count; ++p) {
       if (!ReadDecimal(parts[p], numbers[p])) {
         error = {"", 0, column + static_cast<int>(offset),
-                 "not a decimal number: '" + std::string(parts[p]) + "'"};
+                 "not a decimal number: '" + std::string(parts[p]) + "'", "not-a-number",
+                 std::string(parts[p])};
         return false;
       }
       offset += parts[p].size() + 1;
@@ -157,15 +158,17 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
       std::int64_t last = 0;
       if (!Rescale(numbers[0], scale, first) || !Rescale(numbers[1], scale, step) ||
           !Rescale(numbers[2], scale, last)) {
-        error = {"", 0, column, "a range's numbers have too many digits together"};
+        error = {"", 0, column, "a range's numbers have too many digits together",
+                 "range-digits"};
         return false;
       }
       if (step <= 0 || first > last) {
-        error = {"", 0, column, "a range needs step > 0 and start <= stop"};
+        error = {"", 0, column, "a range needs step > 0 and start <= stop", "range-order"};
         return false;
       }
       if ((last - first) / step + 1 + static_cast<std::int64_t>(values.size()) > kMaxPoints) {
-        error = {"", 0, column, "more than " + std::to_string(kMaxPoints) + " points"};
+        error = {"", 0, column, "more than " + std::to_string(kMaxPoints) + " points",
+                 "too-many-points", std::to_string(kMaxPoints)};
         return false;
       }
       for (std::int64_t units = first; units <= last; units += step) {
@@ -173,13 +176,15 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
       }
     }
     if (static_cast<int>(values.size()) > kMaxPoints) {
-      error = {"", 0, column, "more than " + std::to_string(kMaxPoints) + " points"};
+      error = {"", 0, column, "more than " + std::to_string(kMaxPoints) + " points",
+                 "too-many-points", std::to_string(kMaxPoints)};
       return false;
     }
     // Each point once: a repeated one would give two rows of one key, which merge refuses.
     for (std::size_t v = itemStart; v < values.size(); ++v) {
       if (!seen.insert(values[v]).second) {
-        error = {"", 0, column, "the point " + ShortestDecimal(values[v]) + " is given twice"};
+        error = {"", 0, column, "the point " + ShortestDecimal(values[v]) + " is given twice",
+                 "repeated-point", ShortestDecimal(values[v])};
         return false;
       }
     }

@@ -10,7 +10,9 @@
 namespace rmcodes {
 
 // A fault of a list: the column (1-based, in the text given) and the message; file and line
-// are left to the caller, who knows where the list came from.
+// are left to the caller, who knows where the list came from. Codes: "range-parts",
+// "not-a-number" (detail: the text that is not), "range-digits", "range-order",
+// "too-many-points" (detail: the most points), "repeated-point" (detail: the point).
 using ParameterListError = TextFault;
 
 // The points of a simulation from their text: a comma-separated list of items, each a decimal

@@ -21,6 +21,8 @@ bool ReadBits(std::string_view text, int most, bool lineEnds, const std::string&
     if (stray || bits == most) {
       fault.column = static_cast<int>(i) + 1;
       fault.message = stray ? ShownCharacter(c) + " is not a bit" : tooMany;
+      fault.code = stray ? "not-a-bit" : "bit-count";
+      fault.detail = stray ? ShownCharacter(c) : "";
       return false;
     }
     into[bits++] = static_cast<std::uint8_t>(c - '0');
@@ -66,6 +68,8 @@ bool ReadWord(std::string_view line, int positions, std::uint8_t* into, TextFaul
     fault.column = static_cast<int>(line.size()) + 1;
     fault.message =
         "the word holds " + std::to_string(bits) + " bits, not " + std::to_string(positions);
+    fault.code = "bit-count";
+    fault.detail.clear();
     return false;
   }
   return true;
@@ -87,6 +91,8 @@ bool ReadVector(std::string_view text, int maxVariables, std::uint8_t* into, int
     fault.column = 0;
     fault.message = "the vector holds " + std::to_string(bits) +
                     " bits: its length must be a power of two, 1 to " + std::to_string(most);
+    fault.code = "bit-count";
+    fault.detail.clear();
     return false;
   }
   return true;

@@ -15,7 +15,7 @@ namespace rmcodes {
 // Reads a word of `positions` bits from a line: blanks and tabs are passed over (words are
 // printed in groups), a CR at the end is the rest of a CR LF line end, and any other character
 // than 0 or 1, or another number of bits, is a fault (column and message set). `into` holds
-// room for positions entries.
+// room for positions entries. Codes: "not-a-bit" (detail: the character), "bit-count".
 RMCODES_API bool ReadWord(std::string_view line, int positions, std::uint8_t* into,
                           TextFault& fault);
 
