@@ -1,6 +1,23 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where: the tool and its man page (component tool), and the
 # codes library with its headers, CMake package and pkg-config file (component dev).
 include(CMakePackageConfigHelpers)
+
+# A shared library installed under a prefix of its own is found by the programs beside it
+# through a relative run path ($ORIGIN/../lib), so the prefix can move. Installed to a folder
+# the dynamic linker searches anyway (a Debian package under /usr) the programs carry no run
+# path, as Debian's policy asks.
+if(BUILD_SHARED_LIBS)
+  file(RELATIVE_PATH RMCODES_LIBDIR_FROM_BINDIR "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_LIBDIR}")
+  list(FIND CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES "${CMAKE_INSTALL_FULL_LIBDIR}" RMCODES_LIBDIR_IS_SYSTEM)
+  if(RMCODES_LIBDIR_IS_SYSTEM EQUAL -1 AND NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    set_target_properties(rmcodes PROPERTIES INSTALL_RPATH "$ORIGIN/${RMCODES_LIBDIR_FROM_BINDIR}")
+    if(TARGET rmcodes-lab)
+      set_target_properties(rmcodes-lab PROPERTIES
+        INSTALL_RPATH "$ORIGIN/${RMCODES_LIBDIR_FROM_BINDIR}")
+    endif()
+  endif()
+endif()
 
 install(TARGETS rmcodes RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 if(TARGET rmcodes-lab)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack -G DEB` in the build directory: rmcodes_<version>_<arch>.deb with the tool, its man
 # pages and the README, and rmcodes-dev_<version>_<arch>.deb with the codes library, its
 # headers and its CMake and pkg-config files.
@@ -12,7 +13,9 @@ set(CPACK_COMPONENTS_ALL tool dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/rmcodes")
+# Each package's first line of description is its own synopsis: CPack puts the project's
+# summary in front of a package's description unless the summary is its own default.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 

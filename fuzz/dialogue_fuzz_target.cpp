@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole dialogue, from the main menu, on one input through the stream port: the pause
 // reads nothing, and the end of the input ends the run as it does in the tool.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole dialogue through the terminal port, in the key loop the tool runs: bytes, time
 // passing, resizes and resumptions from the input, each redraw interrupting whatever key is
 // half decoded. What must hold besides no fault: a wait for the rest of a key is never longer

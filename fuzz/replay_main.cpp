@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays seed files through the fuzz target without libFuzzer, so the seeds run as a test
 // under any compiler. Arguments: files or folders of files.
 #include <cstdint>

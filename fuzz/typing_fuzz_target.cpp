@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typing at a terminal: bytes with time passing between them and resizes, through the key
 // decoder, the line editor and the screen cursor, with the console's own redraw. What must
 // always hold: the stored line is at most 126 printable ASCII characters, and the echo, played

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures the web page in headless Chromium (a benchmark, not a test): the time from opening
 // the page to the first prompt, and the time from the Enter that ends a word to its decoded
 // result written by the program, for second-type decoding at m = 9 (and at m = 4, for what is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puts the page together: web/page.html with the terminal's script and style, the program
 // (its wasm inside), the page's script and the workbench (web/workbench/main.js and the
 // modules it imports, bundled into one script) inlined, into one HTML file that needs nothing

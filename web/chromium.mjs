@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser the page's tests and benchmark drive: Debian's Chromium, found by a setting
 // (RMCODES_CHROMIUM) or on the PATH, never one a tool downloads, headless, with a fresh profile.
 import {execFileSync} from 'node:child_process';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the program: a terminal from xterm.js, the keys handed to the program as
 // bytes, its output written to the terminal, its notes on the status line, and a new run
 // after the program has ended. The page keeps the browser's ways: the clipboard keys, Tab

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rmcodes-lab decode's throughput against the decoder's own time per word, for each decoder
 // at its largest m: on one thread the batch path should cost little beyond the decoding
 // (reading and checking the text, writing the result), and on every core it should scale.

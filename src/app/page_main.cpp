@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry of the page: the page calls rmcodes_run for each run of the dialogue; it returns
 // the exit status, 0 after choice 5.
 #include <emscripten.h>

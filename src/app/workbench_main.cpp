@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The workbench's side of the page: plain functions of the codes library for the page's script
 // and its simulation worker, each taking and returning text (JSON, or a CSV row). Built
 // without Asyncify, since nothing here waits: a call runs to its end and returns.
@@ -23,6 +24,7 @@
 #include "rmcodes/sim/point_plan.h"
 #include "rmcodes/sim/random.h"
 #include "rmcodes/sim/rm_encoder.h"
+#include "rmcodes/sim/run_identity.h"
 #include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
@@ -86,6 +88,8 @@ struct Simulation {
   std::uint64_t seed = 0;
   std::uint64_t point = 0;
   std::optional<SerialPoint> serial;
+  std::vector<double> points;  // the run's, for the columns that name it
+  RunIdentity run;
 };
 Simulation simulation;
 
@@ -307,6 +311,19 @@ EMSCRIPTEN_KEEPALIVE void rm_sim_begin(int r, int m, int decoders, int channel, 
   plan.maxWords = static_cast<std::uint64_t>(maxWords);
   plan.targetErrors = static_cast<std::uint64_t>(targetErrors);
   simulation.serial.emplace(setup, simulation.seed, simulation.point, plan);
+  simulation.run.maxWords = plan.maxWords;
+  simulation.run.targetErrors = plan.targetErrors;
+  simulation.run.points = PointListIdentity(simulation.points);
+  simulation.run.version = std::string(DrawsVersion());
+}
+
+// The run's points, given one by one before its first point begins, for the columns that name
+// the run: rm_sim_points_clear, then rm_sim_points_add for each.
+EMSCRIPTEN_KEEPALIVE void rm_sim_points_clear() {
+  simulation.points.clear();
+}
+EMSCRIPTEN_KEEPALIVE void rm_sim_points_add(double point) {
+  simulation.points.push_back(point);
 }
 
 // Runs up to `blocks` blocks of the point; 1 when the point is done.
@@ -329,13 +346,13 @@ EMSCRIPTEN_KEEPALIVE const char* rm_sim_rows() {
     row.parameter = simulation.setup.parameter;
     row.seed = simulation.seed;
     row.counts = simulation.serial->Counts()[d];
-    out += SimulationCsvRow(row) + "\n";
+    out += SimulationCsvRow(row) + RunColumnsText(simulation.run) + "\n";
   }
   return Answer(out);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* rm_sim_header() {
-  return Answer(std::string(SimulationCsvHeader()));
+  return Answer(RunCsvHeader());
 }
 
 }  // extern "C"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "boolean/boolean_screens.h"
 
 #include <array>

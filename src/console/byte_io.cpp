@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/byte_io.h"
 
 #include <istream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/line_buffer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's operating-system side in a web page: the page's terminal (xterm.js) in place
 // of a POSIX terminal. Built with Emscripten and Asyncify, so that a wait for a key suspends
 // the program while the page goes on; the page hands its keys, its width, its output sink and

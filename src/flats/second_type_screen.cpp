@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flats/second_type_screen.h"
 
 #include <array>

@@ -14,7 +14,7 @@
 #include "lab/decode_command.h"
 #include "lab/lab_status.h"
 #include "lab/merge_command.h"
-#include "lab/run_columns.h"
+#include "rmcodes/sim/run_identity.h"
 #include "lab/simulate_command.h"
 #include "lab/table_commands.h"
 #include "lab/trace_command.h"
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
       "Reed-Muller codes"};
   app.require_subcommand(0, 1);
   app.set_help_all_flag("--help-all", "Every subcommand's help");
-  app.set_version_flag("--version", "rmcodes-lab " + std::string(LabVersion()),
+  app.set_version_flag("--version", "rmcodes-lab " + std::string(DrawsVersion()),
                        "The version of rmcodes-lab");
 
   DecodeOptions decode;

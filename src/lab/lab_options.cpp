@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/lab_options.h"
 
 #include "rmcodes/sim/parameter_list.h"

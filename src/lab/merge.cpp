@@ -237,13 +237,13 @@ bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRo
       }
       Parser parser(input.name, number, error);
       if (!header) {
-        if (line != LabCsvHeader()) {
+        if (line != RunCsvHeader()) {
           return parser.Fail(1, "expected the header line of simulate's CSV");
         }
         header = true;
         continue;
       }
-      if (line == LabCsvHeader()) {
+      if (line == RunCsvHeader()) {
         continue;  // shards' outputs written one after the other, each with its header
       }
       SimulationRow row;

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <istream>
 #include <string>
 #include <vector>
 
-#include "lab/run_columns.h"
+#include "rmcodes/sim/run_identity.h"
 #include "rmcodes/base/text_fault.h"
 #include "rmcodes/sim/simulation_csv.h"
 

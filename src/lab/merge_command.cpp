@@ -6,7 +6,7 @@
 #include "lab/input_files.h"
 #include "lab/lab_status.h"
 #include "lab/merge.h"
-#include "lab/run_columns.h"
+#include "rmcodes/sim/run_identity.h"
 
 namespace rmcodes {
 
@@ -33,7 +33,7 @@ int RunMergeCommand(const MergeOptions& options) {
     return DataFault(error);
   }
   const std::string runColumns = RunColumnsText(run);
-  std::cout << LabCsvHeader() << "\n";
+  std::cout << RunCsvHeader() << "\n";
   for (const SimulationRow& row : rows) {
     std::cout << SimulationCsvRow(row) << runColumns << "\n";
   }

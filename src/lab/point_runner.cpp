@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lab/point_runner.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 
 #include "lab/lab_status.h"
 #include "lab/point_runner.h"
-#include "lab/run_columns.h"
+#include "rmcodes/sim/run_identity.h"
 
 namespace rmcodes {
 
@@ -104,8 +104,8 @@ int RunSimulateCommand(const SimulateOptions& options) {
   errno = 0;
   const std::string runColumns =
       RunColumnsText(RunIdentity{options.maxWords, options.targetErrors,
-                                 PointListIdentity(run.parameters), std::string(LabVersion())});
-  std::cout << LabCsvHeader() << "\n" << std::flush;
+                                 PointListIdentity(run.parameters), std::string(DrawsVersion())});
+  std::cout << RunCsvHeader() << "\n" << std::flush;
   bool outputLost = !std::cout;
   int lostError = errno;  // the failed write's reason, before other calls can change it
   const auto emit = [&](const SimulationRow& row) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "params/params_screens.h"
 
 #include <algorithm>

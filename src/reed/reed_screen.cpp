@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reed/reed_screen.h"
 
 #include <array>

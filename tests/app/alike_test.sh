@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One dialogue per screen, typed in a real terminal (tmux) and piped in: both must leave the
 # same final screen text. Usage: alike_test.sh path/to/rmcodes
 set -u

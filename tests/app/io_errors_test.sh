@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Failed reads and writes end the run with status 1 and one line naming the cause; a long
 # input line is named on standard error; a descriptor that is only not ready is waited on. Usage: io_errors_test.sh path/to/rmcodes
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool on a bare pseudo-terminal, for the cases a terminal multiplexer cannot time or
 // hold still. Usage:
 //   pty_probe stop-race TOOL TRIALS  TSTP, CONT, TSTP sent close together, TRIALS times; the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs after the real-terminal tests, however they ended: a test killed on its timeout never
 # runs its exit trap, so its tmux server (with the shells and tools in its panes, which end on
 # the server's hangup) and its directory are ended and removed here.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tool in a real terminal: tmux on a private socket, 80 x 30, a plain shell without line
 # editing in the pane, so that the terminal's mode seen between commands is the cooked one.
 # Usage: terminal_test.sh path/to/rmcodes

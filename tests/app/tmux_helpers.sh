@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the real-terminal tests: a private tmux server, its screen, and waiting for text.
 # Needs: tool (the executable's path). Sets: failures.
 # The server's socket lies in a directory under RMCODES_TERMINAL_WORK when given (the test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terms written as the polynomial of a vector writes them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/decoding/trace_json.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/answers.h"
 
 #include <gtest/gtest.h>

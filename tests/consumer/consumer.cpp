@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Uses the codes library through its installed headers alone, and checks what it gets.
 #include <rmcodes/boolean/polynomial_evaluation.h>
 #include <rmcodes/boolean/polynomial_of_vector.h>

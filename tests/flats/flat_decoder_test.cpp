@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/flats/flat_decoder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "flats/popcount_flat_decoder.h"
 
 #include <bit>
+
+#include "rmcodes/base/clones.h"
 
 namespace rmcodes::testing {
 
@@ -97,9 +100,7 @@ std::int32_t PopcountFlatDecoder::DecideTwoFlat(std::int32_t p1, std::int32_t p2
 
 // The votes are counted with popcounts; on x86-64 a copy built for the POPCNT instruction is
 // chosen at run time where the processor has it.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("popcnt", "default")))
-#endif
+RMCODES_POPCNT_CLONES
 void PopcountFlatDecoder::DecideDirection(int d) {
   // pairParity bit q: the parity on {q, q ^ d}. The planes through d are {0, d, e, e ^ d};
   // the coset of such a plane through p has the parity u(p) ^ u(p ^ e), u = pairParity.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flats/reference_flat_levels.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second-type trace against a straightforward count of every level by the flat levels as
 // first written, and its result against the reference decoding.
 #include <gtest/gtest.h>

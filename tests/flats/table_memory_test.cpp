@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pair table's rows are the only memory the tool takes from the heap while decoding; this
 // program's allocator refuses them on request, to show that running out is reported and that
 // nothing taken before the refusal is kept.

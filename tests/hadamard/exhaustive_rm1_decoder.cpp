@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hadamard/exhaustive_rm1_decoder.h"
 
 #include <limits>

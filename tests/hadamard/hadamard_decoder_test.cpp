@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transform decoder against the exhaustive search over all codewords: the same answer, the
 // same codeword, and the peaks it reports are the correlations of the nearest codewords.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Walsh spectrum against its definition, and its nonlinearity and nearest affine function
 // against the distances to every affine function.
 #include <gtest/gtest.h>

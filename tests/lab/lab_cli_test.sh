@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # rmcodes-lab as a script meets it: every subcommand's --help, and each kind of fault with
 # its message (naming the file, line and column where it lies) and its exit status: 1 for
 # bad data, 2 for bad usage.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -46,7 +47,7 @@ std::string Untimed(const std::vector<SimulationRow>& rows) {
 
 // The lab's CSV of the rows, as simulate writes it, with the run's columns of one run.
 std::string Csv(const std::vector<SimulationRow>& rows) {
-  std::string text = LabCsvHeader() + "\n";
+  std::string text = RunCsvHeader() + "\n";
   for (const SimulationRow& row : rows) {
     text += SimulationCsvRow(row) + RunColumnsText(RunIdentity{0, 0, "1:0", "test"}) + "\n";
   }
@@ -293,7 +294,7 @@ TEST(MergeTest, ShardsOfATargetRunEachStopAtTheirShare) {
 }
 
 TEST(MergeTest, FaultyInputsAreNamedWithTheirPlace) {
-  const std::string header = LabCsvHeader() + "\n";
+  const std::string header = RunCsvHeader() + "\n";
   // The run's columns: the stop rules, the point list's identity, the version.
   const std::string run = ",100,0,1:ab,0.3.0\n";
   const std::string row1 =

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The packed decoder against the byte-per-position decoder it replaced: the same answer and
 // the same decoded word on every word it is given.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trace of Reed's decoding: its votes are the decoder's (a tie exactly when the decoder
 // fails, and the codeword of its decisions is the decoder's word), its counts are whole, and
 // the check sums are the textbook's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reed/reference_reed_decoder.h"
 
 #include <algorithm>

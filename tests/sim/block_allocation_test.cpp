@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A block of words takes no memory from the heap once its runner is made: this program's
 // allocator counts every allocation, whichever form of new takes it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page in a real browser: Debian's Chromium, headless, driven by puppeteer-core. Keys
 // are typed into the page's terminal and its lines read back; every dialogue of the
 // terminal-and-pipe test must leave the screen the tool leaves through a pipe.

@@ -18,6 +18,8 @@ const started = createWorkbench().then((module) => {
     step: module.cwrap('rm_sim_step', 'number', ['number']),
     rows: module.cwrap('rm_sim_rows', 'string', []),
     header: module.cwrap('rm_sim_header', 'string', []),
+    pointsClear: module.cwrap('rm_sim_points_clear', null, []),
+    pointsAdd: module.cwrap('rm_sim_points_add', null, ['number']),
   };
 });
 
@@ -38,6 +40,9 @@ async function simulate(job) {
   const words = header.split(',').indexOf('words');  // the same column for every decoder
   const wordsOf = (rows) => Number(rows.split('\n')[0].split(',')[words]);
   postMessage({type: 'header', id: job.id, header});
+  // The whole list first: every row names the run by its points, as the lab's do.
+  program.pointsClear();
+  job.points.forEach((p) => program.pointsAdd(p));
   let reported = performance.now();
   for (let point = 0; point < job.points.length; ++point) {
     program.begin(job.r, job.m, job.decoders, job.channel, job.points[point], job.seed, point,

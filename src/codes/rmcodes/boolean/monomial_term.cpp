@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/boolean/monomial_term.h"
 
 #include "rmcodes/base/contract.h"

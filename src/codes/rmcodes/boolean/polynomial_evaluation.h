@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
@@ -25,7 +26,7 @@ class RMCODES_API PolynomialEvaluator {
   std::string_view BadTerm() const { return badTerm_; }
 
  private:
-  bool AddTerm(std::string_view term);
+  RMCODES_LOCAL bool AddTerm(std::string_view term);
 
   int positions_ = 0;
   std::array<std::array<std::uint8_t, kPositions>, kMaxVariables> variables_{};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/boolean/polynomial_of_vector.h"
 
 #include "rmcodes/base/contract.h"

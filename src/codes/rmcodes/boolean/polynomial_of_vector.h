@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,11 +23,13 @@ class RMCODES_API PolynomialOfVector {
   // when no coefficient is 1.
   std::string Compute(const std::uint8_t* vector, int m);
   // The coefficient of the monomial of position p (bit m - i of p set for each vi in it).
-  std::uint8_t Coefficient(int p) const { return coefficients_[p]; }
+  std::uint8_t Coefficient(int p) const {
+    return coefficients_[static_cast<std::size_t>(p)];
+  }
 
  private:
-  void VisitMonomials(int p);
-  void AddSubMonomials(int q);
+  RMCODES_LOCAL void VisitMonomials(int p);
+  RMCODES_LOCAL void AddSubMonomials(int q);
 
   int m_ = 0;
   int degree_ = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/decoding/word_decoder.h"
 
 #include <bit>

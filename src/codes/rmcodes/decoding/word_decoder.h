@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
@@ -96,7 +97,7 @@ class RMCODES_API WordDecoder {
   int Positions() const { return positions_; }
 
  private:
-  bool SecondTypeWordIsCodeword();
+  RMCODES_LOCAL bool SecondTypeWordIsCodeword();
 
   DecoderKind decoder_;
   int r_;

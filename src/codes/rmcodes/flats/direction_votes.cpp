@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/flats/direction_votes.h"
 
 #include <bit>
@@ -5,7 +6,7 @@
 #include <utility>
 
 #include "rmcodes/flats/lane_blocks.h"
-#include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/base/clones.h"
 
 // The pairs of a direction d, by transforms over the N = 2^(m-1) classes q of positions modulo
 // d. Let g(q) = (-1)^(parity on the pair q) and R(e) = sum over q of g(q) g(q+e). The plane
@@ -211,7 +212,7 @@ DirectionVotes::DirectionVotes(int m, const std::uint8_t* received)
   }
 }
 
-RMCODES_LANE_CLONES
+RMCODES_AVX2_CLONES
 void DirectionVotes::SetSigns(int group, std::array<int, kLanes>& tops) {
   const int first = group * kLanes;
   if (group > 0) {
@@ -270,7 +271,7 @@ void DirectionVotes::SetFirstGroupSigns(std::array<int, kLanes>& tops) {
   spectrum_ = signs_;
 }
 
-RMCODES_LANE_CLONES
+RMCODES_AVX2_CLONES
 void DirectionVotes::CountVotes() {
   const int n = classes_;
   Transform(spectrum_, n);
@@ -320,7 +321,7 @@ void DirectionVotes::CountVotes() {
 // p0 + c at column b0 + (c ^ lane), that is M with the lanes of row c permuted by c; and to
 // row b0 + (c ^ lane) at column p0 + c, the transpose of that, which is M with each lane
 // shifted across the rows by its number and then permuted likewise.
-RMCODES_LANE_CLONES
+RMCODES_AVX2_CLONES
 void DirectionVotes::FillTable(int group, int top, PairDecisionTable& table) const {
   const int first = group * kLanes;
   for (int block = 0; block < classes_; block += kLanes) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
@@ -31,12 +32,12 @@ class RMCODES_API DirectionVotes {
 
  private:
   // signs_ and spectrum_ for a group, and the highest bit of each of its directions.
-  void SetSigns(int group, std::array<int, kLanes>& tops);
-  void SetFirstGroupSigns(std::array<int, kLanes>& tops);
+  RMCODES_LOCAL void SetSigns(int group, std::array<int, kLanes>& tops);
+  RMCODES_LOCAL void SetFirstGroupSigns(std::array<int, kLanes>& tops);
   // The four transforms, then every pair's decision into decisions_.
-  void CountVotes();
+  RMCODES_LOCAL void CountVotes();
   // The decisions of a group above the first into the table.
-  void FillTable(int group, int top, PairDecisionTable& table) const;
+  RMCODES_LOCAL void FillTable(int group, int top, PairDecisionTable& table) const;
 
   int positions_;
   int classes_;

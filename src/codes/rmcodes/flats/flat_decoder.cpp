@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/flats/flat_decoder.h"
 
 #include "rmcodes/base/contract.h"
@@ -7,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/base/clones.h"
 
 namespace rmcodes {
 
@@ -21,7 +22,7 @@ int CheckedVariables(int m) {
 
 // How many of the first n entries of a table row (n a multiple of 16, at most 512) are 1; the
 // row's own entry, 2, counts nothing. Counted in sixteen byte lanes, none of which passes 32.
-RMCODES_LANE_CLONES
+RMCODES_AVX2_CLONES
 int CountOnes(const std::uint8_t* row, int n) {
   constexpr int kLanes = 16;
   std::array<std::uint8_t, kLanes> lanes{};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
@@ -48,9 +49,9 @@ class RMCODES_API FlatDecoder {
   using Packed = std::array<std::uint64_t, kWords>;
 
   // sum = from ^ (from translated by offset): bit p is the parity on {p, p ^ offset}.
-  void AddTranslate(const Packed& from, int offset, Packed& sum) const;
+  RMCODES_LOCAL void AddTranslate(const Packed& from, int offset, Packed& sum) const;
   // The coset parities of the plane {0, a, b, a ^ b}: bit p is the parity on p's coset.
-  void CosetParities(int a, int b, Packed& parities) const;
+  RMCODES_LOCAL void CosetParities(int a, int b, Packed& parities) const;
 
   int m_;
   int positions_;

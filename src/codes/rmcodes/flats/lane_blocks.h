@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -44,10 +46,10 @@ constexpr LaneRow LanesWithBit(std::index_sequence<L...>) {
 // Rows r and r + 2^B, for the r whose bit B is 0, exchange the lanes whose number has bit B.
 template <int B>
 [[gnu::always_inline]] inline void ExchangeAcrossRows(LaneBlock& block) {
-  constexpr int kStep = 1 << B;
+  constexpr std::size_t kStep = std::size_t{1} << B;
   constexpr LaneRow kMask = LanesWithBit<B>(std::make_index_sequence<kLaneCount>());
-  for (int base = 0; base < kLaneCount; base += 2 * kStep) {
-    for (int r = base; r < base + kStep; ++r) {
+  for (std::size_t base = 0; base < std::size_t{kLaneCount}; base += 2 * kStep) {
+    for (std::size_t r = base; r < base + kStep; ++r) {
       const LaneRow exchanged = (block[r] ^ block[r + kStep]) & kMask;
       block[r] ^= exchanged;
       block[r + kStep] ^= exchanged;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/flats/pair_decision_table.h"
 
 #include <algorithm>

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -25,12 +27,12 @@ class RMCODES_API PairDecisionTable {
   // Each expects a row taken by Create, and a column below the positions it was created for.
   std::uint8_t Get(int x, int y) const { return Row(x)[y]; }
   const std::uint8_t* Row(int x) const {
-    RMCODES_EXPECTS(x >= 0 && x < kRows && rows_[x] != nullptr);
-    return rows_[x].get();
+    RMCODES_EXPECTS(x >= 0 && x < kRows && rows_[static_cast<std::size_t>(x)] != nullptr);
+    return rows_[static_cast<std::size_t>(x)].get();
   }
   std::uint8_t* Row(int x) {
-    RMCODES_EXPECTS(x >= 0 && x < kRows && rows_[x] != nullptr);
-    return rows_[x].get();
+    RMCODES_EXPECTS(x >= 0 && x < kRows && rows_[static_cast<std::size_t>(x)] != nullptr);
+    return rows_[static_cast<std::size_t>(x)].get();
   }
   void Set(int x, int y, std::uint8_t decision) { Row(x)[y] = decision; }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/flats/second_type_decoder.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/lane_blocks.h"
-#include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/base/clones.h"
 
 // The votes of the pairs of a direction d are those of the flat decoder's direction votes: over
 // the N = 2^(m-1) classes q of positions modulo d, with g(q) = (-1)^(parity on the pair q),
@@ -184,11 +185,8 @@ template <int K, typename Body>
 
 }  // namespace
 
-// Lambdas are functions of their own, built for the baseline unless inlined into the clone.
-#define RMCODES_INLINE __attribute__((always_inline))
-
 // The passes over one group of sixteen directions, with the decoder's storage.
-struct SecondTypePasses {
+struct RMCODES_LOCAL SecondTypePasses {
   using Decoder = SecondTypeDecoder;
 
   // The stages of a transform over 2^kStages classes in up to three groups of up to three,
@@ -254,7 +252,7 @@ struct SecondTypePasses {
     Row* const halves = d.halves_.data();
     Row zeros{};  // per lane, the planes e != 0 with R(e) = 0
 
-    const auto firstValues = [&](int q0, Row* r) RMCODES_INLINE {
+    const auto firstValues = [&](int q0, Row* r) RMCODES_ALWAYS_INLINE {
       if constexpr (kUpper) {
         // Eight classes of one block: positions p0 + i, their partners in one block of sixteen.
         const int p0 = ClassPosition(q0, top);
@@ -277,12 +275,12 @@ struct SecondTypePasses {
         Load<P::kLow>(signs, q0, 1, r);  // m = 3: made one by one beforehand
       }
     };
-    const auto halveAndSquare = [&](int q, Row& v) RMCODES_INLINE {
+    const auto halveAndSquare = [&](int q, Row& v) RMCODES_ALWAYS_INLINE {
       const Row h = reinterpret_cast<Row>(reinterpret_cast<SignedRow>(v) >> 1);
       halves[q] = h;
       v = h * h;
     };
-    const auto sign = [&](int q, Row& v) RMCODES_INLINE {
+    const auto sign = [&](int q, Row& v) RMCODES_ALWAYS_INLINE {
       const SignedRow r = reinterpret_cast<SignedRow>(v);
       if (q == 0) {
         v = Row{};  // e = 0 is no plane
@@ -291,9 +289,9 @@ struct SecondTypePasses {
       zeros -= reinterpret_cast<Row>(r == 0);
       v = reinterpret_cast<Row>((r < 0) - (r > 0));
     };
-    const auto multiply = [&](int q, Row& v) RMCODES_INLINE { v *= halves[q]; };
+    const auto multiply = [&](int q, Row& v) RMCODES_ALWAYS_INLINE { v *= halves[q]; };
     // work holds N C / 2 by now.
-    const auto decide = [&](int q0, Row* r) RMCODES_INLINE {
+    const auto decide = [&](int q0, Row* r) RMCODES_ALWAYS_INLINE {
       const SignedRow bound =
           reinterpret_cast<SignedRow>(zeros * static_cast<std::uint16_t>(kN / 2));
       Row decided[kLowRows];
@@ -325,7 +323,7 @@ struct SecondTypePasses {
     if constexpr (P::kMiddle == 0) {
       // One group of stages: the first three transforms in one pass, the last in another,
       // since the bound needs every plane's R.
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         firstValues(q0, r);
         Stages<P::kLow>(r);
@@ -339,7 +337,7 @@ struct SecondTypePasses {
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
       });
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         for (int i = 0; i < kLowRows; ++i) {
@@ -351,16 +349,16 @@ struct SecondTypePasses {
     } else {
       // The stages above the lowest: the middle group alone, or the middle and high groups
       // with the step between two transforms fused into the high one.
-      const auto plainPass = [&]<int K>(int stride) RMCODES_INLINE {
-        ForEachSet<K>(kN, stride, [&](int q) RMCODES_INLINE {
+      const auto plainPass = [&]<int K>(int stride) RMCODES_ALWAYS_INLINE {
+        ForEachSet<K>(kN, stride, [&](int q) RMCODES_ALWAYS_INLINE {
           Row r[1 << K];
           Load<K>(work, q, stride, r);
           Stages<K>(r);
           Store<K>(work, q, stride, r);
         });
       };
-      const auto turnPass = [&]<int K>(int stride, auto step) RMCODES_INLINE {
-        ForEachSet<K>(kN, stride, [&](int q) RMCODES_INLINE {
+      const auto turnPass = [&]<int K>(int stride, auto step) RMCODES_ALWAYS_INLINE {
+        ForEachSet<K>(kN, stride, [&](int q) RMCODES_ALWAYS_INLINE {
           Row r[1 << K];
           Load<K>(work, q, stride, r);
           Stages<K>(r);
@@ -372,7 +370,7 @@ struct SecondTypePasses {
         });
       };
       // Up from the lowest group to the highest, turn with `step`, and back down to the middle.
-      const auto upAndBack = [&](auto step) RMCODES_INLINE {
+      const auto upAndBack = [&](auto step) RMCODES_ALWAYS_INLINE {
         if constexpr (P::kHigh == 0) {
           turnPass.template operator()<P::kMiddle>(kMiddleStride, step);
         } else {
@@ -382,14 +380,14 @@ struct SecondTypePasses {
         }
       };
       // T(g), its lowest stages on the signs as they are made.
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         firstValues(q0, r);
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
       });
       upAndBack(halveAndSquare);  // the rest of T(g), then T(h^2) down to its lowest stages
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         Stages<P::kLow>(r);
@@ -400,7 +398,7 @@ struct SecondTypePasses {
         Store<P::kLow>(work, q0, 1, r);
       });
       upAndBack(multiply);  // the rest of T(s), then T(S h) down to its lowest stages
-      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_INLINE {
+      ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         Stages<P::kLow>(r);
@@ -433,7 +431,7 @@ struct SecondTypePasses {
     }
   }
 
-  RMCODES_LANE_CLONES
+  RMCODES_AVX2_CLONES
   static void Decode(Decoder& d, int m, const std::uint8_t* received) {
     const int positions = 1 << m;
     std::memset(d.ownCounts_.data(), 0, positions * sizeof(Row));
@@ -474,7 +472,6 @@ struct SecondTypePasses {
   }
 };
 
-#undef RMCODES_INLINE
 
 bool SecondTypeDecoder::Decode(int m, const std::uint8_t* received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/flats/second_type_trace.h"
 
 #include <array>

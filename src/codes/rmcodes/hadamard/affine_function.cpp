@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/hadamard/affine_function.h"
 
 #include <bit>

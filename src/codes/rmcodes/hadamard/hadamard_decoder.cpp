@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/hadamard/hadamard_decoder.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
@@ -61,7 +62,7 @@ class RMCODES_API HadamardDecoder {
 
  private:
   template <typename Value>
-  bool Decide(const Value* spectrum);
+  RMCODES_LOCAL bool Decide(const Value* spectrum);
 
   int m_ = 0;
   // Every hard transform value lies within +-2^m.

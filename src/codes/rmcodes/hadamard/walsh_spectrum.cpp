@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/hadamard/walsh_spectrum.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/params/binomial_table.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/params/code_parameters.h"
 
 #include <utility>

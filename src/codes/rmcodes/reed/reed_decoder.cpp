@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/reed/reed_decoder.h"
 
 #include "rmcodes/words/bit_packing.h"
 #include "rmcodes/base/contract.h"
+#include "rmcodes/base/clones.h"
 #include "rmcodes/words/packed_bits.h"
 #include "rmcodes/words/packed_moebius.h"
 
@@ -24,12 +26,11 @@ std::uint64_t PositionMask(int m) {
   return m >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1 << m)) - 1;
 }
 
-// The voting is inlined whole into one function per instruction set (RMCODES_POPCOUNT_CLONES):
+// The voting is inlined whole into one function per instruction set (RMCODES_POPCNT_CLONES):
 // the folds and popcounts are all its cost.
-#define RMCODES_INLINE [[gnu::always_inline]] inline
 
 // The word index w with a 0 put in at bit b: the first of the pair of words that differ in b.
-RMCODES_INLINE int WithZeroBit(int w, int b) {
+RMCODES_ALWAYS_INLINE inline int WithZeroBit(int w, int b) {
   const int below = (1 << b) - 1;
   return ((w & ~below) << 1) | (w & below);
 }
@@ -39,7 +40,7 @@ RMCODES_INLINE int WithZeroBit(int w, int b) {
 // a fold need only keep the bits below its own in place: the later folds of its monomials are
 // along lower bits, and the numbering of the classes does not matter to their count.
 template <int Words>
-RMCODES_INLINE void Fold(const std::uint64_t* from, int bit, std::uint64_t* to) {
+RMCODES_ALWAYS_INLINE inline void Fold(const std::uint64_t* from, int bit, std::uint64_t* to) {
   constexpr int kHalf = Words / 2;
   if (bit >= 6) {
     // Along a bit of the word index: word pairs are added, and the bit leaves the index.
@@ -63,7 +64,7 @@ RMCODES_INLINE void Fold(const std::uint64_t* from, int bit, std::uint64_t* to) 
 
 // How many class parities would be odd after a fold along a bit of the word index.
 template <int Words>
-RMCODES_INLINE int OddClassesAcrossWords(const std::uint64_t* from, int wordBit) {
+RMCODES_ALWAYS_INLINE inline int OddClassesAcrossWords(const std::uint64_t* from, int wordBit) {
   int odd = 0;
   for (int w = 0; w < Words / 2; ++w) {
     const int zero = WithZeroBit(w, wordBit);
@@ -74,7 +75,7 @@ RMCODES_INLINE int OddClassesAcrossWords(const std::uint64_t* from, int wordBit)
 
 // The same for a fold along a bit inside the words.
 template <int Words>
-RMCODES_INLINE int OddClassesWithinWords(const std::uint64_t* from, int bit) {
+RMCODES_ALWAYS_INLINE inline int OddClassesWithinWords(const std::uint64_t* from, int bit) {
   int odd = 0;
   for (int w = 0; w < Words; ++w) {
     odd += std::popcount((from[w] ^ (from[w] >> (1 << bit))) & kLowHalves[bit]);
@@ -92,7 +93,7 @@ struct DegreeVotes {
   bool tied = false;
 
   // Each class casts 2^degree equal votes, so counting classes decides the same way.
-  RMCODES_INLINE void Vote(unsigned monomial, int oddClasses) {
+  RMCODES_ALWAYS_INLINE inline void Vote(unsigned monomial, int oddClasses) {
     tied |= 2 * oddClasses == classes;
     decided[monomial >> 6] |= std::uint64_t{2 * oddClasses > classes} << (monomial & 63);
   }
@@ -101,7 +102,7 @@ struct DegreeVotes {
   // from variable `from` onwards (bit m - i of a position is variable vi). folded: the
   // residual folded along the chosen ones, one class parity per bit, in Words machine words.
   template <int Words>
-  RMCODES_INLINE void InWords(const std::uint64_t* folded, int remaining, int from,
+  RMCODES_ALWAYS_INLINE inline void InWords(const std::uint64_t* folded, int remaining, int from,
                               unsigned monomial) {
     const int last = m - remaining + 1;
     if (remaining == 1) {
@@ -123,7 +124,7 @@ struct DegreeVotes {
   // every bit below the lowest one chosen; all bits the array can hold are counted and those
   // out of range masked off, which costs less than a loop of varying length.
   template <int Words>
-  RMCODES_INLINE void LastVariable(const std::uint64_t* folded, int from, unsigned monomial) {
+  RMCODES_ALWAYS_INLINE inline void LastVariable(const std::uint64_t* folded, int from, unsigned monomial) {
     const int top = m - from;  // the highest bit left
     // Bits of the word index are left only while no bit inside the words has been folded,
     // and then they are the low bits of the index, in place.
@@ -146,7 +147,7 @@ struct DegreeVotes {
 
   // The same once the class parities fit in one machine word: the bits of word in mask. Only
   // bits inside the word are left to fold, so at most six variables.
-  RMCODES_INLINE void InWord(int remaining, std::uint64_t word, std::uint64_t mask, int from,
+  RMCODES_ALWAYS_INLINE inline void InWord(int remaining, std::uint64_t word, std::uint64_t mask, int from,
                              unsigned monomial) {
     switch (remaining) {
       case 1:
@@ -165,7 +166,7 @@ struct DegreeVotes {
   }
 
   template <int Remaining>
-  RMCODES_INLINE void InWord(std::uint64_t word, std::uint64_t mask, int from, unsigned monomial) {
+  RMCODES_ALWAYS_INLINE inline void InWord(std::uint64_t word, std::uint64_t mask, int from, unsigned monomial) {
     // Inside one word the parities stay in place, and the mask keeps the meaningful ones.
     if constexpr (Remaining > 1) {
       for (int i = from; i <= m - Remaining + 1; ++i) {
@@ -195,7 +196,7 @@ struct DegreeVotes {
 
 // The set bits of `count` machine words. Built twice for the popcounts, here rather than in the
 // decoder's entry point: a function called from other files cannot be, with every compiler.
-RMCODES_POPCOUNT_CLONES
+RMCODES_POPCNT_CLONES
 int CountOnes(const std::uint64_t* words, int count) {
   int ones = 0;
   for (int i = 0; i < count; ++i) {
@@ -206,7 +207,7 @@ int CountOnes(const std::uint64_t* words, int count) {
 
 }  // namespace
 
-RMCODES_POPCOUNT_CLONES
+RMCODES_POPCNT_CLONES
 bool ReedDecoder::VoteDegree() {
   DegreeVotes votes{m_, 1 << (m_ - degree_), decided_.data()};
   switch (WordCount(m_)) {

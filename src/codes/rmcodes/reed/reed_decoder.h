@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
@@ -41,8 +42,8 @@ class RMCODES_API ReedDecoder {
 
   // Votes on every monomial of degree_, on the residual as it stands; sets decided_, and
   // returns false when a vote tied.
-  bool VoteDegree();
-  void SubtractDecided();
+  RMCODES_LOCAL bool VoteDegree();
+  RMCODES_LOCAL void SubtractDecided();
 
   int m_ = 0;
   int degree_ = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/reed/reed_trace.h"
 
 #include <algorithm>

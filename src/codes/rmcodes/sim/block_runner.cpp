@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/sim/block_runner.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 
 #include "rmcodes/words/bit_packing.h"
 #include "rmcodes/base/contract.h"
+#include "rmcodes/base/clones.h"
 #include "rmcodes/words/packed_bits.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/sim/simulation_csv.h"
@@ -71,7 +73,7 @@ BlockRunner::BlockRunner(const SimulationSetup& setup)
   }
 }
 
-RMCODES_POPCOUNT_CLONES
+RMCODES_POPCNT_CLONES
 void BlockRunner::CountBatch(int slot, int batch, DecoderCounts& c) {
   WordDecoder& decoder = *decoders_[slot];
   const bool soft = TakesReals(setup_.decoders[slot]) && !soft_.empty();

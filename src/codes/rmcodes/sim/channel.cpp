@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/sim/channel.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 #include <cstring>
 
 #include "rmcodes/base/contract.h"
-#include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/base/clones.h"
 #include "rmcodes/sim/normal_sampler.h"
 #include "rmcodes/soft/llr.h"
 #include "rmcodes/words/bit_packing.h"
@@ -42,7 +43,7 @@ constexpr int kGuideBits = 8;
 // The received reals of the AWGN, received[j] = (1 - 2 bit[j]) + sigma noise[j], and their
 // hard decisions packed (bit j set where received[j] < 0, the bits past count 0), in passes the
 // compiler runs on vectors, built for AVX2 and the baseline (the same IEEE operations in both).
-RMCODES_LANE_CLONES
+RMCODES_AVX2_CLONES
 void AddNoise(const std::uint8_t* __restrict bits, const double* __restrict noise, double sigma,
               int count, double* __restrict received, std::uint64_t* __restrict hard) {
   for (int j = 0; j < count; ++j) {
@@ -164,7 +165,7 @@ template <int Bits>
 // The positions in error of a word of n (or, for p above 1/2, those left as sent) into the
 // kMarkWords words of marks. Built twice for the popcounts (a function called from other
 // files cannot be, with every compiler).
-RMCODES_POPCOUNT_CLONES
+RMCODES_POPCNT_CLONES
 void DrawMarks(Xoshiro256StarStar& random, int n, const double* thresholds,
                const std::uint16_t* guide, std::uint64_t* marks) {
   // Zeroed by a few vector stores: a compiler's own clearing of so few bytes may take a string

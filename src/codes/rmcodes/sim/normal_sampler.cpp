@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/sim/normal_sampler.h"
 
 #include <array>
@@ -7,7 +8,7 @@
 #include <cstring>
 
 #include "rmcodes/base/contract.h"
-#include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/base/clones.h"
 
 namespace rmcodes {
 
@@ -202,7 +203,7 @@ void FillNormalsLaneByLane(Xoshiro256StarStar& random, int count, double* normal
 // test of the inner rectangle, and the places of the draws that fail it (about 1 in 80), which
 // are then finished in order by the code of FillNormalsLaneByLane, so both give the same
 // numbers.
-RMCODES_LANE_CLONES
+RMCODES_AVX2_CLONES
 void FillNormals(Xoshiro256StarStar& random, int count, double* normals) {
   RMCODES_EXPECTS(count >= 0 && count <= kMaxNormals);
   using Words = std::uint64_t __attribute__((vector_size(8 * kNormalLanes)));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/sim/parameter_list.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/sim/rm_encoder.h"
 
 #include <algorithm>

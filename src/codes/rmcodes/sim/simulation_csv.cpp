@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/sim/simulation_csv.h"
 
 #include <cmath>

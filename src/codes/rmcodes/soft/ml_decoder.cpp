@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "rmcodes/base/contract.h"
-#include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/base/clones.h"
 #include "rmcodes/hadamard/hadamard_transform.h"
 
 namespace rmcodes {
@@ -99,7 +99,7 @@ template <int M>
   }
 }
 
-RMCODES_LANE_CLONES
+RMCODES_AVX2_CLONES
 void Search(int m, const std::uint64_t* flips, int monomials, int linearParts,
             std::uint64_t* signedBits, double* spectrum, Best& best) {
   switch (m) {

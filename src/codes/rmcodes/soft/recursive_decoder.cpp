@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "rmcodes/base/contract.h"
-#include "rmcodes/flats/lane_clones.h"
+#include "rmcodes/base/clones.h"
 #include "rmcodes/soft/llr.h"
 #include "rmcodes/soft/recursion_steps.h"
 
@@ -47,7 +47,7 @@ constexpr int kSmall = 4;
 // Decodes the node RM(r,m) of LLRs l (2^m values) into out; scratch holds room for 2^m - 1
 // values, for the nodes below. Built for AVX2 and the baseline (no fused multiply-add in
 // either, so both round alike and decide alike).
-RMCODES_LANE_CLONES
+RMCODES_AVX2_CLONES
 void DecodeNode(int r, int m, const double* l, double* scratch, std::uint8_t* out) {
   switch (m) {
     case 0:

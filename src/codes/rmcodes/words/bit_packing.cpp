@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/words/bit_packing.h"
 
 #include <cstring>
+
+#include "rmcodes/base/clones.h"
 
 namespace rmcodes::packed {
 
@@ -27,11 +30,6 @@ std::uint64_t UnpackEight(std::uint64_t eight) {
 // Whole machine words of entries, 32 bytes at a time in vectors of the compiler's own (GCC and
 // Clang), which it lowers to the target's shifts and byte shuffles: on x86-64 built twice, for
 // AVX2 and for the baseline, the copy for the processor at hand chosen when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define RMCODES_PACKING_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define RMCODES_PACKING_CLONES
-#endif
 using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
 using Quads = std::uint64_t __attribute__((vector_size(32)));
 using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
@@ -45,7 +43,7 @@ using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
   eights |= eights >> 28;
 }
 
-RMCODES_PACKING_CLONES
+RMCODES_AVX2_CLONES
 void PackWholeWords(const std::uint8_t* entries, int words, std::uint64_t* packed) {
   for (int w = 0; w < words; ++w) {
     Quads low;
@@ -62,7 +60,7 @@ void PackWholeWords(const std::uint8_t* entries, int words, std::uint64_t* packe
 }
 
 // Byte k of every eight takes the eight's byte of the word and keeps its bit k.
-RMCODES_PACKING_CLONES
+RMCODES_AVX2_CLONES
 void UnpackWholeWords(const std::uint64_t* packed, int words, std::uint8_t* entries) {
   constexpr Bytes32 kBitOfByte = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128,
                                   1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};

@@ -1,16 +1,10 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-// Code that counts bits is built twice on x86-64, for the POPCNT instruction and for the
-// baseline (where a popcount is a dozen instructions), the copy for the processor at hand
-// chosen when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define RMCODES_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define RMCODES_POPCOUNT_CLONES
-#endif
 
 namespace rmcodes::packed {
 
@@ -26,7 +20,8 @@ inline constexpr std::array<std::uint64_t, 6> kLowHalves = {
 // The positions p of one machine word moved to p ^ 2^j, j < 6.
 inline std::uint64_t SwapBit(std::uint64_t word, int j) {
   const int shift = 1 << j;
-  return ((word & kLowHalves[j]) << shift) | ((word >> shift) & kLowHalves[j]);
+  const std::uint64_t low = kLowHalves[static_cast<std::size_t>(j)];
+  return ((word & low) << shift) | ((word >> shift) & low);
 }
 
 // sum[p] = from[p] ^ from[p ^ offset] over `words` machine words: bit p is the parity of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rmcodes/words/packed_moebius.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <bit>
 #include <cstring>
 
+#include "rmcodes/base/clones.h"
 #include "rmcodes/words/packed_bits.h"
 
 namespace rmcodes::packed {
@@ -40,9 +42,7 @@ template <int Words>
 
 // The transform of the sixteen machine words of m = 10 in four vectors of four, built for AVX2
 // and for the baseline on x86-64 like the word packing.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+RMCODES_AVX2_CLONES
 void TransformSixteen(std::uint64_t* words) {
   using Quads = std::uint64_t __attribute__((vector_size(32)));
   Quads q[4];

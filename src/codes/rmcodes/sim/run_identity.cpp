@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "lab/run_columns.h"
+#include "rmcodes/sim/run_identity.h"
 
 #include <cstdio>
 
@@ -7,8 +7,8 @@
 
 namespace rmcodes {
 
-std::string_view LabVersion() {
-  return RMCODES_LAB_VERSION;
+std::string_view DrawsVersion() {
+  return RMCODES_DRAWS_VERSION;
 }
 
 std::string PointListIdentity(const std::vector<double>& points) {
@@ -27,7 +27,7 @@ std::string PointListIdentity(const std::vector<double>& points) {
   return std::to_string(points.size()) + ":" + hex;
 }
 
-std::string LabCsvHeader() {
+std::string RunCsvHeader() {
   return std::string(SimulationCsvHeader()) + ",max_words,target_errors,points,version";
 }
 
