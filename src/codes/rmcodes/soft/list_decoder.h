@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -39,7 +40,7 @@ class RMCODES_API ListDecoder {
   // place in it of the result.
   int ListLength() const { return levels_[0].outCount; }
   std::span<const std::uint8_t> ListWord(int i) const;
-  double ListMetric(int i) const { return levels_[0].outMetric[i]; }
+  double ListMetric(int i) const { return levels_[0].outMetric[static_cast<std::size_t>(i)]; }
   int Chosen() const { return chosen_; }
 
  private:
