@@ -9,7 +9,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL tool dev)
+set(CPACK_COMPONENTS_ALL tool dev)  # and python, below, when the module is built
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -42,4 +42,24 @@ report a tied vote instead of deciding it silently.
 .
 This package holds the static library, its headers, a CMake package
 (find_package(rmcodes), target rmcodes::codes) and a pkg-config file.")
+# python3-rmcodes, when the module is built: for the python3 it was built against.
+if(TARGET rmcodes_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-rmcodes)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  math(EXPR next_minor "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3 (>= ${Python3_VERSION_MAJOR}.\
+${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${next_minor}), python3-numpy")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-distributed, python3-matplotlib")
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Reed-Muller codes on numpy arrays for Python 3
+The codes library of rmcodes as the Python module rmcodes: the codes
+RM(r,m), encoding and decoding of whole numpy arrays of words on every core
+by Reed's majority logic, the flat-vote decoder of RM(2,m) and the Hadamard
+transform, which report a tied vote as undecodable instead of deciding it
+silently; Boolean polynomials and truth vectors, code parameters, Walsh
+spectra and every step of a decoding.
+.
+Its error-rate simulation gives the rows of rmcodes-lab simulate, in shards
+that merge into one run, also over a Dask cluster.")
+endif()
 include(CPack)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "rmcodes/decoding/word_decoder.h"
-#include "lab/point_runner.h"
+#include "rmcodes/sim/point_runner.h"
 #include "rmcodes/reed/reed_decoder.h"
 #include "rmcodes/sim/block_runner.h"
 #include "rmcodes/sim/channel.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rmcodes/decoding/word_decoder.h"
-#include "lab/point_runner.h"
+#include "rmcodes/sim/point_runner.h"
 
 namespace rmcodes {
 

@@ -5,8 +5,8 @@
 
 #include "lab/input_files.h"
 #include "lab/lab_status.h"
-#include "lab/merge.h"
 #include "rmcodes/sim/run_identity.h"
+#include "rmcodes/sim/shard_merge.h"
 
 namespace rmcodes {
 

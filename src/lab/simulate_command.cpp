@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "lab/lab_status.h"
-#include "lab/point_runner.h"
+#include "rmcodes/sim/point_runner.h"
 #include "rmcodes/sim/run_identity.h"
 
 namespace rmcodes {

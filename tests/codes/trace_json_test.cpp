@@ -58,9 +58,8 @@ TEST(TraceJsonTest, TheSharedFormat) {
       "\"undecided\":0}},\"corrected\":[{\"position\":0,\"ones\":14,\"zeros\":1,\"undecided\":0},"))
       << second;
   EXPECT_TRUE(second.ends_with(
-      "{\"position\":15,\"ones\":14,\"zeros\":1,\"undecided\":0}],\"decoded\":true,\"word\":"
-      "\"0111111111111110\",\"errors\":[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15],"
-      "\"codeword\":false}"));
+      "{\"position\":15,\"ones\":14,\"zeros\":1,\"undecided\":0}],\"decoded\":false,\"word\":"
+      "\"0111111111111110\",\"codeword\":false}"));
   EXPECT_EQ(
       HadamardTraceJson(2, Word("0001").data()),
       "{\"decoder\":\"hadamard\",\"r\":1,\"m\":2,\"received\":\"0001\",\"largest\":{\"value\":2,"

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "lab/merge.h"
-#include "lab/point_runner.h"
+#include "rmcodes/sim/shard_merge.h"
+#include "rmcodes/sim/point_runner.h"
 
 namespace rmcodes {
 namespace {

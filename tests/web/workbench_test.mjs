@@ -162,7 +162,9 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
       }
     }
   }
-  cases.push(['reed', 1, 3, '11000000'], ['hadamard', 1, 2, '0001'], ['second', 2, 4, '1000000000000001']);
+  // The last: beyond its radius the second type's levels give a word outside the code.
+  cases.push(['reed', 1, 3, '11000000'], ['hadamard', 1, 2, '0001'], ['second', 2, 4, '1000000000000001'],
+             ['second', 2, 4, '1001111111011101']);
   let undecodable = 0;
   for (const [tool, r, m, word] of cases) {
     const traced = await decode(tool, m, r, word);
@@ -182,6 +184,12 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
       ++undecodable;
       check(shown.length === 0 && verdict.startsWith('Dumata ne mozhe da se dekodira'),
             `${tool} RM(${r},${m}): undecodable shown as such`, verdict);
+      if (trace.codeword === false) {
+        const levels = await page.$$eval(`#wb-${tool} .wb-grid.levels`, (g) => g.length);
+        check(verdict.includes('ne e kodova duma') && levels === 1 &&
+              (await page.$$eval(`#wb-${tool} .wb-grid.decoded`, (g) => g.length)) === 0,
+              `${tool} RM(${r},${m}): the levels' word shown as no codeword, never as decoded`, verdict);
+      }
     }
     // The steps add up, and a tie appears exactly when the word is undecodable.
     const tieRows = await page.$$eval(`#wb-${tool} tr.tie`, (rows) => rows.length);
@@ -200,7 +208,8 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
     } else if (tool === 'second') {
       const l = trace.levels.positions;
       check(l.zero + l.one + l.undecided === 1 << m, `second RM(2,${m}): the positions add up`);
-      check((l.undecided > 0) === !trace.decoded, `second RM(2,${m}): undecided exactly when undecodable`);
+      check((l.undecided > 0) === (!trace.decoded && trace.codeword !== false),
+            `second RM(2,${m}): undecided exactly when undecodable by a tie`);
       const totals = await page.$$eval('#wb-second tbody tr td:last-child', (tds) => tds.map((td) => Number(td.textContent)));
       check(totals[2] === 1 << m, `second RM(2,${m}): the table's positions`, totals.join());
     } else {

@@ -92,6 +92,9 @@ export function buildDecoder(panel, info) {
           (trace.errors.length ? ` (${trace.errors.join(', ')})` : '') + '.' +
           (known ? (trace.word === known ? ' Tova e izpratenata kodova duma.'
                                          : ' Tova NE e izpratenata kodova duma.') : '');
+    } else if (trace.codeword === false) {
+      verdict.textContent = 'Dumata ne mozhe da se dekodira: nivata dadoha duma, koyato ne e kodova ' +
+          'duma (polinomat i e ot stepen nad r).';
     } else {
       verdict.textContent = `Dumata ne mozhe da se dekodira: ${info.tie(trace)}.`;
     }
@@ -104,6 +107,11 @@ export function buildDecoder(panel, info) {
     if (trace.decoded) {
       out.insertAdjacentHTML('beforeend', '<h3>Dekodiranata duma</h3>' +
           gridHtml(trace.word, marks.onDecoded, false, `Dekodiranata duma, ${bits.length} pozitsii`, 'decoded'));
+    } else if (trace.codeword === false) {
+      // The levels' word is shown for what it is, never as the decoded one.
+      out.insertAdjacentHTML('beforeend', '<h3>Dumata ot nivata (ne e kodova duma)</h3>' +
+          gridHtml(trace.word, new Map(), false, `Dumata ot nivata, ${bits.length} pozitsii, ne e kodova duma`,
+                   'levels'));
     }
     const legend = [['fix', 'popravena pozitsia']];
     if (known) {

@@ -100,8 +100,10 @@ std::string SecondTypeTraceJson(int m, const std::uint8_t* received) {
     return {};
   }
   const SecondTypeTrace& trace = *traced;
+  // Levels that agree on a word outside the code have not decoded the received word.
+  const bool decoded = trace.decoded && trace.codeword;
   const std::vector<int> errors =
-      trace.decoded ? Differences(trace.word, received) : std::vector<int>{};
+      decoded ? Differences(trace.word, received) : std::vector<int>{};
   const auto level = [](const SecondTypeTrace::LevelCounts& counts) {
     return "{\"zero\":" + Number(counts.zero) + ",\"one\":" + Number(counts.one) +
            ",\"undecided\":" + Number(counts.undecided) + "}";
@@ -115,14 +117,13 @@ std::string SecondTypeTraceJson(int m, const std::uint8_t* received) {
     return "{\"position\":" + Number(votes.position) + ",\"ones\":" + Number(votes.ones) +
            ",\"zeros\":" + Number(votes.zeros) + ",\"undecided\":" + Number(votes.undecided) + "}";
   });
-  out += "],\"decoded\":" + Flag(trace.decoded);
-  if (trace.decoded) {
+  out += "],\"decoded\":" + Flag(decoded);
+  if (decoded) {
     out +=
         ",\"word\":\"" + Bits(trace.word) + "\",\"errors\":[" + Joined(errors, ",", Number) + "]";
+  } else if (trace.decoded) {
     // Said only of a word outside the code, so that every trace within the radius keeps its bytes.
-    if (!trace.codeword) {
-      out += ",\"codeword\":false";
-    }
+    out += ",\"word\":\"" + Bits(trace.word) + "\",\"codeword\":false";
   }
   return out + "}";
 }

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "rmcodes/sim/run_identity.h"
+#include "rmcodes/base/export.h"
 #include "rmcodes/base/text_fault.h"
+#include "rmcodes/sim/run_identity.h"
 #include "rmcodes/sim/simulation_csv.h"
 
 namespace rmcodes {
@@ -30,7 +31,7 @@ using MergeError = TextFault;
 // the words. Each input starts with the header line, which may come again further on (shard
 // files written one after the other); blank lines are skipped. Returns false and fills error
 // at the first fault.
-bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRow>& rows,
-                 RunIdentity& run, MergeError& error);
+RMCODES_API bool MergeShards(const std::vector<ShardInput>& inputs,
+                             std::vector<SimulationRow>& rows, RunIdentity& run, MergeError& error);
 
 }  // namespace rmcodes

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "lab/point_runner.h"
+#include "rmcodes/sim/point_runner.h"
 
 #include <algorithm>
 #include <array>
@@ -109,6 +109,7 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
     }
   };
   std::vector<std::thread> workers;
+  workers.reserve(static_cast<std::size_t>(threads));
   for (int t = 0; t < threads; ++t) {
     workers.emplace_back(work);
   }

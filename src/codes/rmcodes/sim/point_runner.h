@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "rmcodes/base/export.h"
 #include "rmcodes/sim/block_runner.h"
 #include "rmcodes/sim/point_plan.h"
 #include "rmcodes/sim/simulation_csv.h"
@@ -47,7 +48,7 @@ struct SimulationOptions {
 // its rows (of 0 words), so that merge finds every shard. Returns false when cancelled: the
 // rows of the blocks committed until then have been emitted (a point cut short before its
 // first block has none).
-bool RunSimulation(const SimulationOptions& options,
-                   const std::function<void(const SimulationRow&)>& emit);
+RMCODES_API bool RunSimulation(const SimulationOptions& options,
+                               const std::function<void(const SimulationRow&)>& emit);
 
 }  // namespace rmcodes

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "lab/merge.h"
+#include "rmcodes/sim/shard_merge.h"
 
 #include <array>
 #include <charconv>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace rmcodes {
 
@@ -259,8 +260,9 @@ bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRo
       int column = 0;
       const std::string difference = RunDifference(rowRun, run, column, parser.RunColumnPlaces());
       if (!difference.empty()) {
-        return parser.Fail(column,
-                           difference + " of " + runFirstSeen + ": shards of different runs");
+        std::string message = difference;
+        message += " of " + runFirstSeen + ": shards of different runs";
+        return parser.Fail(column, std::move(message));
       }
       if (shardCount == 0) {
         shardCount = row.shardCount;

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+#include "batch_decode.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "rmcodes/base/contract.h"
+#include "rmcodes/sim/rm_encoder.h"
+
+namespace rmcodes::python {
+
+namespace {
+
+// Decodes words [0, count) of its run; stops at the first word that is not bits and returns
+// the place of its first bad byte in the run, or -1.
+std::int64_t DecodeRun(DecoderKind decoder, Code code, const std::uint8_t* words,
+                       std::int64_t count, std::uint8_t* codewords, bool* ok) {
+  // One decoder per thread, on the heap: it holds its whole working storage.
+  const auto word = std::make_unique<WordDecoder>(decoder, code.r, code.m);
+  const std::size_t n = std::size_t{1} << code.m;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::uint8_t* received = words + static_cast<std::size_t>(i) * n;
+    std::uint8_t* decoded = codewords + static_cast<std::size_t>(i) * n;
+    const std::int64_t bad = FirstNonBit(received, n);
+    if (bad >= 0) {
+      return i * static_cast<std::int64_t>(n) + bad;
+    }
+    ok[i] = word->Decode(received);
+    if (ok[i]) {
+      std::memcpy(decoded, word->Decoded(), n);
+    } else {
+      std::memset(decoded, kUndecided, n);
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::int64_t FirstNonBit(const std::uint8_t* bytes, std::size_t count) {
+  // Eight bytes to a machine word: a bit above the lowest of any byte is a fault. (A loop
+  // over the bytes is not vectorised at -O2 and takes longer than a fast decoder.)
+  constexpr std::uint64_t kHighBits = 0xFEFEFEFEFEFEFEFEULL;
+  std::uint64_t all = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + i, 8);
+    all |= eight;
+  }
+  for (; i < count; ++i) {
+    all |= bytes[i];
+  }
+  if ((all & kHighBits) == 0) {
+    return -1;
+  }
+  return std::find_if(bytes, bytes + count, [](std::uint8_t b) { return b > 1; }) - bytes;
+}
+
+int BatchThreads(std::int64_t words) {
+  const std::int64_t cores = std::max(1U, std::thread::hardware_concurrency());
+  return static_cast<int>(std::clamp<std::int64_t>(words / kWordsPerThread, 1, cores));
+}
+
+std::int64_t DecodeBatch(DecoderKind decoder, Code code, const std::uint8_t* words,
+                         std::int64_t count, int threads, std::uint8_t* codewords, bool* ok) {
+  RMCODES_EXPECTS(DecoderRangeFault(decoder, code.r, code.m).empty() && threads >= 1);
+  if (count == 0) {
+    return -1;
+  }
+  const std::int64_t runs = std::min<std::int64_t>(threads, count);
+  if (runs == 1) {
+    return DecodeRun(decoder, code, words, count, codewords, ok);
+  }
+  // Equal runs of consecutive words: every word takes about as long as any other.
+  const std::size_t n = std::size_t{1} << code.m;
+  std::vector<std::thread> workers;
+  std::vector<std::int64_t> bad(static_cast<std::size_t>(runs), -1);
+  for (std::int64_t t = 0; t < runs; ++t) {
+    const std::int64_t begin = count * t / runs;
+    const std::int64_t end = count * (t + 1) / runs;
+    const std::size_t offset = static_cast<std::size_t>(begin) * n;
+    workers.emplace_back([=, &bad] {
+      const std::int64_t at =
+          DecodeRun(decoder, code, words + offset, end - begin, codewords + offset, ok + begin);
+      bad[static_cast<std::size_t>(t)] = at < 0 ? -1 : at + static_cast<std::int64_t>(offset);
+    });
+  }
+  for (std::thread& worker : workers) {
+    worker.join();
+  }
+  // The runs are in order: the first run with a fault holds the first fault.
+  for (const std::int64_t at : bad) {
+    if (at >= 0) {
+      return at;
+    }
+  }
+  return -1;
+}
+
+std::vector<unsigned> MessageMonomials(Code code) {
+  std::vector<unsigned> monomials;
+  const unsigned positions = 1U << code.m;
+  for (int degree = 0; degree <= code.r; ++degree) {
+    // Decreasing positions: v1 is the highest bit, so v1v2 comes first.
+    for (unsigned p = positions; p-- > 0;) {
+      if (std::popcount(p) == degree) {
+        monomials.push_back(p);
+      }
+    }
+  }
+  return monomials;
+}
+
+void EncodeBatch(Code code, const std::uint8_t* messages, std::int64_t count,
+                 std::uint8_t* codewords) {
+  const std::vector<unsigned> monomials = MessageMonomials(code);
+  const std::size_t n = std::size_t{1} << code.m;
+  const std::size_t k = monomials.size();
+  for (std::int64_t i = 0; i < count; ++i) {
+    std::uint8_t* word = codewords + static_cast<std::size_t>(i) * n;
+    std::memset(word, 0, n);
+    for (std::size_t j = 0; j < k; ++j) {
+      word[monomials[j]] = messages[static_cast<std::size_t>(i) * k + j];
+    }
+    MoebiusTransform(code.m, word);
+  }
+}
+
+void MessagesOf(Code code, const std::uint8_t* codewords, const bool* ok, std::int64_t count,
+                std::uint8_t* messages) {
+  const std::vector<unsigned> monomials = MessageMonomials(code);
+  const std::size_t n = std::size_t{1} << code.m;
+  const std::size_t k = monomials.size();
+  std::vector<std::uint8_t> coefficients(n);
+  for (std::int64_t i = 0; i < count; ++i) {
+    std::uint8_t* message = messages + static_cast<std::size_t>(i) * k;
+    if (!ok[i]) {
+      std::memset(message, kUndecided, k);
+      continue;
+    }
+    std::memcpy(coefficients.data(), codewords + static_cast<std::size_t>(i) * n, n);
+    MoebiusTransform(code.m, coefficients.data());
+    for (std::size_t j = 0; j < k; ++j) {
+      message[j] = coefficients[monomials[j]];
+    }
+  }
+}
+
+}  // namespace rmcodes::python

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rmcodes/decoding/word_decoder.h"
+#include "rmcodes/params/code.h"
+
+namespace rmcodes::python {
+
+// The first of count bytes that is above 1, or -1: one pass of ORs, and the exact place
+// only when it found a fault.
+std::int64_t FirstNonBit(const std::uint8_t* bytes, std::size_t count);
+
+// The threads a batch of `words` words is decoded on when the caller names none: every core,
+// but no more threads than runs of kWordsPerThread words, since starting a thread costs about
+// as much as decoding a few hundred words.
+inline constexpr std::int64_t kWordsPerThread = 1024;
+int BatchThreads(std::int64_t words);
+
+// Decodes `count` words of 2^m bytes each with the decoder, which decodes the code
+// (DecoderRangeFault empty), on `threads` threads, each with its own WordDecoder over its own
+// run of words. codewords gets the decoded words; a word found undecodable gets ok false and
+// kUndecided in each of its positions, so that it cannot pass for a codeword. Each word's
+// bytes are checked to be 0 or 1 just before it is decoded, while they are in the cache:
+// returns the index of the first byte that is not, -1 when there is none (the results are
+// then complete; otherwise they are not).
+std::int64_t DecodeBatch(DecoderKind decoder, Code code, const std::uint8_t* words,
+                         std::int64_t count, int threads, std::uint8_t* codewords, bool* ok);
+
+// The monomials of degree <= r in the order of a message: degree by degree, and within a degree
+// v1v2 before v1v3 before v2v3 (position p names the monomial with vi where bit m - i of p is
+// set), so that a message's first entry is the constant and the next m those of v1 .. vm.
+std::vector<unsigned> MessageMonomials(Code code);
+
+// The codewords of `count` messages of k bits (0 or 1; checked before): each message's
+// coefficients placed at their monomials and taken to the truth vector by the Moebius
+// transform. m <= 10.
+void EncodeBatch(Code code, const std::uint8_t* messages, std::int64_t count,
+                 std::uint8_t* codewords);
+
+// The messages of `count` words: the coefficients of the monomials of degree <= r (the
+// Moebius transform again, its own inverse over GF(2)); a word that is not ok gets kUndecided
+// in each entry. Each word with ok true is a codeword of the code.
+void MessagesOf(Code code, const std::uint8_t* codewords, const bool* ok, std::int64_t count,
+                std::uint8_t* messages);
+
+}  // namespace rmcodes::python
