@@ -39,23 +39,25 @@ inline constexpr int kBlockWords = 256;
 inline constexpr int kMaxDecoders = 6;
 
 struct RMCODES_API SimulationSetup {
-  int r = 0;
-  int m = 0;
+  Code code;
   ChannelKind channel = ChannelKind::Bsc;
   double parameter = 0;  // p, or Eb/N0 in dB
   std::array<DecoderKind, kMaxDecoders> decoders{};
   int decoderCount = 0;
 };
 
-// Runs blocks of one point: every word is a random codeword of RM(r,m) sent over the channel,
+// Runs blocks of one point: every word is a random codeword of the code sent over the channel,
 // and every chosen decoder decodes the same received words. All memory is taken when the
 // runner is made; a word takes none. Hard decisions go to reed and second-type, and on the
 // AWGN channel the reals of the same noise to the Hadamard decoder and their LLRs to the soft
-// decoders (on the BSC these take the hard decisions as +-1). No thread, clock aside no system call: the page's worker
-// runs the same code and draws the same words.
+// decoders (on the BSC these take the hard decisions as +-1). No thread, clock aside no system
+// call: the page's worker runs the same code and draws the same words. The object holds its
+// decoders by name (each about 65 KB, and a list decoder's lists besides): make it once per
+// thread and point, not once per block.
 class RMCODES_API BlockRunner {
  public:
-  // 1 <= decoderCount <= kMaxDecoders; each decoder able to decode RM(r,m) (DecoderRangeFault empty); the
+  // 1 <= decoderCount <= kMaxDecoders; each decoder able to decode the code
+  // (DecoderRangeFault empty); the
   // channel's parameter within Channel's range.
   explicit BlockRunner(const SimulationSetup& setup);
 

@@ -6,12 +6,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "rmcodes/base/contract.h"
 #include "rmcodes/base/clones.h"
+#include "rmcodes/base/contract.h"
+#include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/sim/normal_sampler.h"
+#include "rmcodes/words/packed_translate.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/soft/llr.h"
-#include "rmcodes/words/bit_packing.h"
-#include "rmcodes/words/packed_bits.h"
 
 namespace rmcodes {
 
@@ -135,25 +136,13 @@ template <int Bits>
   int marked = 0;
   while (marked < count) {
     const int wanted = count - marked;
-    switch (std::has_single_bit(static_cast<unsigned>(n))
-                ? static_cast<int>(std::bit_width(static_cast<unsigned>(n))) - 1
-                : 0) {
-      case 10:
-        MarkRoundOfPowerOfTwo<10>(local, wanted, marks);
-        break;
-      case 9:
-        MarkRoundOfPowerOfTwo<9>(local, wanted, marks);
-        break;
-      case 8:
-        MarkRoundOfPowerOfTwo<8>(local, wanted, marks);
-        break;
-      case 7:
-        MarkRoundOfPowerOfTwo<7>(local, wanted, marks);
-        break;
-      default:
-        MarkRound(local, n, wanted, marks);
-        break;
-    }
+    // n = 2^m for a word of a code; any other n (a caller's own) takes the general round.
+    const int m = std::has_single_bit(static_cast<unsigned>(n))
+                      ? static_cast<int>(std::bit_width(static_cast<unsigned>(n))) - 1
+                      : 0;
+    DispatchVariables<7, 10>(
+        m, [&]<int M>() RMCODES_ALWAYS_INLINE { MarkRoundOfPowerOfTwo<M>(local, wanted, marks); },
+        [&]() RMCODES_ALWAYS_INLINE { MarkRound(local, n, wanted, marks); });
     marked = 0;
     for (int w = 0; w < kMarkWords; ++w) {
       marked += std::popcount(marks[w]);
@@ -264,7 +253,7 @@ void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions, const st
   std::array<double, kMaxPositions> noise;
   FillNormals(random, positions, noise.data());
   std::array<std::uint8_t, kMaxPositions> bits;
-  packed::UnpackPositions(sent, positions, bits.data());
+  packed::UnpackPositions(std::span(sent, words), std::span(bits.data(), positions));
   std::array<double, kMaxPositions> reals;
   AddNoise(bits.data(), noise.data(), sigma_, positions, soft != nullptr ? soft : reals.data(),
            hard);
@@ -275,9 +264,10 @@ void Channel::Transmit(Xoshiro256StarStar& random, int positions, const std::uin
   RMCODES_EXPECTS(positions >= 1 && positions <= kMaxPositions);
   std::array<std::uint64_t, kMaxPositions / 64> sentBits{};
   std::array<std::uint64_t, kMaxPositions / 64> hardBits{};
-  packed::PackPositions(sent, positions, sentBits.data());
+  const int words = packed::WordsFor(positions);
+  packed::PackPositions(std::span(sent, positions), std::span(sentBits.data(), words));
   TransmitPacked(random, positions, sentBits.data(), hardBits.data(), soft);
-  packed::UnpackPositions(hardBits.data(), positions, hard);
+  packed::UnpackPositions(std::span(hardBits.data(), words), std::span(hard, positions));
 }
 
 }  // namespace rmcodes
