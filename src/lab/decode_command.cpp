@@ -14,7 +14,7 @@
 
 #include <iostream>
 
-#include "lab/in_order_ring.h"
+#include "rmcodes/base/in_order_ring.h"
 #include "lab/lab_status.h"
 #include "lab/line_blocks.h"
 #include "rmcodes/decoding/json_text.h"

@@ -247,9 +247,9 @@ TEST(SoftReedDecoder, OnSignsDecidesAsReed) {
         bits[j] = llr[j] < 0 ? 1 : 0;
       }
       const bool decoded = soft.Decode(llr);
-      ASSERT_EQ(decoded, hard.Decode(code.m, code.r, bits.data())) << Name(code);
+      ASSERT_EQ(decoded, hard.Decode(code, bits)) << Name(code);
       if (decoded) {
-        ASSERT_EQ(AsWord(soft.Decoded()), Word(hard.Decoded(), hard.Decoded() + n)) << Name(code);
+        ASSERT_EQ(AsWord(soft.Decoded()), AsWord(hard.Decoded())) << Name(code);
       }
     }
   }

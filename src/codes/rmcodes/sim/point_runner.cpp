@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "lab/in_order_ring.h"
+#include "rmcodes/base/in_order_ring.h"
 #include "rmcodes/base/contract.h"
 
 namespace rmcodes {

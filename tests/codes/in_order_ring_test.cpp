@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "lab/in_order_ring.h"
+#include "rmcodes/base/in_order_ring.h"
 
 #include <gtest/gtest.h>
 
