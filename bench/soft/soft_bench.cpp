@@ -26,14 +26,14 @@ std::vector<double> ReceivedLlrs(Code code, double ebn0) {
   const CodeParameters parameters = ParametersOf(code);
   const double rate = static_cast<double>(parameters.k) / static_cast<double>(parameters.n);
   Xoshiro256StarStar random(1);
-  RmEncoder encoder(code.r, code.m);
+  RmEncoder encoder(code);
   Channel channel(ChannelKind::Awgn, ebn0, rate);
   std::vector<double> llrs(static_cast<std::size_t>(kWords) * n);
   std::vector<std::uint64_t> sent((n + 63) / 64);
   std::vector<std::uint64_t> hard(sent.size());
   for (int w = 0; w < kWords; ++w) {
     double* word = llrs.data() + static_cast<std::size_t>(w) * n;
-    encoder.EncodePacked(random, sent.data());
+    encoder.EncodePacked(random, sent);
     channel.TransmitPacked(random, n, sent.data(), hard.data(), word);
     for (int j = 0; j < n; ++j) {
       word[j] *= llr::LlrScale(channel.Sigma());
@@ -114,8 +114,7 @@ void SimulationBlock(benchmark::State& state) {
   const SoftChoice choice{static_cast<SoftDecoderKind>(state.range(0)),
                           static_cast<int>(state.range(1))};
   SimulationSetup setup;
-  setup.r = static_cast<int>(state.range(2));
-  setup.m = static_cast<int>(state.range(3));
+  setup.code = Code{static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
   setup.channel = ChannelKind::Awgn;
   setup.parameter = 2.5;
   setup.decoders[0] = KindOfSoft(choice);

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "rmcodes/soft/llr_text.h"
 #include "rmcodes/decoding/word_decoder.h"
 #include "rmcodes/params/code.h"
 #include "rmcodes/sim/channel.h"
 #include "rmcodes/sim/random.h"
 #include "rmcodes/sim/rm_encoder.h"
 #include "rmcodes/soft/llr.h"
+#include "rmcodes/soft/llr_text.h"
 #include "rmcodes/soft/soft_trace.h"
 
 namespace rmcodes {
@@ -72,11 +72,11 @@ EMSCRIPTEN_KEEPALIVE const char* rm_soft_send(int r, int m, double ebn0, double 
   Channel channel(ChannelKind::Awgn, ebn0,
                   static_cast<double>(parameters.k) / static_cast<double>(parameters.n));
   Xoshiro256StarStar random(static_cast<std::uint64_t>(seed));
-  RmEncoder encoder(r, m);
+  RmEncoder encoder(code);
   std::array<std::uint8_t, RmEncoder::kPositions> sent{};
   std::array<std::uint8_t, RmEncoder::kPositions> hard{};
   std::vector<double> reals(static_cast<std::size_t>(n));
-  encoder.Encode(random, sent.data());
+  encoder.Encode(random, std::span(sent.data(), static_cast<std::size_t>(n)));
   channel.Transmit(random, n, sent.data(), hard.data(), reals.data());
   std::string llrs;
   for (int j = 0; j < n; ++j) {
@@ -113,19 +113,21 @@ EMSCRIPTEN_KEEPALIVE const char* rm_soft_decode(int r, int m, const char* text) 
     out += first ? "" : ",";
     first = false;
     out += "{\"decoder\":\"" + std::string(DecoderName(kind)) + "\"";
-    const std::string_view range = DecoderRangeFault(kind, r, m);
+    const std::string_view range = DecoderRangeFault(kind, Code{r, m});
     if (!range.empty()) {
       out += ",\"fault\":\"" + Escaped(std::string(range)) + "\"}";
       continue;
     }
-    WordDecoder decoder(kind, r, m);
+    WordDecoder decoder(kind, Code{r, m});
     const bool decoded =
-        decoder.Decode(signs.data(), kind == DecoderKind::Reed ? nullptr : llrs.data());
-    out += decoded ? ",\"decoded\":true,\"word\":\"" + Bits(decoder.Decoded(), n) + "\"}"
+        decoder.Decode(signs, kind == DecoderKind::Reed ? std::span<const double>()
+                                                        : std::span<const double>(llrs));
+    out += decoded ? ",\"decoded\":true,\"word\":\"" + Bits(decoder.Decoded().data(), n) + "\"}"
                    : ",\"decoded\":false}";
   }
-  out += "],\"trace\":" +
-         SoftTraceJson(TraceSoft({SoftDecoderKind::Recursive, 0}, Code{r, m}, llrs)) + "}";
+  out +=
+      "],\"trace\":" + SoftTraceJson(TraceSoft({SoftDecoderKind::Recursive, 0}, Code{r, m}, llrs)) +
+      "}";
   return SoftAnswer(out);
 }
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "lab/decode_command.h"
-#include "rmcodes/soft/llr_text.h"
 #include "lab/trace_command.h"
 #include "rmcodes/decoding/word_decoder.h"
 #include "rmcodes/sim/block_runner.h"
+#include "rmcodes/soft/llr_text.h"
 
 namespace rmcodes {
 namespace {
@@ -92,15 +92,15 @@ TEST(LabSoftDecodeTest, LlrLinesDecodeAsTheDecodersDo) {
   for (const DecoderKind kind : {DecoderKind::Recursive, DecoderKind::SoftReed, DecoderKind::Ml,
                                  KindOfSoft({SoftDecoderKind::List, 4})}) {
     const std::string decoded = Decode(kind, r, m, true, llrText);
-    WordDecoder decoder(kind, r, m);
+    WordDecoder decoder(kind, Code{r, m});
     std::istringstream lines(decoded);
     for (const std::vector<double>& llr : words) {
       std::string line;
       std::getline(lines, line);
       std::vector<std::uint8_t> bits(32);
-      const bool ok = decoder.Decode(bits.data(), llr.data());
+      const bool ok = decoder.Decode(bits, llr);
       const std::string expected =
-          ok ? std::string(decoder.Decoded(), decoder.Decoded() + 32) : "undecodable";
+          ok ? std::string(decoder.Decoded().begin(), decoder.Decoded().end()) : "undecodable";
       std::string expectedText = expected;
       if (ok) {
         for (char& c : expectedText) {
@@ -136,8 +136,7 @@ TEST(LabSoftDecodeTest, LlrLinesDecodeAsTheDecodersDo) {
 TEST(SoftSimulationTest, EachDecoderSeesTheSameNoise) {
   const auto run = [](std::vector<DecoderKind> decoders) {
     SimulationSetup setup;
-    setup.r = 2;
-    setup.m = 6;
+    setup.code = Code{2, 6};
     setup.channel = ChannelKind::Awgn;
     setup.parameter = 2.0;
     setup.decoderCount = static_cast<int>(decoders.size());
