@@ -21,6 +21,8 @@
 #include "lab/line_blocks.h"
 #include "rmcodes/decoding/json_text.h"
 #include "rmcodes/words/word_text.h"
+#include "rmcodes/soft/llr.h"
+#include "rmcodes/soft/llr_text.h"
 
 namespace rmcodes {
 
@@ -220,7 +222,7 @@ constexpr const char* kLineTooLong =
 // until its end, its first fault, or stop.
 void DecodeBlock(const DecodeSettings& options, const std::string& name, std::size_t firstLine,
                  const Block& block, WordDecoder& decoder, std::uint8_t* received,
-                 const std::atomic<bool>* stop, Results& results) {
+                 double* llrs, const std::atomic<bool>* stop, Results& results) {
   results.output.clear();
   results.startsInput = block.startsInput;
   results.lines = 0;
@@ -244,14 +246,25 @@ void DecodeBlock(const DecodeSettings& options, const std::string& name, std::si
     if (line.size() <= kMaxLineBytes && IsBlankLine(line)) {
       continue;
     }
-    if (line.size() > kMaxLineBytes || !ReadWord(line, positions, received, fault)) {
+    if (line.size() > kMaxLineBytes ||
+        !(options.llrInput ? ReadLlrs(line, positions, llrs, fault)
+                           : ReadWord(line, positions, received, fault))) {
       results.faulty = true;
       results.fault = fault;
       results.fault.file = name;
       results.fault.line = static_cast<int>(results.lines);
       return;
     }
-    const bool decoded = decoder.Decode(std::span(received, positions));
+    if (options.llrInput) {
+      for (int p = 0; p < positions; ++p) {
+        received[p] = llr::HardBit(llrs[p]);
+      }
+    }
+    const auto count = static_cast<std::size_t>(positions);
+    const bool decoded =
+        decoder.Decode(std::span(received, count),
+                       options.llrInput ? std::span<const double>(llrs, count)
+                                        : std::span<const double>());
     WriteResult(options, name, firstLine + results.lines - 1, received, decoder, decoded,
                 results.output);
   }
@@ -299,13 +312,14 @@ bool DecodeOnThisThread(const DecodeSettings& options, const std::vector<NamedIn
                         InputBlocks& source, std::ostream& out, InputFault& fault) {
   WordDecoder decoder(options.decoder, Code{options.r, options.m});
   std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
+  std::vector<double> llrs(received.size());
   Block block = EmptyBlock(source);
   Results results;
   std::size_t lineBase = 0;
   InputFault readFault;
   while (source.Next(block, readFault)) {
     DecodeBlock(options, inputs[block.input].name, block.startsInput ? 1 : lineBase + 1, block,
-                decoder, received.data(), nullptr, results);
+                decoder, received.data(), llrs.data(), nullptr, results);
     if (!WriteResults(results, lineBase, out, fault)) {
       return false;
     }
@@ -408,6 +422,7 @@ class Pipeline {
   void Work() {
     WordDecoder decoder(options_.decoder, Code{options_.r, options_.m});
     std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
+    std::vector<double> llrs(received.size());
     Block block = EmptyBlock(source_);
     // Its pages taken now, in parallel, and not by the first read, while the others wait.
     std::memset(block.text.get(), 0, source_.BlockRoom());
@@ -431,6 +446,7 @@ class Pipeline {
       }
       Results& results = ring_.SlotOf(index);
       DecodeBlock(options_, inputs_[block.input].name, firstLine, block, decoder, received.data(),
+                  llrs.data(),
                   &stop_, results);
       {
         const std::lock_guard lock(mutex_);
@@ -493,12 +509,14 @@ bool DecodeWords(const DecodeSettings& options, const std::vector<NamedInput>& i
 CLI::App* AddDecodeCommand(CLI::App& app, DecodeOptions& options) {
   CLI::App* decode = app.add_subcommand("decode", "Decode the words of files or standard input");
   AddCodeOptions(*decode, options.code);
-  decode->add_option("--decoder", options.decoder, "reed, second-type or hadamard")->required();
+  decode->add_option("--decoder", options.decoder, kDecoderNames)->required();
   decode->add_option("--show", options.show,
                      "errors: add the positions corrected; message: the decoded message "
                      "(both: errors,message)")
       ->delimiter(',')
       ->check(CLI::IsMember({"errors", "message"}));
+  decode->add_option("--input", options.input, "bits (default) or llr: n reals a line")
+      ->check(CLI::IsMember({"bits", "llr"}));
   decode->add_option("--format", options.format, "text, csv or jsonl")
       ->check(CLI::IsMember({"text", "csv", "jsonl"}));
   decode->add_option("--threads", options.threads, "Threads (default: one per core)")
@@ -518,6 +536,7 @@ int RunDecodeCommand(const DecodeOptions& options) {
     settings.showErrors = settings.showErrors || shown == "errors";
     settings.showMessage = settings.showMessage || shown == "message";
   }
+  settings.llrInput = options.input == "llr";
   settings.format = options.format == "csv"     ? DecodeFormat::Csv
                     : options.format == "jsonl" ? DecodeFormat::Jsonl
                                                 : DecodeFormat::Text;

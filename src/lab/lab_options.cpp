@@ -120,7 +120,7 @@ bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName,
     return false;
   }
   if (!DecoderFromName(decoderName, decoder)) {
-    fault = "--decoder: '" + decoderName + "' is none of reed, second-type, hadamard";
+    fault = "--decoder: '" + decoderName + "' is none of " + kDecoderNames;
     return false;
   }
   const std::string_view range = DecoderRangeFault(decoder, Code{r, m});
@@ -159,6 +159,10 @@ bool ResolveSimulation(const CodeArguments& code, const std::string& decoders,
   }
   if (options.decoders.empty()) {
     fault = "--decoder: no decoder named";
+    return false;
+  }
+  if (options.decoders.size() > static_cast<std::size_t>(kMaxDecoders)) {
+    fault = "--decoder: at most " + std::to_string(kMaxDecoders) + " decoders";
     return false;
   }
   const bool bsc = channel == "bsc";

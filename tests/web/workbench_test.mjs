@@ -25,7 +25,7 @@ function lab(...args) {
 }
 
 const {browser, close} = await launchChromium();
-const kTools = ['poly', 'anf', 'params', 'code', 'reed', 'second', 'hadamard', 'sim'];
+const kTools = ['poly', 'anf', 'params', 'code', 'reed', 'second', 'hadamard', 'soft', 'sim'];
 
 async function openPage({width = 1920, height = 1080} = {}) {
   const page = await browser.newPage();
@@ -406,6 +406,9 @@ const withoutTime = (csv) => {
     {r: 1, m: 6, channel: '1', decoders: ['1', '4'], points: '0:1:3', words: '3000', target: '40', seed: '12345',
      lab: ['--decoder', 'reed,hadamard', '--channel', 'awgn', '--ebn0', '0:1:3', '--max-words', '3000',
            '--target-errors', '40']},
+    {r: 2, m: 5, channel: '1', decoders: ['1', '8', '16', '32', '128'], points: '1:1:3', words: '512', target: '0',
+     seed: '3', lab: ['--decoder', 'reed,soft-reed,recursive,list:8,ml', '--channel', 'awgn', '--ebn0', '1:1:3',
+                      '--max-words', '512']},
   ];
   for (const run of runs) {
     await simulate(run);
@@ -433,6 +436,44 @@ const withoutTime = (csv) => {
   check(!(await page.evaluate(() => window.rmcodesWorkbench.simulating)) && Date.now() - before < 5000,
         'the worker stops on Spri');
   check((await text(page, '#wb-sim [role="status"]')).startsWith('Spryana'), 'the stop is told');
+}
+
+// --- Soft decoding: every decoder's result is the lab's on the same LLRs ------------------
+{
+  await showTool(page, 'soft');
+  for (const [r, m, ebn0, seed] of [[2, 5, 1.5, 3], [1, 4, 0, 8], [3, 6, 12, 1]]) {
+    await setNumber(page, 'wb-soft', 'r', r);
+    await setNumber(page, 'wb-soft', 'm', m);
+    await setNumber(page, 'wb-soft', 'ebn0', ebn0);
+    await setNumber(page, 'wb-soft', 'seed', seed);
+    await page.click('#wb-soft .wb-row button.quiet');
+    const llrs = await page.$eval('#wb-soft textarea', (t) => t.value);
+    const rows = await page.$$eval('#wb-soft table.wb-soft tbody tr',
+                                   (trs) => trs.map((tr) => [...tr.children].map((c) => c.textContent)));
+    const names = ['reed', 'soft-reed', 'recursive', 'list:8', 'list:32', 'ml'];
+    const sent = (await text(page, '#wb-soft .wb-note:nth-of-type(2)')).replace('Izpratena: ', '');
+    names.forEach((name, i) => {
+      const run = spawnSync(labPath, ['decode', '--r', String(r), '--m', String(m), '--decoder', name,
+                                      '--input', 'llr'], {input: llrs + '\n', encoding: 'utf8'});
+      const expected = run.status === 2 ? null : run.stdout.trim();
+      const shown = rows[i][1];
+      check(expected === null ? shown.startsWith('ne se prilaga') :
+            expected === 'undecodable' ? shown.startsWith('nedekodiruema') : shown === expected,
+            `soft tab: ${name} on RM(${r},${m}) as the lab decodes`, `page ${shown}, lab ${expected}`);
+    });
+    check(rows.every((row) => !/^[01]+$/.test(row[1]) || row[2] === (row[1] === sent ? 'da' : 'ne')),
+          'soft tab: each result marked whether it is the word sent');
+    if (ebn0 >= 12) {
+      check(rows.every((row) => row[1].startsWith('ne se prilaga') || row[2] === 'da'),
+            'soft tab: with almost no noise every decoder gives the word sent');
+    }
+    const nodes = await page.$$eval('#wb-soft .wb-tree [role="treeitem"]', (items) => items.length);
+    check(nodes > 0, 'soft tab: the recursion tree is drawn');
+  }
+  await paste(page, '#wb-soft textarea', '1 2 x');
+  await page.evaluate(() => [...document.querySelectorAll('#wb-soft button')].find((b) => b.textContent === 'Dekodirai').click());
+  check((await text(page, '#wb-soft .wb-fault')) === "LLR ne se chetat na myasto 5: 'x' ne e realno chislo.",
+        'soft tab: a bad LLR is told with its place', await text(page, '#wb-soft .wb-fault'));
 }
 
 // --- The page says what is so: no answer of other inputs, the module's ranges and faults in
@@ -574,6 +615,10 @@ async function shoot(target, name, width, height) {
     }
     if (tool === 'reed') {
       await target.click('#wb-reed button.mono');
+    }
+    if (tool === 'soft') {
+      await setNumber(target, 'wb-soft', 'ebn0', 1.5);
+      await target.click('#wb-soft .wb-row button.quiet');
     }
     if (tool === 'sim') {
       await simulate({r: 2, m: 5, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.08', words: '2000',

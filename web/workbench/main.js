@@ -21,8 +21,9 @@ import poly from './tools/poly.js';
 import reed from './tools/reed.js';
 import second from './tools/second.js';
 import sim from './tools/sim.js';
+import soft from './tools/soft.js';
 
-const kTools = [poly, anf, params, code, reed, second, hadamard, sim];
+const kTools = [poly, anf, params, code, reed, second, hadamard, soft, sim];
 
 const $ = (id) => document.getElementById(id);
 const faces = $('faces');

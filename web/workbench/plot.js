@@ -5,8 +5,9 @@
 /* global uPlot */
 import {escapeHtml} from './dom.js';
 
-const kNames = {reed: 'Rid', 'second-type': 'vtori tip', hadamard: 'Adamar', bound: 'granitsa na obedinenieto (ML)'};
-const kColours = ['#1f5fa8', '#c5221f', '#1e8e3e'];
+const kNames = {reed: 'Rid', 'second-type': 'vtori tip', hadamard: 'Adamar', 'soft-reed': 'meko Rid',
+                recursive: 'rekursiven', ml: 'ML', bound: 'granitsa na obedinenieto (ML)'};
+const kColours = ['#1f5fa8', '#c5221f', '#1e8e3e', '#8e44ad', '#b36b00', '#00838f'];
 const kTableColumns = ['decoder', 'param', 'words', 'word_errors', 'detected_failures', 'undetected_errors',
                        'wer', 'wer_low', 'wer_high', 'ber'];
 
