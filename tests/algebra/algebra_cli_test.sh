@@ -96,16 +96,21 @@ header=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1 -
 expect 2 "--channel awgn takes --ebn0 and only it" -- bound --code 'RM(1,4)' --channel awgn --p 0.1
 expect 1 "no method here reaches" -- bound --code 'RM(3,9)' --channel awgn --ebn0 3
 
-# The Hadamard decoder's soft decoding of RM(1,m) over AWGN is maximum-likelihood: its simulated
-# word error rate lies below the bound wherever the bound is below 1 (its interval's low end,
-# for the chance in a simulation).
-"$lab" simulate --code 'RM(1,5)' --decoder hadamard --channel awgn --ebn0 0:1:5 --max-words 20000 \
-  --seed 3 --threads 2 >"$scratch/simulated.csv"
-"$lab" bound --code 'RM(1,5)' --channel awgn --ebn0 0:1:5 >"$scratch/bound.csv"
-above=$(paste -d, <(tail -n +2 "$scratch/simulated.csv" | cut -d, -f9,18,19) \
-  <(tail -n +2 "$scratch/bound.csv" | cut -d, -f18) |
-  awk -F, '$4 < 1 { n++; if ($3 > $4) bad = bad " " $1 } END { print n + 0 ":" bad }')
-[ "$above" = "6:" ] || fail "the ML decoder's rate against the bound (points below 1: bad points): $above"
+# Maximum-likelihood decoders over AWGN, the Hadamard decoder's soft decoding of RM(1,m) and
+# ml: the simulated word error rate lies below the bound wherever the bound is below 1 (the
+# low end of its interval, for the chance in a simulation).
+below_bound() {  # CODE DECODER POINTS-BELOW-1
+  "$lab" simulate --code "$1" --decoder "$2" --channel awgn --ebn0 0:1:5 --max-words 20000 \
+    --seed 3 --threads 2 >"$scratch/simulated.csv"
+  "$lab" bound --code "$1" --channel awgn --ebn0 0:1:5 >"$scratch/bound.csv"
+  local above
+  above=$(paste -d, <(tail -n +2 "$scratch/simulated.csv" | cut -d, -f9,18,19) \
+    <(tail -n +2 "$scratch/bound.csv" | cut -d, -f18) |
+    awk -F, '$4 < 1 { n++; if ($3 > $4) bad = bad " " $1 } END { print n + 0 ":" bad }')
+  [ "$above" = "$3:" ] || fail "$2 on $1 against the bound (points below 1: points above): $above"
+}
+below_bound 'RM(1,5)' hadamard 6
+below_bound 'RM(2,5)' ml 4
 
 [ "$failures" = 0 ] && echo "all checks of the codes' algebra on the command line passed"
 exit $((failures > 0))
