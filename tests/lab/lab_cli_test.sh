@@ -74,16 +74,19 @@ for command in "--help" "--help-all" "decode --code RM(1,3) --decoder reed $scra
     failures=$((failures + 1))
   fi
 done
-# A reader that leaves ends a simulation of many long points at once, also with SIGPIPE
-# ignored (the writes then fail with EPIPE instead of ending the program).
-long=(simulate --code 'RM(2,5)' --decoder reed,second-type --channel bsc --p 0.01:0.0001:0.5
-  --max-words 1000000)
-(trap '' PIPE; timeout 60 "$lab" "${long[@]}" 2>"$scratch/pipe.err" | head -c 10 >/dev/null; exit "${PIPESTATUS[0]}")
-status=$?
-if [ "$status" != 1 ] || [ "$(cat "$scratch/pipe.err")" != "rmcodes-lab: standard output: cannot be written: Broken pipe" ]; then
-  echo "FAILED: a simulation into a closed pipe -> status $status, '$(cat "$scratch/pipe.err")'"
-  failures=$((failures + 1))
-fi
+# A reader that leaves ends a simulation at once, also with SIGPIPE ignored (the writes then
+# fail with EPIPE instead of ending the program): one of many long points, and one point that
+# would run for hours, which ends between its blocks.
+for words in "--p 0.01:0.0001:0.5 --max-words 1000000" "--p 0.01 --max-words 999999999999999999"; do
+  # shellcheck disable=SC2086
+  (trap '' PIPE; timeout 120 "$lab" simulate --code 'RM(2,5)' --decoder reed,second-type \
+    --channel bsc $words --threads 2 2>"$scratch/pipe.err" | head -c 10 >/dev/null; exit "${PIPESTATUS[0]}")
+  status=$?
+  if [ "$status" != 1 ] || [ "$(cat "$scratch/pipe.err")" != "rmcodes-lab: standard output: cannot be written: Broken pipe" ]; then
+    echo "FAILED: a simulation ($words) into a closed pipe -> status $status, '$(cat "$scratch/pipe.err")'"
+    failures=$((failures + 1))
+  fi
+done
 
 # The smaller points: the CSV's exponent form is read back, a point given twice and a target
 # alone at p = 0 are refused, walsh and anf read "-", --version names the project's version.
