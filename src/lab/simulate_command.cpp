@@ -87,11 +87,22 @@ int RunSimulateCommand(const SimulateOptions& options) {
   if (options.maxWords == 0 && options.targetErrors == 0) {
     return UsageFault("simulate needs --max-words, --target-errors or both");
   }
-  // No word ever fails at p = 0: a target of errors alone would run forever.
-  if (options.maxWords == 0 && run.channel == ChannelKind::Bsc) {
-    for (const double p : run.parameters) {
-      if (p == 0) {
-        return UsageFault("--target-errors alone never ends at p = 0: add --max-words");
+  // Where the channel can never give an error (p = 0, a p whose chance of no error rounds to
+  // 1, an Eb/N0 whose noise never reaches a bit's amplitude) no word ever fails: a target of
+  // errors alone would run forever.
+  if (options.maxWords == 0) {
+    for (const double parameter : run.parameters) {
+      SimulationSetup setup;
+      setup.r = run.r;
+      setup.m = run.m;
+      setup.channel = run.channel;
+      setup.parameter = parameter;
+      if (!PointCanErr(setup)) {
+        return UsageFault("--target-errors alone never ends at " +
+                          std::string(run.channel == ChannelKind::Bsc
+                                          ? "p = 0 or a p too small to give an error"
+                                          : "an Eb/N0 too large to give an error") +
+                          " (" + ShortestDecimal(parameter) + "): add --max-words");
       }
     }
   }

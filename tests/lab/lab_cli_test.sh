@@ -16,7 +16,7 @@ expect() {
   local status=$1 message=$2
   shift 3
   local errors got
-  errors=$("$lab" "$@" <"$input" 2>&1 >/dev/null)
+  errors=$(timeout 60 "$lab" "$@" <"$input" 2>&1 >/dev/null)
   got=$?
   if [ "$got" != "$status" ] || [[ "$errors" != *"$message"* ]]; then
     echo "FAILED: rmcodes-lab $* -> status $got, '$errors' (wanted $status, '$message')"
@@ -95,6 +95,11 @@ param=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 1e-05 
 [ "$param" = 1e-05 ] || { echo "FAILED: --p 1e-05 written as '$param'"; failures=$((failures + 1)); }
 expect 2 "--p: '0.1,0.1', column 5: the point 0.1 is given twice" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1,0.1 --max-words 10
 expect 2 "--target-errors alone never ends at p = 0" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0,0.1 --target-errors 5
+expect 2 "--target-errors alone never ends at p = 0 or a p too small to give an error (1e-20)" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1,1e-20 --target-errors 5
+expect 2 "--target-errors alone never ends at an Eb/N0 too large to give an error (30)" -- simulate --code 'RM(1,4)' --decoder reed --channel awgn --ebn0 0,30 --target-errors 5
+expect 2 "--ebn0: -4000 dB is outside -100 to 100 dB" -- simulate --code 'RM(1,4)' --decoder reed --channel awgn --ebn0 -4000 --max-words 10
+expect 2 "--ebn0: 4000 dB is outside -100 to 100 dB" -- simulate --code 'RM(1,4)' --decoder hadamard --channel awgn --ebn0 4000 --max-words 10
+expect 0 "" -- simulate --code 'RM(1,4)' --decoder hadamard --channel awgn --ebn0 -100,100 --max-words 10
 expect 2 "--p: -0.01 is not a probability" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p -0.01 --max-words 10
 got=$(printf '0110\n' | "$lab" walsh -; printf '1110\n1000\n' | "$lab" anf -)
 [ "$got" = "$(printf 'spectrum: 0 0 0 4\nnonlinearity: 0\nnearest affine function: v1+v2\n1+v1v2+v1v3+v2v3')" ] ||

@@ -52,6 +52,10 @@ struct RMCODES_API SimulationSetup {
 // runner is made; a word takes none. Hard decisions go to reed and second-type, the reals to
 // a soft decoder on the AWGN channel. No thread, clock aside no system call: the page's worker
 // runs the same code and draws the same words.
+// Whether a word of the setup's point can arrive with an error at all (Channel::CanErr): when
+// not, no decoder ever errs there and a point ended only by a target of errors never ends.
+RMCODES_API bool PointCanErr(const SimulationSetup& setup);
+
 class RMCODES_API BlockRunner {
  public:
   // 1 <= decoderCount <= 3; each decoder able to decode RM(r,m) (DecoderRangeFault empty); the

@@ -81,6 +81,10 @@ double NextNormal(Xoshiro256StarStar& random) {
   return DrawNormal(Tables(), random);
 }
 
+double LargestNormal() {
+  return kTailStart + std::sqrt(2.0 * 53.0 * std::log(2.0));
+}
+
 void FillNormals(Xoshiro256StarStar& random, int count, double* normals) {
   const Ziggurat& z = Tables();
   // The generator's state in a local copy, which the stores to normals cannot alias.

@@ -14,6 +14,10 @@ namespace rmcodes {
 // tables are worked out once, on first use.
 RMCODES_API double NextNormal(Xoshiro256StarStar& random);
 
+// The largest magnitude NextNormal can return: the tail's r + a, with a^2 <= 2 b and b at most
+// -log(2^-53), the logarithm of the least uniform drawn; every other draw lies below r.
+RMCODES_API double LargestNormal();
+
 // count draws of NextNormal in turn into normals: the same numbers, at a fraction of the cost of
 // a call per draw.
 RMCODES_API void FillNormals(Xoshiro256StarStar& random, int count, double* normals);
