@@ -90,9 +90,12 @@ done
 
 # The smaller points: the CSV's exponent form is read back, a point given twice and a target
 # alone at p = 0 are refused, walsh and anf read "-", --version names the project's version.
-param=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 1e-05 --max-words 10 |
-  tail -n 1 | cut -d, -f9)
-[ "$param" = 1e-05 ] || { echo "FAILED: --p 1e-05 written as '$param'"; failures=$((failures + 1)); }
+for p in 1e-05 1e-100 4.9406564584124654e-324; do
+  param=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel bsc --p "$p" --max-words 10 |
+    tail -n 1 | cut -d, -f9)
+  [ "$param" = "${p/4.9406564584124654e-324/5e-324}" ] || { echo "FAILED: --p $p written as '$param'"; failures=$((failures + 1)); }
+done
+expect 2 "--p: '1e-400', column 1: '1e-400' is below the least double, 4.9e-324" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 1e-400 --max-words 10
 expect 2 "--p: '0.1,0.1', column 5: the point 0.1 is given twice" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1,0.1 --max-words 10
 expect 2 "--target-errors alone never ends at p = 0" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0,0.1 --target-errors 5
 expect 2 "--target-errors alone never ends at p = 0 or a p too small to give an error (1e-20)" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1,1e-20 --target-errors 5

@@ -51,6 +51,7 @@ const kFaults = {
   'range-order': () => 'intervalat iska stapka > 0 i nachalo <= krai',
   'too-many-points': (d) => `poveche ot ${d} tochki`,
   'repeated-point': (d) => `tochkata ${d} e dadena dvazhdi`,
+  'below-doubles': (d) => `'${d}' e pod nai-malkoto chislo s plavashta zapetaya, 4.9e-324`,
 };
 export function faultText(fault, context = {}) {
   const words = kFaults[fault.code];
