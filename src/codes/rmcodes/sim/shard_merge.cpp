@@ -158,11 +158,10 @@ class Parser {
                                          std::to_string(shape.n));
     }
     if (exceeds(c.wordErrors)) {
-      return Fail(fields[12].column, "bit_errors " + std::to_string(c.bitErrors) +
-                                         " exceeds word_errors x n = " +
-                                         std::to_string(c.wordErrors) + " x " +
-                                         std::to_string(shape.n) +
-                                         ": only a word in error has bit errors");
+      return Fail(fields[12].column,
+                  "bit_errors " + std::to_string(c.bitErrors) +
+                      " exceeds word_errors x n = " + std::to_string(c.wordErrors) + " x " +
+                      std::to_string(shape.n) + ": only a word in error has bit errors");
     }
     double usPerWord = 0;
     if (!ReadNumber(fields[20].text, usPerWord)) {
