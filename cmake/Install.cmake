@@ -33,6 +33,8 @@ foreach(header IN LISTS RMCODES_CODES_HEADERS)
   string(REGEX REPLACE "^src/codes/" "" folder "${folder}")
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder} COMPONENT dev)
 endforeach()
+install(FILES ${PROJECT_BINARY_DIR}/generated/rmcodes/base/version.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rmcodes/base COMPONENT dev)
 
 set(RMCODES_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/rmcodes)
 install(EXPORT rmcodesTargets NAMESPACE rmcodes:: DESTINATION ${RMCODES_CMAKE_DIR} COMPONENT dev)

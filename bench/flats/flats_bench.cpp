@@ -6,7 +6,6 @@
 
 #include "codewords.h"
 #include "rmcodes/flats/flat_decoder.h"
-#include "flats/popcount_flat_decoder.h"
 #include "flats/reference_flat_levels.h"
 #include "rmcodes/flats/second_type_decoder.h"
 
@@ -40,7 +39,7 @@ void DecodeWord(benchmark::State& state) {
   for (auto _ : state) {
     rmcodes::PairDecisionTable table;
     table.Create(1 << m);
-    Decoder decoder(m, word.data(), table);
+    Decoder decoder(m, word, table);
     int errors = 0;
     for (int x = 0; x < (1 << m); ++x) {
       errors += decoder.DecidePosition(static_cast<std::int16_t>(x));
@@ -55,7 +54,7 @@ void Batch(benchmark::State& state) {
   const auto word = NoisyWord(m, static_cast<int>(state.range(1)));
   rmcodes::SecondTypeDecoder decoder;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decoder.Decode(m, word.data()));
+    benchmark::DoNotOptimize(decoder.Decode(m, word));
     benchmark::DoNotOptimize(decoder.Decoded()[0]);
   }
 }
@@ -79,14 +78,10 @@ void Words(benchmark::internal::Benchmark* b, int lowestM, int highestM) {
 }
 
 // The batch path, the same votes without the pair table; the decoder of the screen, with the votes
-// of a direction by transforms; the one before it, with the votes counted by popcounts; and the
-// levels as first written.
+// of a direction by transforms; and the levels as first written.
 BENCHMARK(Batch)->Apply([](auto* b) { Words(b, 4, 9); }) -> Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeWord<rmcodes::FlatDecoder>)
     ->Name("Transforms")
-    ->Apply([](auto* b) { Words(b, 4, 9); }) -> Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeWord<rmcodes::testing::PopcountFlatDecoder>)
-    ->Name("Popcounts")
     ->Apply([](auto* b) { Words(b, 4, 9); }) -> Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->Apply([](auto* b) { Words(b, 4, 7); }) -> Unit(benchmark::kMillisecond);
 // At m = 8 and 9 one word takes up to seconds: once is enough to read the ratio.

@@ -16,7 +16,7 @@ void TraceSecondType(benchmark::State& state) {
   auto word = rmcodes::testing::RandomCodeword(m, 2, random);
   rmcodes::testing::FlipRandomPositions(word, 3, random);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(rmcodes::TraceSecondType(m, word.data()));
+    benchmark::DoNotOptimize(rmcodes::TraceSecondType(m, word));
   }
 }
 

@@ -21,7 +21,7 @@ NoisyWord MakeNoisyWord(int m) {
   std::normal_distribution<double> noise(0.0, 1.5);
   const rmcodes::AffineFunction sent{1, static_cast<unsigned>(random() % (1u << m))};
   std::vector<std::uint8_t> codeword(1 << m);
-  rmcodes::AffineTruthVector(m, sent, codeword.data());
+  rmcodes::AffineTruthVector(m, sent, codeword);
   NoisyWord word;
   for (const std::uint8_t bit : codeword) {
     word.soft.push_back((bit ? -1.0 : 1.0) + noise(random));
@@ -35,7 +35,7 @@ void TransformHard(benchmark::State& state) {
   const auto word = MakeNoisyWord(m);
   rmcodes::HadamardDecoder decoder;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decoder.DecodeHard(m, word.hard.data()));
+    benchmark::DoNotOptimize(decoder.DecodeHard(m, word.hard));
     benchmark::DoNotOptimize(decoder.Decoded()[0]);
   }
 }
@@ -45,7 +45,7 @@ void TransformSoft(benchmark::State& state) {
   const auto word = MakeNoisyWord(m);
   rmcodes::HadamardDecoder decoder;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decoder.DecodeSoft(m, word.soft.data()));
+    benchmark::DoNotOptimize(decoder.DecodeSoft(m, word.soft));
     benchmark::DoNotOptimize(decoder.Decoded()[0]);
   }
 }

@@ -58,10 +58,10 @@ std::string Text(const std::vector<std::vector<std::uint8_t>>& words) {
 void DecoderAlone(benchmark::State& state) {
   const Code& code = kCodes[state.range(0)];
   const auto words = Words(code, 256);
-  WordDecoder decoder(code.decoder, code.r, code.m);
+  WordDecoder decoder(code.decoder, rmcodes::Code{code.r, code.m});
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decoder.Decode(words[i].data()));
+    benchmark::DoNotOptimize(decoder.Decode(words[i]));
     i = (i + 1) % words.size();
   }
   state.SetItemsProcessed(state.iterations());

@@ -21,6 +21,16 @@ std::vector<std::uint8_t> NoisyWord(int m, int r) {
   return word;
 }
 
+bool DecodeWith(rmcodes::ReedDecoder& decoder, int m, int r,
+                const std::vector<std::uint8_t>& word) {
+  return decoder.Decode(rmcodes::Code{r, m}, word);
+}
+
+bool DecodeWith(rmcodes::testing::ReferenceReedDecoder& decoder, int m, int r,
+                const std::vector<std::uint8_t>& word) {
+  return decoder.Decode(m, r, word.data());
+}
+
 // One word decoded again and again, by the packed decoder or by the one first written.
 template <typename Decoder>
 void DecodeNoisyWord(benchmark::State& state) {
@@ -29,7 +39,7 @@ void DecodeNoisyWord(benchmark::State& state) {
   const auto word = NoisyWord(m, r);
   Decoder decoder;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decoder.Decode(m, r, word.data()));
+    benchmark::DoNotOptimize(DecodeWith(decoder, m, r, word));
     benchmark::DoNotOptimize(decoder.Decoded()[0]);
   }
 }

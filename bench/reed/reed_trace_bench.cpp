@@ -17,7 +17,7 @@ void TraceReed(benchmark::State& state) {
   auto word = rmcodes::testing::RandomCodeword(m, r, random);
   rmcodes::testing::FlipRandomPositions(word, 3, random);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(rmcodes::TraceReed(m, r, word.data()));
+    benchmark::DoNotOptimize(rmcodes::TraceReed(rmcodes::Code{r, m}, word));
   }
 }
 

@@ -24,14 +24,14 @@ constexpr double kCrossover = 0.03;
 // A block of received words as the simulation draws them (bits, 64 positions to a machine
 // word), for timing the decoder alone.
 std::vector<std::uint64_t> ReceivedWords(int r, int m) {
-  const int words = (1 << m) / 64 > 0 ? (1 << m) / 64 : 1;
+  const int words = rmcodes::packed::WordsOfVariables(m);
   std::vector<std::uint64_t> received(static_cast<std::size_t>(kBlockWords) * words);
   std::vector<std::uint64_t> sent(words);
   rmcodes::Xoshiro256StarStar random(1);
-  rmcodes::RmEncoder encoder(r, m);
+  rmcodes::RmEncoder encoder(rmcodes::Code{r, m});
   rmcodes::Channel channel(ChannelKind::Bsc, kCrossover, 1.0);
   for (int w = 0; w < kBlockWords; ++w) {
-    encoder.EncodePacked(random, sent.data());
+    encoder.EncodePacked(random, sent);
     channel.TransmitPacked(random, 1 << m, sent.data(), received.data() + w * words, nullptr);
   }
   return received;
@@ -44,12 +44,12 @@ void DecoderAlone(benchmark::State& state) {
   const auto decoder = static_cast<DecoderKind>(state.range(0));
   const int r = static_cast<int>(state.range(1));
   const int m = static_cast<int>(state.range(2));
-  const int words = (1 << m) / 64 > 0 ? (1 << m) / 64 : 1;
+  const int words = rmcodes::packed::WordsOfVariables(m);
   const auto received = ReceivedWords(r, m);
-  rmcodes::WordDecoder decoding(decoder, r, m);
+  rmcodes::WordDecoder decoding(decoder, rmcodes::Code{r, m});
   int w = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decoding.DecodePacked(received.data() + w * words));
+    benchmark::DoNotOptimize(decoding.DecodePacked(std::span(received.data() + w * words, words)));
     w = (w + 1) % kBlockWords;
   }
   state.SetItemsProcessed(state.iterations());
@@ -62,7 +62,7 @@ void DecoderAloneOnBytes(benchmark::State& state) {
   const int r = static_cast<int>(state.range(1));
   const int m = static_cast<int>(state.range(2));
   const int positions = 1 << m;
-  const int words = positions / 64 > 0 ? positions / 64 : 1;
+  const int words = rmcodes::packed::WordsFor(positions);
   const auto received = ReceivedWords(r, m);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kBlockWords) * positions);
   for (int w = 0; w < kBlockWords; ++w) {
@@ -71,10 +71,10 @@ void DecoderAloneOnBytes(benchmark::State& state) {
           static_cast<std::uint8_t>((received[w * words + j / 64] >> (j % 64)) & 1);
     }
   }
-  rmcodes::WordDecoder decoding(decoder, r, m);
+  rmcodes::WordDecoder decoding(decoder, rmcodes::Code{r, m});
   int w = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decoding.Decode(bytes.data() + w * positions));
+    benchmark::DoNotOptimize(decoding.Decode(std::span(bytes.data() + w * positions, positions)));
     w = (w + 1) % kBlockWords;
   }
   state.SetItemsProcessed(state.iterations());
@@ -84,8 +84,7 @@ void DecoderAloneOnBytes(benchmark::State& state) {
 void SimulateOneThread(benchmark::State& state) {
   rmcodes::SimulationSetup setup;
   setup.decoders[0] = static_cast<DecoderKind>(state.range(0));
-  setup.r = static_cast<int>(state.range(1));
-  setup.m = static_cast<int>(state.range(2));
+  setup.code = rmcodes::Code{static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
   setup.parameter = kCrossover;
   setup.decoderCount = 1;
   BlockRunner runner(setup);
@@ -165,10 +164,10 @@ void EncodeWord(benchmark::State& state) {
   const int r = static_cast<int>(state.range(0));
   const int m = static_cast<int>(state.range(1));
   rmcodes::Xoshiro256StarStar random(1);
-  rmcodes::RmEncoder encoder(r, m);
+  rmcodes::RmEncoder encoder(rmcodes::Code{r, m});
   std::vector<std::uint64_t> word(16);
   for (auto _ : state) {
-    encoder.EncodePacked(random, word.data());
+    encoder.EncodePacked(random, word);
     benchmark::DoNotOptimize(word[0]);
   }
 }

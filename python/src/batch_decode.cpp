@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "rmcodes/boolean/moebius_transform.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/sim/rm_encoder.h"
 
@@ -19,7 +20,7 @@ namespace {
 std::int64_t DecodeRun(DecoderKind decoder, Code code, const std::uint8_t* words,
                        std::int64_t count, std::uint8_t* codewords, bool* ok) {
   // One decoder per thread, on the heap: it holds its whole working storage.
-  const auto word = std::make_unique<WordDecoder>(decoder, code.r, code.m);
+  const auto word = std::make_unique<WordDecoder>(decoder, code);
   const std::size_t n = std::size_t{1} << code.m;
   for (std::int64_t i = 0; i < count; ++i) {
     const std::uint8_t* received = words + static_cast<std::size_t>(i) * n;
@@ -28,9 +29,9 @@ std::int64_t DecodeRun(DecoderKind decoder, Code code, const std::uint8_t* words
     if (bad >= 0) {
       return i * static_cast<std::int64_t>(n) + bad;
     }
-    ok[i] = word->Decode(received);
+    ok[i] = word->Decode(std::span<const std::uint8_t>(received, n));
     if (ok[i]) {
-      std::memcpy(decoded, word->Decoded(), n);
+      std::memcpy(decoded, word->Decoded().data(), n);
     } else {
       std::memset(decoded, kUndecided, n);
     }
@@ -67,7 +68,7 @@ int BatchThreads(std::int64_t words) {
 
 std::int64_t DecodeBatch(DecoderKind decoder, Code code, const std::uint8_t* words,
                          std::int64_t count, int threads, std::uint8_t* codewords, bool* ok) {
-  RMCODES_EXPECTS(DecoderRangeFault(decoder, code.r, code.m).empty() && threads >= 1);
+  RMCODES_EXPECTS(DecoderRangeFault(decoder, code).empty() && threads >= 1);
   if (count == 0) {
     return -1;
   }
@@ -126,7 +127,7 @@ void EncodeBatch(Code code, const std::uint8_t* messages, std::int64_t count,
     for (std::size_t j = 0; j < k; ++j) {
       word[monomials[j]] = messages[static_cast<std::size_t>(i) * k + j];
     }
-    MoebiusTransform(code.m, word);
+    MoebiusTransform(code.m, std::span<std::uint8_t>(word, n));
   }
 }
 
@@ -143,7 +144,7 @@ void MessagesOf(Code code, const std::uint8_t* codewords, const bool* ok, std::i
       continue;
     }
     std::memcpy(coefficients.data(), codewords + static_cast<std::size_t>(i) * n, n);
-    MoebiusTransform(code.m, coefficients.data());
+    MoebiusTransform(code.m, coefficients);
     for (std::size_t j = 0; j < k; ++j) {
       message[j] = coefficients[monomials[j]];
     }

@@ -58,7 +58,7 @@ DecoderKind CheckedDecoder(Code code, const std::string& name) {
   if (!DecoderFromName(name, decoder)) {
     throw py::value_error("decoder: '" + name + "' is none of reed, second-type, hadamard");
   }
-  const std::string_view range = DecoderRangeFault(decoder, code.r, code.m);
+  const std::string_view range = DecoderRangeFault(decoder, code);
   if (!range.empty()) {
     throw py::value_error(CodeText(code) + ": " + std::string(range));
   }
@@ -151,7 +151,7 @@ std::string VectorToPolynomial(const py::handle& bits) {
   const std::vector<std::uint8_t> vector =
       ReadVectorArgument(bits, PolynomialOfVector::kMaxVariables, m, "bits");
   PolynomialOfVector polynomial;
-  return polynomial.Compute(vector.data(), m);
+  return polynomial.Compute(m, vector);
 }
 
 using CodeRow = std::tuple<int, int, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
@@ -188,7 +188,7 @@ std::string WalshText(const py::handle& bits) {
   int m = 0;
   const std::vector<std::uint8_t> vector =
       ReadVectorArgument(bits, HadamardDecoder::kMaxVariables, m, "bits");
-  return WalshJson(m, vector.data());
+  return WalshJson(m, vector);
 }
 
 std::string TraceText(const py::handle& word, Code code, const std::string& decoderName,
@@ -201,16 +201,16 @@ std::string TraceText(const py::handle& word, Code code, const std::string& deco
       ReadWordArgument(word, std::int64_t{1} << code.m, "word");
   switch (decoder) {
     case DecoderKind::Reed:
-      return ReedTraceJson(code.m, code.r, received.data(), checkSums);
+      return ReedTraceJson(code, received, checkSums);
     case DecoderKind::SecondType: {
-      std::string json = SecondTypeTraceJson(code.m, received.data());
+      std::string json = SecondTypeTraceJson(code.m, received);
       if (json.empty()) {
         throw std::bad_alloc();  // the pair table found no memory
       }
       return json;
     }
     case DecoderKind::Hadamard:
-      return HadamardTraceJson(code.m, received.data());
+      return HadamardTraceJson(code.m, received);
   }
   return "";
 }

@@ -100,7 +100,7 @@ std::vector<std::string> Simulate(int r, int m, const std::vector<std::string>& 
     if (!DecoderFromName(name, decoder)) {
       throw py::value_error("decoder: '" + name + "' is none of reed, second-type, hadamard");
     }
-    const std::string_view range = DecoderRangeFault(decoder, r, m);
+    const std::string_view range = DecoderRangeFault(decoder, Code{r, m});
     if (!range.empty()) {
       throw py::value_error(CodeText(r, m) + ": " + std::string(range));
     }
@@ -192,10 +192,10 @@ SimulationRow RowOf(const py::handle& item, std::size_t index, RunIdentity& run)
     return py::value_error("row " + std::to_string(index) + ": " + message);
   };
   SimulationRow out;
-  out.r = Column<int>(row, "r", index);
-  out.m = Column<int>(row, "m", index);
-  if (!IsCode(Code{out.r, out.m})) {
-    throw fail(CodeText(out.r, out.m) + " is no code");
+  out.code.r = Column<int>(row, "r", index);
+  out.code.m = Column<int>(row, "m", index);
+  if (!IsCode(out.code)) {
+    throw fail(CodeText(out.code.r, out.code.m) + " is no code");
   }
   const std::string decoder = Column<std::string>(row, "decoder", index);
   if (!DecoderFromName(decoder, out.decoder)) {
@@ -229,7 +229,7 @@ SimulationRow RowOf(const py::handle& item, std::size_t index, RunIdentity& run)
       CheckedCount(Column<std::int64_t>(row, "undetected_errors", index), "undetected_errors");
   if (c.detectedFailures + c.undetectedErrors != c.wordErrors || c.wordErrors > c.words ||
       static_cast<double>(c.bitErrors) >
-          static_cast<double>(c.words) * static_cast<double>(ParametersOf({out.r, out.m}).n)) {
+          static_cast<double>(c.words) * static_cast<double>(ParametersOf(out.code).n)) {
     throw fail("the counts do not add up");
   }
   const double perWord = Column<double>(row, "us_per_word", index);

@@ -4,6 +4,7 @@
 // without Asyncify, since nothing here waits: a call runs to its end and returns.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -11,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "rmcodes/boolean/moebius_transform.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
 #include "rmcodes/boolean/polynomial_of_vector.h"
+#include "rmcodes/decoding/json_text.h"
 #include "rmcodes/decoding/trace_json.h"
 #include "rmcodes/decoding/word_decoder.h"
 #include "rmcodes/boolean/polynomial_text.h"
@@ -26,6 +29,7 @@
 #include "rmcodes/sim/rm_encoder.h"
 #include "rmcodes/sim/run_identity.h"
 #include "rmcodes/sim/simulation_csv.h"
+#include "rmcodes/words/word_text.h"
 
 namespace rmcodes {
 namespace {
@@ -42,29 +46,13 @@ std::string Number(long long value) {
   return std::to_string(value);
 }
 
-std::string Bits(const std::uint8_t* bits, int count) {
-  std::string text(static_cast<std::size_t>(count), '0');
-  for (int i = 0; i < count; ++i) {
-    text[static_cast<std::size_t>(i)] = static_cast<char>('0' + bits[i]);
-  }
-  return text;
-}
-
-// A JSON string of text that holds no quote, backslash or control character but may hold any
-// other the user typed: those three kinds are escaped.
+// A JSON string of text the user typed, shown by the page on one line: a control character
+// becomes a blank before the escaping.
 std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
+  std::string line(text);
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+  return JsonString(line);
 }
 
 // A fault of a text the page gave: {"column":N,"code":...,"detail":...,"message":...}; the
@@ -108,11 +96,11 @@ EMSCRIPTEN_KEEPALIVE const char* rm_trace(int decoder, int r, int m, const char*
   const std::vector<std::uint8_t> received = ReadBits(word, 1 << m);
   switch (decoder) {
     case 1:
-      return Answer(SecondTypeTraceJson(m, received.data()));
+      return Answer(SecondTypeTraceJson(m, received));
     case 2:
-      return Answer(HadamardTraceJson(m, received.data()));
+      return Answer(HadamardTraceJson(m, received));
     default:
-      return Answer(ReedTraceJson(m, r, received.data(), checkSums == 1));
+      return Answer(ReedTraceJson(Code{r, m}, received, checkSums == 1));
   }
 }
 
@@ -139,22 +127,22 @@ EMSCRIPTEN_KEEPALIVE const char* rm_limits() {
 // The Walsh spectrum of a word of 2^m bits (0 and 1 only): the JSON of the lab's walsh.
 EMSCRIPTEN_KEEPALIVE const char* rm_walsh(int m, const char* word) {
   const std::vector<std::uint8_t> bits = ReadBits(word, 1 << m);
-  return Answer(WalshJson(m, bits.data()));
+  return Answer(WalshJson(m, bits));
 }
 
 // Why a decoder cannot decode RM(r,m), empty when it can.
 EMSCRIPTEN_KEEPALIVE const char* rm_decoder_fault(int decoder, int r, int m) {
   const DecoderKind kinds[] = {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard};
-  return Answer(std::string(DecoderRangeFault(kinds[decoder], r, m)));
+  return Answer(std::string(DecoderRangeFault(kinds[decoder], Code{r, m})));
 }
 
 // A random codeword of RM(r,m), m <= 10, from a seed.
 EMSCRIPTEN_KEEPALIVE const char* rm_codeword(int r, int m, double seed) {
   Xoshiro256StarStar random(static_cast<std::uint64_t>(seed));
-  RmEncoder encoder(r, m);
+  RmEncoder encoder(Code{r, m});
   std::array<std::uint8_t, RmEncoder::kPositions> word{};
-  encoder.Encode(random, word.data());
-  return Answer(Bits(word.data(), 1 << m));
+  encoder.Encode(random, std::span(word).first(std::size_t{1} << m));
+  return Answer(Bits(std::span(word.data(), std::size_t{1} << m)));
 }
 
 // The truth vector of a polynomial in v1..vm, m <= 9, and of each of its terms:
@@ -172,8 +160,9 @@ EMSCRIPTEN_KEEPALIVE const char* rm_vector(int m, const char* text) {
                   Quoted("the term " + std::string(evaluator.BadTerm()) + " cannot be evaluated") +
                   "}");
   }
-  std::string out = "{\"m\":" + Number(m) + ",\"polynomial\":" + Quoted(compact) +
-                    ",\"vector\":\"" + Bits(evaluator.Result().data(), 1 << m) + "\",\"terms\":[";
+  std::string out =
+      "{\"m\":" + Number(m) + ",\"polynomial\":" + Quoted(compact) + ",\"vector\":\"" +
+      Bits(std::span(evaluator.Result().data(), std::size_t{1} << m)) + "\",\"terms\":[";
   std::size_t start = 0;
   bool first = true;
   while (start <= compact.size()) {
@@ -185,7 +174,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_vector(int m, const char* text) {
     PolynomialEvaluator single;
     single.Evaluate(m, term);
     out += std::string(first ? "" : ",") + "{\"term\":" + Quoted(term) + ",\"vector\":\"" +
-           Bits(single.Result().data(), 1 << m) + "\"}";
+           Bits(std::span(single.Result().data(), std::size_t{1} << m)) + "\"}";
     first = false;
     start = end + 1;
   }
@@ -202,18 +191,13 @@ EMSCRIPTEN_KEEPALIVE const char* rm_polynomial(const char* text) {
   }
   std::vector<std::uint8_t> bits = ReadBits(text, 1 << m);
   PolynomialOfVector polynomial;
-  const std::string result = polynomial.Compute(bits.data(), m);
+  const std::string result = polynomial.Compute(m, bits);
   std::string out = "{\"m\":" + Number(m) + ",\"polynomial\":" + Quoted(result) + ",\"vector\":\"" +
-                    Bits(bits.data(), 1 << m) + "\",\"stages\":[";
+                    Bits(bits) + "\",\"stages\":[";
   // Stage i adds, for vi, the value without vi to every position with it.
   for (int i = 1; i <= m; ++i) {
-    const int bit = 1 << (m - i);
-    for (int j = 0; j < (1 << m); ++j) {
-      if ((j & bit) != 0) {
-        bits[static_cast<std::size_t>(j)] ^= bits[static_cast<std::size_t>(j ^ bit)];
-      }
-    }
-    out += std::string(i == 1 ? "" : ",") + "\"" + Bits(bits.data(), 1 << m) + "\"";
+    MoebiusStage(m, i, bits);
+    out += std::string(i == 1 ? "" : ",") + "\"" + Bits(bits) + "\"";
   }
   out += "],\"coefficients\":\"";
   for (int p = 0; p < (1 << m); ++p) {
@@ -286,8 +270,7 @@ EMSCRIPTEN_KEEPALIVE void rm_sim_begin(int r, int m, int decoders, int channel, 
                                        double seed, int point, double maxWords,
                                        double targetErrors) {
   SimulationSetup setup;
-  setup.r = r;
-  setup.m = m;
+  setup.code = Code{r, m};
   setup.channel = channel == 1 ? ChannelKind::Awgn : ChannelKind::Bsc;
   setup.parameter = parameter;
   const DecoderKind kinds[] = {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard};
@@ -331,8 +314,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_sim_rows() {
   std::string out;
   for (int d = 0; d < simulation.setup.decoderCount; ++d) {
     SimulationRow row;
-    row.r = simulation.setup.r;
-    row.m = simulation.setup.m;
+    row.code = simulation.setup.code;
     row.decoder = simulation.setup.decoders[static_cast<std::size_t>(d)];
     row.channel = simulation.setup.channel;
     row.parameter = simulation.setup.parameter;

@@ -117,7 +117,7 @@ void VectorToPolynomial(Console& console) {
   }
   PolynomialOfVector polynomial;
   console.WriteText("Polinomut e: ");
-  console.WriteText(polynomial.Compute(vector.data(), m));
+  console.WriteText(polynomial.Compute(m, std::span(vector.data(), std::size_t{1} << m)));
   console.WriteLineEnd();
   PauseForKey(console);
 }

@@ -33,7 +33,7 @@ void DecodeSecondType(Console& console) {
     return;
   }
   // The corrections go to a copy, so that every vote sees the word as received.
-  std::array<std::uint8_t, kWordRoom> decoded = received;
+  std::array<std::uint8_t, kWordRoom> decoded{};
   PairDecisionTable table;
   if (!table.Create(positions)) {
     console.WriteText("Niama dostatachno pamet!");
@@ -41,19 +41,15 @@ void DecodeSecondType(Console& console) {
     PauseForKey(console);
     return;
   }
-  FlatDecoder decoder(*m, received.data(), table);
-  for (int x = 0; x < positions; ++x) {
-    const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (error == FlatDecoder::kUndecided) {
-      table.Release();
-      console.WriteText(kUndecodableMessage);
-      console.WriteLineEnd();
-      PauseForKey(console);
-      return;
-    }
-    decoded[x] ^= static_cast<std::uint8_t>(error);
-  }
+  FlatDecoder decoder(*m, std::span(received.data(), positions), table);
+  const bool decodable = decoder.DecideWord(std::span(decoded.data(), positions));
   table.Release();
+  if (!decodable) {
+    console.WriteText(kUndecodableMessage);
+    console.WriteLineEnd();
+    PauseForKey(console);
+    return;
+  }
   console.WriteText("Vektorut e uspeshno dekodiran: ");
   for (int x = 0; x < positions; ++x) {
     console.WriteInteger(decoded[x]);

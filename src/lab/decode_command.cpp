@@ -14,8 +14,11 @@
 
 #include <iostream>
 
+#include "rmcodes/base/in_order_ring.h"
 #include "lab/lab_status.h"
 #include "lab/line_blocks.h"
+#include "rmcodes/decoding/json_text.h"
+#include "rmcodes/words/word_text.h"
 
 namespace rmcodes {
 
@@ -36,7 +39,6 @@ struct Results {
   std::size_t lines = 0;  // read so far, blank ones included
   bool faulty = false;
   InputFault fault;  // its line counted from the block's first
-  bool done = false;
 };
 
 // The inputs in turn, each read in blocks.
@@ -78,33 +80,16 @@ class InputBlocks {
 };
 
 void AppendQuotedName(const DecodeSettings& options, const std::string& name, std::string& out) {
+  if (options.format != DecodeFormat::Csv) {
+    AppendJsonString(name, out);
+    return;
+  }
+  // As CSV quotes a field: a quote doubled.
   out += '"';
   for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (options.format == DecodeFormat::Csv) {
-      out += c == '"' ? std::string("\"\"") : std::string(1, c);  // as CSV quotes a field
-    } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
+    out += c == '"' ? std::string("\"\"") : std::string(1, c);
   }
   out += '"';
-}
-
-void AppendBits(const std::uint8_t* bits, int positions, std::string& out) {
-  const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(positions));
-  char* to = out.data() + at;
-  for (int p = 0; p < positions; ++p) {
-    to[p] = static_cast<char>('0' + bits[p]);
-  }
 }
 
 void AppendNumber(std::size_t number, std::string& out) {
@@ -117,7 +102,7 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
                  const std::uint8_t* received, const WordDecoder& decoder, bool decoded,
                  std::string& out) {
   const int positions = decoder.Positions();
-  const std::uint8_t* bits = decoder.Decoded();
+  const std::span<const std::uint8_t> bits = decoder.Decoded();
   // The second type's levels gave a word outside the code: undecodable, with that word beside
   // it in CSV and JSON.
   const bool notCodeword = !decoded && decoder.Verdict() == DecodeVerdict::NotACodeword;
@@ -139,7 +124,7 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
       if (!decoded) {
         out += "undecodable";
       } else {
-        AppendBits(bits, positions, out);
+        AppendBits(bits, out);
         if (options.showErrors) {
           const std::size_t at = out.size();
           out += " corrected ";
@@ -158,9 +143,9 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
       AppendNumber(lineNumber, out);
       out += decoded ? ",decoded," : notCodeword ? ",not-a-codeword," : ",undecodable,";
       if (decoded) {
-        AppendBits(bits, positions, out);
+        AppendBits(bits, out);
       } else if (notCodeword) {
-        AppendBits(decoder.LevelsWord(), positions, out);
+        AppendBits(decoder.LevelsWord(), out);
       }
       if (options.showErrors) {
         out += ',';
@@ -176,7 +161,7 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
       AppendNumber(lineNumber, out);
       if (decoded) {
         out += ",\"result\":\"decoded\",\"word\":\"";
-        AppendBits(bits, positions, out);
+        AppendBits(bits, out);
         out += '"';
         if (options.showErrors) {
           out += ",\"corrected\":[";
@@ -185,7 +170,7 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
         }
       } else if (notCodeword) {
         out += ",\"result\":\"not-a-codeword\",\"word\":\"";
-        AppendBits(decoder.LevelsWord(), positions, out);
+        AppendBits(decoder.LevelsWord(), out);
         out += '"';
       } else {
         out += ",\"result\":\"undecodable\"";
@@ -234,7 +219,7 @@ void DecodeBlock(const DecodeSettings& options, const std::string& name, std::si
       results.fault.line = static_cast<int>(results.lines);
       return;
     }
-    const bool decoded = decoder.Decode(received);
+    const bool decoded = decoder.Decode(std::span(received, positions));
     WriteResult(options, name, firstLine + results.lines - 1, received, decoder, decoded,
                 results.output);
   }
@@ -280,7 +265,7 @@ Block EmptyBlock(const InputBlocks& source) {
 // One thread reads, decodes and writes each block in turn: no hand-offs.
 bool DecodeOnThisThread(const DecodeSettings& options, const std::vector<NamedInput>& inputs,
                         InputBlocks& source, std::ostream& out, InputFault& fault) {
-  WordDecoder decoder(options.decoder, options.r, options.m);
+  WordDecoder decoder(options.decoder, Code{options.r, options.m});
   std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
   Block block = EmptyBlock(source);
   Results results;
@@ -331,26 +316,24 @@ class Pipeline {
     std::size_t lineBase = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-      blockDone_.wait(lock, [&] { return NextDone() || (inputsEnded_ && written_ == read_); });
+      blockDone_.wait(lock, [&] { return NextDone() || (inputsEnded_ && ring_.Taken() == read_); });
       if (!NextDone()) {
         break;
       }
-      Results& results = At(written_);
+      Results& results = ring_.Next();
       lock.unlock();
       if (!WriteResults(results, lineBase, out, fault)) {
         return false;  // the destructor stops the workers
       }
       lock.lock();
-      results.done = false;
-      ++written_;
+      ring_.Release();
       roomFreed_.notify_one();
     }
     return ReadToTheEnd(readFault_, fault);
   }
 
  private:
-  Results& At(std::size_t index) { return ring_[index % ring_.size()]; }
-  bool NextDone() { return written_ < read_ && At(written_).done; }
+  bool NextDone() const { return ring_.Taken() < read_ && ring_.NextDone(); }
 
   // The workers take turns at reading, each read short beside a block's decoding; one that
   // would sleep for its turn would, once woken, have kept the input unread for as long as it
@@ -372,8 +355,7 @@ class Pipeline {
     const std::unique_lock reading = LockReading();
     {
       std::unique_lock lock(mutex_);
-      roomFreed_.wait(lock,
-                      [&] { return stop_ || inputsEnded_ || read_ < written_ + ring_.size(); });
+      roomFreed_.wait(lock, [&] { return stop_ || inputsEnded_ || ring_.HasRoomFor(read_); });
       if (stop_ || inputsEnded_) {
         return false;
       }
@@ -392,7 +374,7 @@ class Pipeline {
   }
 
   void Work() {
-    WordDecoder decoder(options_.decoder, options_.r, options_.m);
+    WordDecoder decoder(options_.decoder, Code{options_.r, options_.m});
     std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
     Block block = EmptyBlock(source_);
     // Its pages taken now, in parallel, and not by the first read, while the others wait.
@@ -415,12 +397,12 @@ class Pipeline {
         lock.unlock();
         chainMoved_.notify_all();
       }
-      Results& results = At(index);
+      Results& results = ring_.SlotOf(index);
       DecodeBlock(options_, inputs_[block.input].name, firstLine, block, decoder, received.data(),
                   &stop_, results);
       {
         const std::lock_guard lock(mutex_);
-        results.done = true;
+        ring_.MarkDone(index);
       }
       blockDone_.notify_one();
     }
@@ -430,7 +412,7 @@ class Pipeline {
   const std::vector<NamedInput>& inputs_;
   InputBlocks& source_;
   const bool numbered_;
-  std::vector<Results> ring_;
+  InOrderRing<Results> ring_;  // the blocks read and not yet written
   std::vector<std::thread> workers_;
 
   std::mutex readMutex_;  // one worker reads at a time, the blocks in the input's order
@@ -442,7 +424,6 @@ class Pipeline {
   bool inputsEnded_ = false;
   InputFault readFault_;
   std::size_t read_ = 0;      // blocks read
-  std::size_t written_ = 0;   // blocks written
   std::size_t chained_ = 0;   // blocks whose lines are numbered
   std::size_t chainEnd_ = 0;  // the number of the last line numbered, in its input
 };

@@ -116,7 +116,7 @@ bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName,
     fault = "--decoder: '" + decoderName + "' is none of reed, second-type, hadamard";
     return false;
   }
-  const std::string_view range = DecoderRangeFault(decoder, r, m);
+  const std::string_view range = DecoderRangeFault(decoder, Code{r, m});
   if (!range.empty()) {
     fault = "RM(" + std::to_string(r) + "," + std::to_string(m) + "): " + std::string(range);
     return false;

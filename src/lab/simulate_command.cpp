@@ -93,8 +93,7 @@ int RunSimulateCommand(const SimulateOptions& options) {
   if (options.maxWords == 0) {
     for (const double parameter : run.parameters) {
       SimulationSetup setup;
-      setup.r = run.r;
-      setup.m = run.m;
+      setup.code = Code{run.r, run.m};
       setup.channel = run.channel;
       setup.parameter = parameter;
       if (!PointCanErr(setup)) {

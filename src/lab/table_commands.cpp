@@ -13,6 +13,7 @@
 #include "rmcodes/boolean/polynomial_of_vector.h"
 #include "rmcodes/params/binomial_table.h"
 #include "rmcodes/params/code_parameters.h"
+#include "rmcodes/words/word_text.h"
 
 namespace rmcodes {
 
@@ -45,14 +46,6 @@ void WriteCodes(const CodeEntry* codes, int count, TableFormat format, std::ostr
   if (format == TableFormat::Json) {
     out << "]\n";
   }
-}
-
-std::string Bits(const std::uint8_t* bits, int size) {
-  std::string text(static_cast<std::size_t>(size), '0');
-  for (int i = 0; i < size; ++i) {
-    text[i] = static_cast<char>('0' + bits[i]);
-  }
-  return text;
 }
 
 void WriteConversion(int m, const std::string& polynomial, const std::string& vector,
@@ -105,7 +98,8 @@ bool WriteVectorOfPolynomial(int m, std::string_view polynomial, TableFormat for
     fault.message = "the term " + std::string(evaluator.BadTerm()) + " cannot be evaluated";
     return false;
   }
-  WriteConversion(m, compact, Bits(evaluator.Result().data(), 1 << m), true, format, out);
+  WriteConversion(m, compact, Bits(std::span(evaluator.Result().data(), std::size_t{1} << m)), true,
+                  format, out);
   return true;
 }
 
@@ -117,8 +111,8 @@ bool WritePolynomialOfVector(std::string_view vector, TableFormat format, std::o
     return false;
   }
   PolynomialOfVector polynomial;
-  const std::string text = polynomial.Compute(bits.data(), m);
-  WriteConversion(m, text, Bits(bits.data(), 1 << m), false, format, out);
+  const std::string text = polynomial.Compute(m, std::span(bits).first(std::size_t{1} << m));
+  WriteConversion(m, text, Bits(std::span(bits.data(), std::size_t{1} << m)), false, format, out);
   return true;
 }
 

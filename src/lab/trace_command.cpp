@@ -31,10 +31,10 @@ std::string Decision(std::uint8_t decision) {
 
 void WriteReed(const TraceRequest& request, const std::vector<std::uint8_t>& received,
                std::ostream& out) {
-  const ReedTrace trace = TraceReed(request.m, request.r, received.data());
+  const ReedTrace trace = TraceReed(Code{request.r, request.m}, received);
   const auto checkSums = [&](unsigned monomial) { return CheckSumPositions(request.m, monomial); };
   if (request.json) {
-    out << ReedTraceJson(request.m, request.r, received.data(), request.checkSums) << "\n";
+    out << ReedTraceJson(Code{request.r, request.m}, received, request.checkSums) << "\n";
     return;
   }
   out << "Reed decoding of RM(" << request.r << "," << request.m << "), received " << Bits(received)
@@ -72,7 +72,7 @@ void WriteReed(const TraceRequest& request, const std::vector<std::uint8_t>& rec
 void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t>& received,
                      std::ostream& out) {
   if (request.json) {
-    const std::string json = SecondTypeTraceJson(request.m, received.data());
+    const std::string json = SecondTypeTraceJson(request.m, received);
     if (json.empty()) {
       std::cerr << "rmcodes-lab: no memory for the pair table\n";
       std::exit(1);
@@ -80,14 +80,14 @@ void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t
     out << json << "\n";
     return;
   }
-  const std::optional<SecondTypeTrace> traced = TraceSecondType(request.m, received.data());
+  const std::optional<SecondTypeTrace> traced = TraceSecondType(request.m, received);
   if (!traced) {
     std::cerr << "rmcodes-lab: no memory for the pair table\n";
     std::exit(1);
   }
   const SecondTypeTrace& trace = *traced;
   const std::vector<int> errors =
-      trace.decoded ? Differences(trace.word, received.data()) : std::vector<int>{};
+      trace.decoded ? Differences(trace.word, received) : std::vector<int>{};
   const auto level = [&](const char* name, const SecondTypeTrace::LevelCounts& counts) {
     out << name << ": " << counts.zero << " decided 0, " << counts.one << " decided 1, "
         << counts.undecided << " undecided\n";
@@ -117,17 +117,17 @@ void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t
 void WriteHadamard(const TraceRequest& request, const std::vector<std::uint8_t>& received,
                    std::ostream& out) {
   if (request.json) {
-    out << HadamardTraceJson(request.m, received.data()) << "\n";
+    out << HadamardTraceJson(request.m, received) << "\n";
     return;
   }
   HadamardDecoder decoder;
-  const bool decoded = decoder.DecodeHard(request.m, received.data());
+  const bool decoded = decoder.DecodeHard(request.m, received);
   const HadamardPeaks& peaks = decoder.Peaks();
   std::vector<std::uint8_t> word;
   if (decoded) {
-    word.assign(decoder.Decoded(), decoder.Decoded() + received.size());
+    word.assign(decoder.Decoded().begin(), decoder.Decoded().end());
   }
-  const std::vector<int> errors = decoded ? Differences(word, received.data()) : std::vector<int>{};
+  const std::vector<int> errors = decoded ? Differences(word, received) : std::vector<int>{};
   const auto value = [](double v) { return Number(static_cast<long>(v)); };
   const auto place = [&](const HadamardPeak& peak) {
     return peak.place < 0

@@ -24,10 +24,10 @@ bool WriteWalsh(std::string_view vectorText, bool json, std::ostream& out, Input
     return false;
   }
   if (json) {
-    out << WalshJson(m, bits.data()) << "\n";
+    out << WalshJson(m, std::span(bits).first(std::size_t{1} << m)) << "\n";
     return true;
   }
-  const WalshSpectrum walsh = ComputeWalshSpectrum(m, bits.data());
+  const WalshSpectrum walsh = ComputeWalshSpectrum(m, std::span(bits).first(std::size_t{1} << m));
   out << "spectrum: " << Joined(walsh.spectrum, " ", Number) << "\n"
       << "nonlinearity: " << walsh.nonlinearity << "\n"
       << "nearest affine function: " << AffineText(m, walsh.nearestAffine) << "\n";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "reed/reed_screen.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/screen.h"
@@ -27,7 +28,9 @@ void DecodeReed(Console& console) {
     return;
   }
   ReedDecoder decoder;
-  if (decoder.Decode(*m, *r, received.data())) {
+  // A degree above m decodes as m, one below 0 decides only the constant term, as degree 0.
+  const Code code{std::clamp(*r, 0, *m), *m};
+  if (decoder.Decode(code, std::span(received.data(), std::size_t{1} << *m))) {
     console.WriteText("Vektorut e uspeshno dekodiran: ");
     for (int i = 0; i < (1 << *m); ++i) {
       console.WriteInteger(decoder.Decoded()[i]);

@@ -27,7 +27,7 @@ TEST(MonomialTermTest, AsThePolynomialOfItsTruthVector) {
       for (unsigned j = 0; j < (1u << m); ++j) {
         vector[j] = (j & monomial) == monomial ? 1 : 0;
       }
-      EXPECT_EQ(MonomialTerm(m, monomial), polynomial.Compute(vector.data(), m))
+      EXPECT_EQ(MonomialTerm(m, monomial), polynomial.Compute(m, vector))
           << "m " << m << " monomial " << monomial;
     }
   }

@@ -104,7 +104,7 @@ TEST(PolynomialOfVectorTest, PrintsTermsByDegreeInEnumerationOrder) {
     for (char ch : c.vector) {
       bits.push_back(ch == '1' ? 1 : 0);
     }
-    EXPECT_EQ(converter.Compute(bits.data(), c.m), c.polynomial) << c.vector;
+    EXPECT_EQ(converter.Compute(c.m, bits), c.polynomial) << c.vector;
   }
 }
 
@@ -113,7 +113,7 @@ TEST(PolynomialOfVectorTest, PrintsTermsByDegreeInEnumerationOrder) {
 void ExpectRoundTrip(const std::vector<std::uint8_t>& bits, int m) {
   PolynomialOfVector converter;
   PolynomialEvaluator evaluator;
-  const std::string polynomial = converter.Compute(bits.data(), m);
+  const std::string polynomial = converter.Compute(m, bits);
   ASSERT_TRUE(evaluator.Evaluate(m, polynomial)) << polynomial;
   ASSERT_EQ(Digits(evaluator.Result().data(), m), Digits(bits.data(), m)) << polynomial;
   for (int p = 0; p < (1 << m); ++p) {

@@ -8,8 +8,8 @@
 
 #include "codewords.h"
 #include "rmcodes/decoding/word_decoder.h"
-#include "rmcodes/words/bit_packing.h"
 #include "rmcodes/words/packed_moebius.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 namespace {
@@ -31,12 +31,12 @@ TEST(BitPackingTest, PackingAndUnpackingAreTheDefinitionAtEveryLength) {
       bit = static_cast<std::uint8_t>(random() & 1);
     }
     std::vector<std::uint64_t> packed(packed::WordsFor(positions), ~std::uint64_t{0});
-    packed::PackPositions(bits.data(), positions, packed.data());
+    packed::PackPositions(bits, packed);
     ASSERT_EQ(packed, PackedByDefinition(bits)) << positions;
     // Bits past the last position are not read back.
     packed.back() |= ~packed::LastWordMask(positions);
     std::vector<std::uint8_t> unpacked(positions + 1, 7);
-    packed::UnpackPositions(packed.data(), positions, unpacked.data());
+    packed::UnpackPositions(packed, std::span(unpacked.data(), positions));
     ASSERT_EQ(std::vector<std::uint8_t>(unpacked.begin(), unpacked.end() - 1), bits) << positions;
     ASSERT_EQ(unpacked.back(), 7) << "wrote past the end at " << positions;
   }
@@ -65,7 +65,7 @@ bool InCodeByDefinition(int m, int r, std::vector<std::uint8_t> word) {
 TEST(PackedMoebiusTest, MembershipOfRmCodesIsTheDefinition) {
   const auto check = [](int m, int r, const std::vector<std::uint8_t>& word) {
     std::vector<std::uint64_t> packed(packed::WordsFor(1 << m));
-    packed::PackPositions(word.data(), 1 << m, packed.data());
+    packed::PackPositions(word, packed);
     const std::vector<std::uint64_t> before = packed;
     ASSERT_EQ(packed::InReedMullerCodePacked(m, r, packed.data()), InCodeByDefinition(m, r, word))
         << "m " << m << " r " << r;
@@ -103,12 +103,12 @@ TEST(PackedMoebiusTest, MembershipOfRmCodesIsTheDefinition) {
 // codewords with up to d + 1 errors beyond; bits past 2^m in the packed word are ignored, and
 // those of the result are 0.
 TEST(PackedDecodingTest, EqualsDecodingByBytes) {
-  struct Code {
+  struct DecodedCode {
     DecoderKind decoder;
     int r;
     int m;
   };
-  std::vector<Code> codes;
+  std::vector<DecodedCode> codes;
   for (int m = 0; m <= 10; ++m) {
     for (int r = 0; r <= m; ++r) {
       codes.push_back({DecoderKind::Reed, r, m});
@@ -121,19 +121,19 @@ TEST(PackedDecodingTest, EqualsDecodingByBytes) {
     }
   }
   std::mt19937 random(8);
-  for (const Code& code : codes) {
+  for (const DecodedCode& code : codes) {
     const int positions = 1 << code.m;
-    WordDecoder bytes(code.decoder, code.r, code.m);
-    WordDecoder bits(code.decoder, code.r, code.m);
+    WordDecoder bytes(code.decoder, Code{code.r, code.m});
+    WordDecoder bits(code.decoder, Code{code.r, code.m});
     const auto check = [&](const std::vector<std::uint8_t>& word) {
       std::vector<std::uint64_t> packed = PackedByDefinition(word);
       packed.back() |= ~packed::LastWordMask(positions);  // garbage past the word
-      const bool decoded = bytes.Decode(word.data());
-      EXPECT_EQ(bits.DecodePacked(packed.data()), decoded);
+      const bool decoded = bytes.Decode(word);
+      EXPECT_EQ(bits.DecodePacked(packed), decoded);
       if (decoded) {
-        const std::vector<std::uint8_t> result(bytes.Decoded(), bytes.Decoded() + positions);
+        const std::vector<std::uint8_t> result(bytes.Decoded().begin(), bytes.Decoded().end());
         const std::vector<std::uint64_t> expected = PackedByDefinition(result);
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bits.DecodedPacked()));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bits.DecodedPacked().begin()));
       }
       return !::testing::Test::HasFailure();
     };

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> Word(std::string_view bits) {
 // places as numbers (bit m - i for vi), every position corrected, the Walsh spectrum.
 TEST(TraceJsonTest, TheSharedFormat) {
   EXPECT_EQ(
-      ReedTraceJson(3, 1, Word("11000000").data(), true),
+      ReedTraceJson(Code{1, 3}, Word("11000000"), true),
       "{\"decoder\":\"reed\",\"r\":1,\"m\":3,\"received\":\"11000000\",\"degrees\":[{"
       "\"degree\":1,\"votes\":[{\"monomial\":\"v1\",\"index\":4,\"ones\":2,\"zeros\":2,"
       "\"tied\":true,\"check_sums\":[[0,4],[1,5],[2,6],[3,7]],\"check_sum_values\":[1,1,0,0]},"
@@ -34,7 +34,7 @@ TEST(TraceJsonTest, TheSharedFormat) {
       "7]],\"check_sum_values\":[0,0,0,0]}]}],\"constant\":null,\"decoded\":false}");
   // A lower degree votes on the word after the one above: RM(2,3) and the codeword v1v2,
   // whose v1 sums are 0, 0, 1, 1 on the received word and all 0 once v1v2 is taken away.
-  const std::string two = ReedTraceJson(3, 2, Word("00000011").data(), true);
+  const std::string two = ReedTraceJson(Code{2, 3}, Word("00000011"), true);
   EXPECT_NE(
       two.find("\"word_after\":\"00000000\"},{\"degree\":1,\"votes\":[{\"monomial\":\"v1\","
                "\"index\":4,\"ones\":0,\"zeros\":4,\"tied\":false,\"decision\":0,\"check_sums\":"
@@ -42,7 +42,7 @@ TEST(TraceJsonTest, TheSharedFormat) {
       std::string::npos)
       << two;
   EXPECT_EQ(
-      ReedTraceJson(3, 1, Word("01111010").data(), false),
+      ReedTraceJson(Code{1, 3}, Word("01111010"), false),
       "{\"decoder\":\"reed\",\"r\":1,\"m\":3,\"received\":\"01111010\",\"degrees\":[{"
       "\"degree\":1,\"votes\":[{\"monomial\":\"v1\",\"index\":4,\"ones\":3,\"zeros\":1,"
       "\"tied\":false,\"decision\":1},{\"monomial\":\"v2\",\"index\":2,\"ones\":1,\"zeros\":3,"
@@ -50,7 +50,7 @@ TEST(TraceJsonTest, TheSharedFormat) {
       "\"tied\":false,\"decision\":1}],\"word_after\":\"00100000\"}],\"constant\":{\"monomial\":"
       "\"1\",\"index\":0,\"ones\":1,\"zeros\":7,\"tied\":false,\"decision\":0},\"decoded\":true,"
       "\"word\":\"01011010\",\"errors\":[2]}");
-  const std::string second = SecondTypeTraceJson(4, Word("1000000000000001").data());
+  const std::string second = SecondTypeTraceJson(4, Word("1000000000000001"));
   EXPECT_TRUE(second.starts_with(
       "{\"decoder\":\"second-type\",\"r\":2,\"m\":4,\"received\":\"1000000000000001\","
       "\"levels\":{\"two_flats\":{\"zero\":28,\"one\":112,\"undecided\":0},\"pairs\":{"
@@ -61,11 +61,11 @@ TEST(TraceJsonTest, TheSharedFormat) {
       "{\"position\":15,\"ones\":14,\"zeros\":1,\"undecided\":0}],\"decoded\":false,\"word\":"
       "\"0111111111111110\",\"codeword\":false}"));
   EXPECT_EQ(
-      HadamardTraceJson(2, Word("0001").data()),
+      HadamardTraceJson(2, Word("0001")),
       "{\"decoder\":\"hadamard\",\"r\":1,\"m\":2,\"received\":\"0001\",\"largest\":{\"value\":2,"
       "\"place\":\"0\",\"index\":0,\"function\":\"0\"},\"second\":{\"value\":2,\"place\":\"v2\","
       "\"index\":1,\"function\":\"v2\"},\"tied\":true,\"decoded\":false}");
-  EXPECT_EQ(WalshJson(2, Word("0110").data()),
+  EXPECT_EQ(WalshJson(2, Word("0110")),
             "{\"m\":2,\"spectrum\":[0,0,0,4],\"nonlinearity\":0,\"nearest_affine\":\"v1+v2\"}");
 }
 

@@ -27,7 +27,7 @@ TEST(WordDecoderTest, TheCodesOfEachDecoderAreOneRule) {
       for (int r = -1; r <= 12; ++r) {
         const bool inside = m >= codes.leastM && m <= codes.mostM && r >= codes.leastR &&
                             r <= codes.mostR && r <= m;
-        EXPECT_EQ(DecoderRangeFault(c.decoder, r, m).empty(), inside)
+        EXPECT_EQ(DecoderRangeFault(c.decoder, Code{r, m}).empty(), inside)
             << DecoderName(c.decoder) << " RM(" << r << "," << m << ")";
       }
     }

@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Uses the codes library through its installed headers alone, and checks what it gets.
-#include <rmcodes/boolean/polynomial_evaluation.h>
-#include <rmcodes/boolean/polynomial_of_vector.h>
-#include <rmcodes/flats/flat_decoder.h>
-#include <rmcodes/flats/pair_decision_table.h>
-#include <rmcodes/params/binomial_table.h>
-#include <rmcodes/params/code_parameters.h>
-#include <rmcodes/reed/reed_decoder.h>
+#include <rmcodes/rmcodes.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -47,14 +41,10 @@ std::string DecodeSecondType(int m, const std::vector<std::uint8_t>& received) {
   if (!table.Create(1 << m)) {
     return "no memory";
   }
-  rmcodes::FlatDecoder decoder(m, received.data(), table);
-  std::vector<std::uint8_t> decoded = received;
-  for (int x = 0; x < (1 << m); ++x) {
-    const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (error == rmcodes::FlatDecoder::kUndecided) {
-      return "";
-    }
-    decoded[x] ^= static_cast<std::uint8_t>(error);
+  rmcodes::FlatDecoder decoder(m, received, table);
+  std::vector<std::uint8_t> decoded(received.size());
+  if (!decoder.DecideWord(decoded)) {
+    return "";
   }
   return Bits(decoded.data(), 1 << m);
 }
@@ -62,11 +52,13 @@ std::string DecodeSecondType(int m, const std::vector<std::uint8_t>& received) {
 }  // namespace
 
 int main() {
+  Check(rmcodes::Version() == RMCODES_VERSION_STRING,
+        "the library linked is the version of its headers");
   rmcodes::PolynomialEvaluator evaluator;
   Check(evaluator.Evaluate(3, "v1+v2v3"), "v1+v2v3 is read");
   Check(Bits(evaluator.Result().data(), 8) == "00011110", "the truth vector of v1+v2v3");
   rmcodes::PolynomialOfVector polynomial;
-  Check(polynomial.Compute(evaluator.Result().data(), 3) == "v1+v2v3", "and back");
+  Check(polynomial.Compute(3, std::span(evaluator.Result()).first(8)) == "v1+v2v3", "and back");
 
   // RM(2,5) = [32,16,8], correcting 3 errors.
   rmcodes::ResetBinomialTable();
@@ -84,13 +76,13 @@ int main() {
   std::vector<std::uint8_t> received = Word(sent);
   received[5] ^= 1;
   rmcodes::ReedDecoder reed;
-  Check(reed.Decode(4, 2, received.data()) && Bits(reed.Decoded(), 16) == sent,
+  Check(reed.Decode(rmcodes::Code{2, 4}, received) && Bits(reed.Decoded().data(), 16) == sent,
         "Reed corrects one error in RM(2,4)");
   Check(DecodeSecondType(4, received) == sent, "the flat votes correct it too");
 
   // Two errors in RM(1,3), at distance 4 from two codewords: the vote ties.
   std::vector<std::uint8_t> tied = Word("11000000");
-  Check(!reed.Decode(3, 1, tied.data()), "a tied vote is reported, not decided");
+  Check(!reed.Decode(rmcodes::Code{1, 3}, tied), "a tied vote is reported, not decided");
 
   std::printf(failures == 0 ? "all checks passed\n" : "%d checks failed\n", failures);
   return failures == 0 ? 0 : 1;

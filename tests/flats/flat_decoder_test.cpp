@@ -9,36 +9,29 @@
 #include <vector>
 
 #include "codewords.h"
-#include "flats/popcount_flat_decoder.h"
 #include "flats/reference_flat_levels.h"
+#include "word_kinds.h"
 
 namespace rmcodes {
 namespace {
 
-using ::rmcodes::testing::FlipHalfOfSubcube;
-using ::rmcodes::testing::FlipRandomPositions;
 using ::rmcodes::testing::ForEachErrorPattern;
-using ::rmcodes::testing::PopcountFlatDecoder;
+using ::rmcodes::testing::kEveryWordKind;
+using ::rmcodes::testing::MakeWord;
 using ::rmcodes::testing::RandomCodeword;
 using ::rmcodes::testing::ReferenceDecode;
+using ::rmcodes::testing::ReferenceDecodeByCounting;
 using ::rmcodes::testing::ReferenceFlatLevels;
 using ::rmcodes::testing::ReferenceResult;
+using ::rmcodes::testing::WordKind;
 
-// Decides every position in turn with Decoder, and inverts those in error.
-template <typename Decoder = FlatDecoder>
+// Decides every position in turn, and inverts those in error.
 ReferenceResult FastDecode(int m, const std::vector<std::uint8_t>& received) {
   PairDecisionTable table;
   EXPECT_TRUE(table.Create(1 << m));
-  Decoder decoder(m, received.data(), table);
-  ReferenceResult result{true, received};
-  for (int x = 0; x < (1 << m); ++x) {
-    const std::int16_t r = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (r == Decoder::kUndecided) {
-      return ReferenceResult{false, {}};
-    }
-    result.word[x] ^= static_cast<std::uint8_t>(r);
-  }
-  return result;
+  FlatDecoder decoder(m, received, table);
+  ReferenceResult result{true, std::vector<std::uint8_t>(received.size())};
+  return decoder.DecideWord(result.word) ? result : ReferenceResult{false, {}};
 }
 
 std::vector<std::uint8_t> WordWithOnes(int m, std::initializer_list<int> ones) {
@@ -53,7 +46,7 @@ TEST(FlatLevelsTest, SingleErrorOnTheZeroWord) {
   const auto word = WordWithOnes(4, {5});
   PairDecisionTable table;
   ASSERT_TRUE(table.Create(16));
-  FlatDecoder fast(4, word.data(), table);
+  FlatDecoder fast(4, word, table);
   ReferenceFlatLevels reference(4, word.data());
   EXPECT_EQ(fast.DecideTwoFlat(0, 1, 4, 5), 1);
   EXPECT_EQ(fast.DecideTwoFlat(0, 1, 2, 3), 0);
@@ -102,7 +95,7 @@ TEST(FlatLevelsTest, EveryLevelAgreesWithTheReferenceOnRandomWords) {
       }
       PairDecisionTable table;
       ASSERT_TRUE(table.Create(positions));
-      FlatDecoder fast(m, word.data(), table);
+      FlatDecoder fast(m, word, table);
       ReferenceFlatLevels reference(m, word.data());
       for (int trial = 0; trial < 200; ++trial) {
         const int p1 = static_cast<int>(random() % positions);
@@ -147,8 +140,7 @@ TEST(FlatDecoderTest, AgreesWithTheReferenceOnEveryWordUpToFourVariables) {
         word[p] = (bits >> p) & 1;
       }
       const ReferenceResult expected = ReferenceDecode(m, word);
-      for (const ReferenceResult& got :
-           {FastDecode(m, word), FastDecode<PopcountFlatDecoder>(m, word)}) {
+      for (const ReferenceResult& got : {FastDecode(m, word), ReferenceDecodeByCounting(m, word)}) {
         ASSERT_EQ(got.decoded, expected.decoded) << "m " << m << " word " << bits;
         ASSERT_EQ(got.word, expected.word) << "m " << m << " word " << bits;
       }
@@ -221,56 +213,17 @@ TEST(FlatDecoderTest, CorrectsRandomPatternsWithinTheRadiusUpToNineVariables) {
   }
 }
 
-// The ways a word is made for the random trials.
-enum class Kind { WithinRadius, BeyondRadius, Uniform, HalfWeight, HalfMinimumWeightWord };
-
-std::vector<std::uint8_t> MakeWord(Kind kind, int m, std::mt19937& random) {
-  const int positions = 1 << m;
-  const int radius = (1 << (m - 3)) - 1;
-  auto word = RandomCodeword(m, 2, random);
-  switch (kind) {
-    case Kind::WithinRadius:
-      FlipRandomPositions(word, static_cast<int>(random() % (radius + 1)), random);
-      break;
-    case Kind::BeyondRadius:
-      FlipRandomPositions(word, radius + 1 + static_cast<int>(random() % (3 * radius + 1)), random);
-      break;
-    case Kind::Uniform:
-      for (auto& bit : word) {
-        bit = random() & 1;
-      }
-      break;
-    case Kind::HalfWeight:
-      std::fill(word.begin(), word.end(), 0);
-      FlipRandomPositions(word, positions / 2, random);
-      break;
-    case Kind::HalfMinimumWeightWord: {
-      // v_i v_j is 1 on a quarter of the positions, the least weight of a nonzero codeword.
-      const int a = 1 << (random() % m);
-      int b = 1 << (random() % m);
-      while (b == a) {
-        b = 1 << (random() % m);
-      }
-      FlipHalfOfSubcube(word, static_cast<unsigned>(a | b), random);
-      break;
-    }
-  }
-  return word;
-}
-
-// Against the decoder it replaced (held to the levels as first written on every word above),
-// up to the largest m, where the levels as first written take seconds a word.
-TEST(FlatDecoderTest, AgreesWithThePopcountDecoderOnWordsOfEveryKind) {
+// Against the levels counted from their definitions, on words of every kind up to the largest m
+// (where the levels as first written take seconds a word).
+TEST(FlatDecoderTest, AgreesWithTheCountedLevelsOnWordsOfEveryKind) {
   std::mt19937 random(2027);
-  const Kind kinds[] = {Kind::WithinRadius, Kind::BeyondRadius, Kind::Uniform, Kind::HalfWeight,
-                        Kind::HalfMinimumWeightWord};
-  for (int m = 3; m <= FlatDecoder::kMaxVariables; ++m) {
-    for (Kind kind : kinds) {
-      for (int trial = 0; trial < (m <= 7 ? 12 : 8); ++trial) {
-        const auto word = MakeWord(kind, m, random);
-        const ReferenceResult expected = FastDecode<PopcountFlatDecoder>(m, word);
+  for (int m = 0; m <= FlatDecoder::kMaxVariables; ++m) {
+    for (WordKind kind : kEveryWordKind) {
+      for (int trial = 0; trial < (m <= 7 ? 6 : 2); ++trial) {
+        const auto word = MakeWord(kind, m, std::min(m, 2), random);
+        const ReferenceResult expected = ReferenceDecodeByCounting(m, word);
         const ReferenceResult got = FastDecode(m, word);
-        ASSERT_EQ(got.decoded, expected.decoded);
+        ASSERT_EQ(got.decoded, expected.decoded) << "m " << m;
         ASSERT_EQ(got.word, expected.word) << "m " << m << " kind " << static_cast<int>(kind);
       }
     }
@@ -283,11 +236,11 @@ TEST(FlatDecoderTest, EveryEntryOfTheTableIsThePairsDecision) {
   std::mt19937 random(8);
   for (int m : {4, 5, 6}) {
     const int positions = 1 << m;
-    for (Kind kind : {Kind::WithinRadius, Kind::Uniform}) {
-      const auto word = MakeWord(kind, m, random);
+    for (WordKind kind : {WordKind::WithinRadius, WordKind::Uniform}) {
+      const auto word = MakeWord(kind, m, 2, random);
       PairDecisionTable table;
       ASSERT_TRUE(table.Create(positions));
-      FlatDecoder fast(m, word.data(), table);
+      FlatDecoder fast(m, word, table);
       for (int x = 0; x < positions; ++x) {
         fast.DecidePosition(static_cast<std::int16_t>(x));
       }
@@ -312,8 +265,8 @@ TEST(FlatDecoderDeathTest, RefusesMoreVariablesThanItsStorageHolds) {
   std::vector<std::uint8_t> word(1024, 0);
   PairDecisionTable table;
   ASSERT_TRUE(table.Create(512));
-  EXPECT_DEATH(FlatDecoder(10, word.data(), table), "");
-  EXPECT_DEATH(FlatDecoder(-1, word.data(), table), "");
+  EXPECT_DEATH(FlatDecoder(10, word, table), "");
+  EXPECT_DEATH(FlatDecoder(-1, word, table), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "flats/reference_flat_levels.h"
 
 #include <array>
+#include <utility>
 
 namespace rmcodes::testing {
 
@@ -109,6 +110,73 @@ ReferenceResult ReferenceDecode(int m, const std::vector<std::uint8_t>& received
       return ReferenceResult{false, {}};
     }
     result.word[x] ^= static_cast<std::uint8_t>(r);
+  }
+  return result;
+}
+
+ReferenceResult ReferenceDecodeByCounting(int m, const std::vector<std::uint8_t>& received) {
+  if (m < 3) {
+    return ReferenceResult{false, {}};
+  }
+  const int n = 1 << m;
+  const int cosets = n / 4;
+  const auto parity = [&](int x, int d, int e) {
+    return received[x] ^ received[x ^ d] ^ received[x ^ e] ^ received[x ^ d ^ e];
+  };
+  // oddCosets[d][e]: how many cosets of the plane {0, d, e, d ^ e} have odd parity; each plane
+  // counted once, from its smallest nonzero element d and the next one e, and written for
+  // every order of its three.
+  std::vector<std::vector<int>> oddCosets(n, std::vector<int>(n, 0));
+  for (int d = 1; d < n; ++d) {
+    for (int e = d + 1; e < n; ++e) {
+      const int f = d ^ e;
+      if (f < e) {
+        continue;
+      }
+      std::vector<std::uint8_t> seen(n, 0);
+      int odd = 0;
+      for (int y = 0; y < n; ++y) {
+        if (seen[y] == 0) {
+          seen[y] = seen[y ^ d] = seen[y ^ e] = seen[y ^ f] = 1;
+          odd += parity(y, d, e);
+        }
+      }
+      for (const auto& [a, b] : {std::pair{d, e}, {e, d}, {d, f}, {f, d}, {e, f}, {f, e}}) {
+        oddCosets[a][b] = odd;
+      }
+    }
+  }
+  // The 3-flat F + C has parity par(F) + par(C): F's votes of 1 are the other cosets C whose
+  // parity differs from F's.
+  const auto twoFlat = [&](int x, int d, int e) {
+    const int own = parity(x, d, e);
+    const int oddOthers = oddCosets[d][e] - own;
+    const int ones = own == 0 ? oddOthers : (cosets - 1) - oddOthers;
+    return 2 * ones > cosets - 1 ? 1 : 0;
+  };
+  std::vector<std::vector<int>> pairs(n, std::vector<int>(n, -1));
+  const auto pair = [&](int x, int y) {
+    if (pairs[x][y] < 0) {
+      const int d = x ^ y;
+      int ones = 0;
+      int voters = 0;
+      for (int e = 1; e < n; ++e) {
+        if (e != d && e < (e ^ d)) {  // each plane through d once
+          ones += twoFlat(x, d, e);
+          ++voters;
+        }
+      }
+      pairs[x][y] = pairs[y][x] = 2 * ones > voters ? 1 : 0;
+    }
+    return pairs[x][y];
+  };
+  ReferenceResult result{true, received};
+  for (int x = 0; x < n; ++x) {
+    int ones = 0;
+    for (int y = 0; y < n; ++y) {
+      ones += y != x ? pair(x, y) : 0;
+    }
+    result.word[x] ^= 2 * ones > n - 1 ? 1 : 0;
   }
   return result;
 }

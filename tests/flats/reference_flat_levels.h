@@ -38,4 +38,13 @@ struct ReferenceResult {
 // Decides every position of the word in turn and inverts those in error.
 ReferenceResult ReferenceDecode(int m, const std::vector<std::uint8_t>& received);
 
+// The same decoding from the levels' definitions, every voter of every level counted: a 2-flat
+// F = x + V of the plane V = {0, d, e, d ^ e} is decided by the 3-flats F + (y + V) over the
+// other cosets y + V of V, a pair {x, x ^ d} by the 2-flats x + V of the planes V that hold d,
+// a position by its pairs. For m >= 3 every level has an odd number of voters, so each answer
+// is a strict majority; for m <= 2 no 3-flat exists and the word is undecodable. Independent of
+// the decoders' code, and fast enough for m = 9 (the parities of every plane's cosets counted
+// once per word).
+ReferenceResult ReferenceDecodeByCounting(int m, const std::vector<std::uint8_t>& received);
+
 }  // namespace rmcodes::testing

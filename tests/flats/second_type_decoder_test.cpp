@@ -11,16 +11,19 @@
 #include "codewords.h"
 #include "rmcodes/boolean/polynomial_of_vector.h"
 #include "rmcodes/decoding/word_decoder.h"
-#include "rmcodes/words/bit_packing.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
+#include "rmcodes/words/packed_words.h"
+#include "word_kinds.h"
 
 namespace rmcodes {
 namespace {
 
-using ::rmcodes::testing::FlipHalfOfSubcube;
 using ::rmcodes::testing::FlipRandomPositions;
+using ::rmcodes::testing::kEveryWordKind;
+using ::rmcodes::testing::MakeWord;
 using ::rmcodes::testing::RandomCodeword;
+using ::rmcodes::testing::WordKind;
 
 struct Result {
   bool decoded = false;
@@ -34,23 +37,17 @@ struct Result {
 Result ScreenLoop(int m, const std::vector<std::uint8_t>& received) {
   PairDecisionTable table;
   EXPECT_TRUE(table.Create(1 << m));
-  FlatDecoder decoder(m, received.data(), table);
-  Result result{true, received};
-  for (int x = 0; x < (1 << m); ++x) {
-    const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (error == FlatDecoder::kUndecided) {
-      return Result{};
-    }
-    result.word[x] ^= static_cast<std::uint8_t>(error);
-  }
-  return result;
+  FlatDecoder decoder(m, received, table);
+  Result result{true, std::vector<std::uint8_t>(received.size())};
+  return decoder.DecideWord(result.word) ? result : Result{};
 }
 
 Result Batch(SecondTypeDecoder& decoder, int m, const std::vector<std::uint8_t>& received) {
-  if (!decoder.Decode(m, received.data())) {
+  if (!decoder.Decode(m, received)) {
     return Result{};
   }
-  return Result{true, std::vector<std::uint8_t>(decoder.Decoded(), decoder.Decoded() + (1 << m))};
+  return Result{true,
+                std::vector<std::uint8_t>(decoder.Decoded().begin(), decoder.Decoded().end())};
 }
 
 // Every word up to m = 4, through one decoder object, so that each word also shows that
@@ -74,63 +71,20 @@ TEST(SecondTypeDecoderTest, EqualsTheScreensLoopOnEveryWordUpToFourVariables) {
   }
 }
 
-enum class Kind { Uniform, WithinRadius, AtRadius, BeyondRadius, HalfWeight, HalfSubcube };
-
-// A word of the kind: a random word; a random codeword with up to, exactly, or beyond the
-// radius 2^(m-3) - 1 of errors; a word of weight half; a codeword with half of a minimum-weight
-// codeword's subcube flipped (the votes of the planes through it are split evenly).
-std::vector<std::uint8_t> MakeWord(Kind kind, int m, std::mt19937& random) {
-  const int positions = 1 << m;
-  const int radius = (1 << (m - 3)) - 1;
-  auto word = RandomCodeword(m, 2, random);
-  switch (kind) {
-    case Kind::Uniform:
-      for (auto& bit : word) {
-        bit = random() & 1;
-      }
-      break;
-    case Kind::WithinRadius:
-      FlipRandomPositions(word, static_cast<int>(random() % (radius + 1)), random);
-      break;
-    case Kind::AtRadius:
-      FlipRandomPositions(word, radius, random);
-      break;
-    case Kind::BeyondRadius:
-      FlipRandomPositions(word, radius + 1 + static_cast<int>(random() % (3 * radius + 2)), random);
-      break;
-    case Kind::HalfWeight:
-      std::fill(word.begin(), word.end(), 0);
-      FlipRandomPositions(word, positions / 2, random);
-      break;
-    case Kind::HalfSubcube: {
-      const unsigned a = 1u << (random() % m);
-      unsigned b = a;
-      while (b == a) {
-        b = 1u << (random() % m);
-      }
-      FlipHalfOfSubcube(word, a | b, random);
-      break;
-    }
-  }
-  return word;
-}
-
 // Random words of every kind at every m the batch path takes, the m mixed so that one object
 // goes from large words to small ones and back. Within the radius the codeword comes back.
 TEST(SecondTypeDecoderTest, EqualsTheScreensLoopOnRandomWordsOfEveryKind) {
   std::mt19937 random(1717);
   SecondTypeDecoder decoder;
-  const Kind kinds[] = {Kind::Uniform,      Kind::WithinRadius, Kind::AtRadius,
-                        Kind::BeyondRadius, Kind::HalfWeight,   Kind::HalfSubcube};
   for (int round = 0; round < 6; ++round) {
     for (int m : {9, 3, 7, 5, 8, 4, 6, 0, 2, 1}) {
-      for (Kind kind : kinds) {
+      for (WordKind kind : kEveryWordKind) {
         if (m < 3) {
           const std::vector<std::uint8_t> word(1 << m, static_cast<std::uint8_t>(round & 1));
-          ASSERT_FALSE(decoder.Decode(m, word.data())) << "m " << m;
+          ASSERT_FALSE(decoder.Decode(m, word)) << "m " << m;
           continue;
         }
-        const auto word = MakeWord(kind, m, random);
+        const auto word = MakeWord(kind, m, 2, random);
         const Result expected = ScreenLoop(m, word);
         ASSERT_TRUE(expected.decoded);
         ASSERT_EQ(Batch(decoder, m, word), expected)
@@ -144,7 +98,7 @@ TEST(SecondTypeDecoderTest, EqualsTheScreensLoopOnRandomWordsOfEveryKind) {
 // Moebius transform: no monomial of degree 3 or more has coefficient 1.
 bool InSecondOrderCode(int m, const std::vector<std::uint8_t>& word) {
   PolynomialOfVector polynomial;
-  polynomial.Compute(word.data(), m);
+  polynomial.Compute(m, word);
   for (int p = 0; p < (1 << m); ++p) {
     if (polynomial.Coefficient(p) != 0 && std::popcount(static_cast<unsigned>(p)) > 2) {
       return false;
@@ -166,21 +120,21 @@ TEST(SecondTypeDecoderTest, TheDecoderByNameDecodesOnlyCodewords) {
     const bool inCode = InSecondOrderCode(m, levels.word);
     notCodewords += inCode ? 0 : 1;
     const DecodeVerdict expected = inCode ? DecodeVerdict::Decoded : DecodeVerdict::NotACodeword;
-    ASSERT_EQ(decoder.Decode(word.data()), inCode);
+    ASSERT_EQ(decoder.Decode(word), inCode);
     ASSERT_EQ(decoder.Verdict(), expected);
-    const std::uint8_t* given = inCode ? decoder.Decoded() : decoder.LevelsWord();
-    ASSERT_EQ(std::vector<std::uint8_t>(given, given + (1 << m)), levels.word);
+    const std::span<const std::uint8_t> given = inCode ? decoder.Decoded() : decoder.LevelsWord();
+    ASSERT_EQ(std::vector<std::uint8_t>(given.begin(), given.end()), levels.word);
     std::vector<std::uint64_t> bits(packed::WordsFor(1 << m));
-    packed::PackPositions(word.data(), 1 << m, bits.data());
-    ASSERT_EQ(decoder.DecodePacked(bits.data()), inCode);
+    packed::PackPositions(word, bits);
+    ASSERT_EQ(decoder.DecodePacked(bits), inCode);
     ASSERT_EQ(decoder.Verdict(), expected);
     std::vector<std::uint8_t> unpacked(1 << m);
     packed::UnpackPositions(inCode ? decoder.DecodedPacked() : decoder.LevelsWordPacked(),
-                            1 << m, unpacked.data());
+                            unpacked);
     ASSERT_EQ(unpacked, levels.word);
   };
   for (int m : {3, 4}) {
-    WordDecoder decoder(DecoderKind::SecondType, 2, m);
+    WordDecoder decoder(DecoderKind::SecondType, Code{2, m});
     for (std::uint32_t bits = 0; bits < (1u << (1 << m)); ++bits) {
       std::vector<std::uint8_t> word(1 << m);
       for (int x = 0; x < (1 << m); ++x) {
@@ -189,13 +143,11 @@ TEST(SecondTypeDecoderTest, TheDecoderByNameDecodesOnlyCodewords) {
       check(m, decoder, word);
     }
   }
-  const Kind kinds[] = {Kind::Uniform,      Kind::WithinRadius, Kind::AtRadius,
-                        Kind::BeyondRadius, Kind::HalfWeight,   Kind::HalfSubcube};
   for (int m = 5; m <= 9; ++m) {
-    WordDecoder decoder(DecoderKind::SecondType, 2, m);
+    WordDecoder decoder(DecoderKind::SecondType, Code{2, m});
     for (int round = 0; round < 20; ++round) {
-      for (Kind kind : kinds) {
-        check(m, decoder, MakeWord(kind, m, random));
+      for (WordKind kind : kEveryWordKind) {
+        check(m, decoder, MakeWord(kind, m, 2, random));
       }
     }
   }
@@ -212,8 +164,8 @@ TEST(SecondTypeDecoderTest, CorrectsEveryWordWithinTheRadius) {
       auto word = codeword;
       FlipRandomPositions(word, trial % 2 == 0 ? radius : static_cast<int>(random() % radius),
                           random);
-      ASSERT_TRUE(decoder.Decode(m, word.data()));
-      ASSERT_EQ(std::vector<std::uint8_t>(decoder.Decoded(), decoder.Decoded() + (1 << m)),
+      ASSERT_TRUE(decoder.Decode(m, word));
+      ASSERT_EQ(std::vector<std::uint8_t>(decoder.Decoded().begin(), decoder.Decoded().end()),
                 codeword)
           << "m " << m;
     }
@@ -227,7 +179,8 @@ TEST(SecondTypeDecoderTest, TwoObjectsOnTwoThreads) {
   std::vector<Result> expected;
   for (int i = 0; i < 40; ++i) {
     const int m = 5 + i % 5;
-    words.push_back(MakeWord(i % 3 == 0 ? Kind::Uniform : Kind::BeyondRadius, m, random));
+    words.push_back(
+        MakeWord(i % 3 == 0 ? WordKind::Uniform : WordKind::BeyondRadius, m, 2, random));
     expected.push_back(ScreenLoop(m, words.back()));
   }
   int mismatches[2] = {0, 0};
@@ -251,8 +204,8 @@ TEST(SecondTypeDecoderTest, TwoObjectsOnTwoThreads) {
 TEST(SecondTypeDecoderDeathTest, RefusesNumbersOfVariablesOutsideItsStorage) {
   std::vector<std::uint8_t> word(1024, 0);
   SecondTypeDecoder decoder;
-  EXPECT_DEATH(decoder.Decode(10, word.data()), "precondition violated");
-  EXPECT_DEATH(decoder.Decode(-1, word.data()), "precondition violated");
+  EXPECT_DEATH(decoder.Decode(10, word), "precondition violated");
+  EXPECT_DEATH(decoder.Decode(-1, word), "precondition violated");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void Count(int decision, SecondTypeTrace::LevelCounts& counts) {
 // one at a time.
 void CheckAgainstStraightforwardCount(int m, const Word& received) {
   const int positions = 1 << m;
-  const auto trace = TraceSecondType(m, received.data());
+  const auto trace = TraceSecondType(m, received);
   ASSERT_TRUE(trace.has_value());
   ReferenceFlatLevels levels(m, received.data());
   SecondTypeTrace::LevelCounts twoFlats;
@@ -134,7 +134,7 @@ TEST(SecondTypeTraceTest, NineVariablesCoversEveryFlat) {
   for (const int p : {3, 100, 257, 511}) {
     word[p] ^= 1;
   }
-  const auto trace = TraceSecondType(m, word.data());
+  const auto trace = TraceSecondType(m, word);
   ASSERT_TRUE(trace.has_value());
   const auto total = [](const SecondTypeTrace::LevelCounts& c) {
     return c.zero + c.one + c.undecided;
@@ -152,7 +152,7 @@ TEST(SecondTypeTraceTest, NineVariablesCoversEveryFlat) {
 
 TEST(SecondTypeTraceDeathTest, RefusesMoreThanNineVariables) {
   const Word word(1024, 0);
-  EXPECT_DEATH(TraceSecondType(10, word.data()), "precondition violated");
+  EXPECT_DEATH(TraceSecondType(10, word), "precondition violated");
 }
 
 }  // namespace

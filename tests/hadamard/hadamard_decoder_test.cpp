@@ -52,11 +52,11 @@ struct Outcomes {
     return ::testing::AssertionSuccess();
   }
   const int positions = 1 << m;
-  if (!std::equal(decoder.Decoded(), decoder.Decoded() + positions, expected.word.begin())) {
+  if (!std::equal(decoder.Decoded().begin(), decoder.Decoded().end(), expected.word.begin())) {
     return ::testing::AssertionFailure() << "m " << m << ": other codeword";
   }
   std::vector<std::uint8_t> ofFunction(positions);
-  AffineTruthVector(m, decoder.DecodedFunction(), ofFunction.data());
+  AffineTruthVector(m, decoder.DecodedFunction(), ofFunction);
   const AffineFunction atPeak = PeakFunction(peaks.largest);
   if (ofFunction != expected.word || atPeak.linear != decoder.DecodedFunction().linear ||
       atPeak.constant != decoder.DecodedFunction().constant) {
@@ -67,14 +67,14 @@ struct Outcomes {
 
 ::testing::AssertionResult AgreesHard(HadamardDecoder& decoder, int m,
                                       const std::vector<std::uint8_t>& word, Outcomes& outcomes) {
-  const bool got = decoder.DecodeHard(m, word.data());
+  const bool got = decoder.DecodeHard(m, word);
   return Agrees(decoder, got, m, ExhaustiveDecodeHard(m, word.data()), 0, outcomes);
 }
 
 ::testing::AssertionResult AgreesSoft(HadamardDecoder& decoder, int m,
                                       const std::vector<double>& word, double tolerance,
                                       Outcomes& outcomes) {
-  const bool got = decoder.DecodeSoft(m, word.data());
+  const bool got = decoder.DecodeSoft(m, word);
   return Agrees(decoder, got, m, ExhaustiveDecodeSoft(m, word.data()), tolerance, outcomes);
 }
 
@@ -222,7 +222,7 @@ TEST(HadamardDecoderTest, TenVariablesCorrectsBelowHalfTheDistance) {
     const AffineFunction sent{static_cast<std::uint8_t>(random() & 1),
                               static_cast<unsigned>(random() % positions)};
     std::vector<std::uint8_t> codeword(positions);
-    AffineTruthVector(m, sent, codeword.data());
+    AffineTruthVector(m, sent, codeword);
     auto word = codeword;
     std::vector<int> order(positions);
     for (int j = 0; j < positions; ++j) {
@@ -233,8 +233,8 @@ TEST(HadamardDecoderTest, TenVariablesCorrectsBelowHalfTheDistance) {
     for (int e = 0; e < errors; ++e) {
       word[order[e]] ^= 1;
     }
-    ASSERT_TRUE(decoder.DecodeHard(m, word.data()));
-    EXPECT_TRUE(std::equal(codeword.begin(), codeword.end(), decoder.Decoded()));
+    ASSERT_TRUE(decoder.DecodeHard(m, word));
+    EXPECT_TRUE(std::equal(codeword.begin(), codeword.end(), decoder.Decoded().begin()));
     EXPECT_EQ(decoder.DecodedFunction().constant, sent.constant);
     EXPECT_EQ(decoder.Peaks().largest.place, static_cast<int>(sent.linear));
     EXPECT_EQ(decoder.Peaks().largest.value, (sent.constant ? -1 : 1) * (positions - 2 * errors));
@@ -243,8 +243,8 @@ TEST(HadamardDecoderTest, TenVariablesCorrectsBelowHalfTheDistance) {
     for (int j = 0; j < positions; ++j) {
       soft[j] = word[j] ? -1.0 : 1.0;
     }
-    ASSERT_TRUE(decoder.DecodeSoft(m, soft.data()));
-    EXPECT_TRUE(std::equal(codeword.begin(), codeword.end(), decoder.Decoded()));
+    ASSERT_TRUE(decoder.DecodeSoft(m, soft));
+    EXPECT_TRUE(std::equal(codeword.begin(), codeword.end(), decoder.Decoded().begin()));
   }
 }
 
@@ -252,9 +252,9 @@ TEST(HadamardDecoderTest, NoVariablesGivesTheWordItself) {
   HadamardDecoder decoder;
   const std::uint8_t zero = 0;
   const std::uint8_t one = 1;
-  ASSERT_TRUE(decoder.DecodeHard(0, &zero));
+  ASSERT_TRUE(decoder.DecodeHard(0, std::span(&zero, 1)));
   EXPECT_EQ(decoder.Decoded()[0], 0);
-  ASSERT_TRUE(decoder.DecodeHard(0, &one));
+  ASSERT_TRUE(decoder.DecodeHard(0, std::span(&one, 1)));
   EXPECT_EQ(decoder.Decoded()[0], 1);
   struct Case {
     double received;
@@ -263,7 +263,7 @@ TEST(HadamardDecoderTest, NoVariablesGivesTheWordItself) {
   };
   for (const Case& c :
        {Case{0.3, true, 0}, Case{-0.2, true, 1}, Case{0.0, false, 0}, Case{-0.0, false, 0}}) {
-    ASSERT_EQ(decoder.DecodeSoft(0, &c.received), c.decoded) << c.received;
+    ASSERT_EQ(decoder.DecodeSoft(0, std::span(&c.received, 1)), c.decoded) << c.received;
     if (c.decoded) {
       EXPECT_EQ(decoder.Decoded()[0], c.bit) << c.received;
     }
@@ -274,13 +274,13 @@ TEST(HadamardDecoderDeathTest, RefusesCallsOutsideItsPreconditions) {
   HadamardDecoder decoder;
   std::vector<std::uint8_t> bits(2048, 0);
   std::vector<double> reals(1024, 1.0);
-  EXPECT_DEATH(decoder.DecodeHard(11, bits.data()), "precondition violated");
-  EXPECT_DEATH(decoder.DecodeHard(-1, bits.data()), "precondition violated");
+  EXPECT_DEATH(decoder.DecodeHard(11, bits), "precondition violated");
+  EXPECT_DEATH(decoder.DecodeHard(-1, bits), "precondition violated");
   reals[7] = std::nan("");
-  EXPECT_DEATH(decoder.DecodeSoft(3, reals.data()), "precondition violated");
+  EXPECT_DEATH(decoder.DecodeSoft(3, reals), "precondition violated");
   reals[7] = 1e308;
   reals[6] = 1e308;
-  EXPECT_DEATH(decoder.DecodeSoft(3, reals.data()), "precondition violated");
+  EXPECT_DEATH(decoder.DecodeSoft(3, reals), "precondition violated");
   EXPECT_DEATH(PeakFunction(HadamardPeak{}), "precondition violated");
   EXPECT_DEATH(AffineCoefficients(3, {0, 8}), "precondition violated");
 }

@@ -26,7 +26,7 @@ int Distance(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>
 // Checks the whole result for one function by direct sums and by trying every affine function.
 void CheckAgainstDefinition(int m, const std::vector<std::uint8_t>& f) {
   const int positions = 1 << m;
-  const WalshSpectrum walsh = ComputeWalshSpectrum(m, f.data());
+  const WalshSpectrum walsh = ComputeWalshSpectrum(m, f);
   ASSERT_EQ(static_cast<int>(walsh.spectrum.size()), positions);
   for (int u = 0; u < positions; ++u) {
     int sum = 0;
@@ -39,12 +39,12 @@ void CheckAgainstDefinition(int m, const std::vector<std::uint8_t>& f) {
   std::vector<std::uint8_t> affine(positions);
   for (unsigned linear = 0; linear < static_cast<unsigned>(positions); ++linear) {
     for (std::uint8_t constant = 0; constant <= 1; ++constant) {
-      AffineTruthVector(m, {constant, linear}, affine.data());
+      AffineTruthVector(m, {constant, linear}, affine);
       nearest = std::min(nearest, Distance(f, affine));
     }
   }
   EXPECT_EQ(walsh.nonlinearity, nearest) << "m " << m;
-  AffineTruthVector(m, walsh.nearestAffine, affine.data());
+  AffineTruthVector(m, walsh.nearestAffine, affine);
   EXPECT_EQ(Distance(f, affine), nearest) << "m " << m;
 }
 
@@ -83,8 +83,8 @@ TEST(WalshSpectrumTest, KnownFunctions) {
   const int m = 4;
   std::vector<std::uint8_t> affine(16);
   const AffineFunction oneV2V3{1, 0b0110};  // 1+v2+v3
-  AffineTruthVector(m, oneV2V3, affine.data());
-  const WalshSpectrum ofAffine = ComputeWalshSpectrum(m, affine.data());
+  AffineTruthVector(m, oneV2V3, affine);
+  const WalshSpectrum ofAffine = ComputeWalshSpectrum(m, affine);
   EXPECT_EQ(ofAffine.nonlinearity, 0);
   EXPECT_EQ(ofAffine.spectrum[0b0110], -16);
   EXPECT_EQ(AffineCoefficients(m, ofAffine.nearestAffine),
@@ -94,7 +94,7 @@ TEST(WalshSpectrumTest, KnownFunctions) {
   for (int j = 0; j < 16; ++j) {
     bent[j] = (((j >> 3) & (j >> 2)) ^ ((j >> 1) & j)) & 1;
   }
-  const WalshSpectrum ofBent = ComputeWalshSpectrum(m, bent.data());
+  const WalshSpectrum ofBent = ComputeWalshSpectrum(m, bent);
   EXPECT_EQ(ofBent.nonlinearity, 6);
   for (const int value : ofBent.spectrum) {
     EXPECT_EQ(std::abs(value), 4);

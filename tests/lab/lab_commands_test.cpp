@@ -197,7 +197,7 @@ bool IsCodeword(int r, int m, const std::string& bits) {
     word[p] = static_cast<std::uint8_t>(bits[p] - '0');
   }
   PolynomialOfVector polynomial;
-  polynomial.Compute(word.data(), m);
+  polynomial.Compute(m, word);
   for (int p = 0; p < (1 << m); ++p) {
     if (polynomial.Coefficient(p) != 0 && std::popcount(static_cast<unsigned>(p)) > r) {
       return false;
@@ -358,7 +358,7 @@ std::string Decode(const Inputs& inputs, DecodeSettings options, bool& decoded, 
 // the straightforward way: file, line, result and word.
 std::vector<std::string> ExpectedRows(const Inputs& inputs) {
   std::vector<std::string> rows;
-  WordDecoder decoder(DecoderKind::Reed, 1, 5);
+  WordDecoder decoder(DecoderKind::Reed, Code{1, 5});
   std::vector<std::uint8_t> received(32);
   for (std::size_t i = 0; i < inputs.texts.size(); ++i) {
     std::istringstream text(inputs.texts[i]);
@@ -370,7 +370,7 @@ std::vector<std::string> ExpectedRows(const Inputs& inputs) {
       }
       EXPECT_TRUE(ReadWord(line, 32, received.data(), fault)) << line.substr(0, 80);
       std::string row = "\"" + inputs.names[i] + "\"," + std::to_string(number);
-      if (decoder.Decode(received.data())) {
+      if (decoder.Decode(received)) {
         row += ",decoded,";
         for (int p = 0; p < 32; ++p) {
           row += static_cast<char>('0' + decoder.Decoded()[p]);

@@ -142,8 +142,7 @@ TEST(PointRunnerTest, SerialPointGivesTheThreadedCounts) {
     ASSERT_EQ(rows.size(), options.parameters.size() * options.decoders.size());
     for (std::size_t point = 0; point < options.parameters.size(); ++point) {
       SimulationSetup setup;
-      setup.r = options.r;
-      setup.m = options.m;
+      setup.code = Code{options.r, options.m};
       setup.channel = options.channel;
       setup.parameter = options.parameters[point];
       setup.decoders = {options.decoders[0], options.decoders[1]};
@@ -194,7 +193,7 @@ TEST(PointRunnerTest, ReedWordErrorRateIsBoundedByTheChanceOfMoreThanTErrors) {
     options.threads = 4;
     const auto rows = Simulate(options);
     ASSERT_EQ(rows.size(), 1u);
-    const CodeShape shape = ShapeOf(c.r, c.m);
+    const CodeParameters shape = ParametersOf(Code{c.r, c.m});
     double atMostT = 0;
     for (int e = 0; e <= shape.t; ++e) {
       atMostT += std::exp(std::lgamma(shape.n + 1.0) - std::lgamma(e + 1.0) -

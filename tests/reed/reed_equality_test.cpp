@@ -12,16 +12,18 @@
 #include <vector>
 
 #include "codewords.h"
-#include "rmcodes/reed/reed_decoder.h"
 #include "reed/reference_reed_decoder.h"
+#include "rmcodes/reed/reed_decoder.h"
+#include "word_kinds.h"
 
 namespace rmcodes {
 namespace {
 
-using ::rmcodes::testing::FlipHalfOfSubcube;
-using ::rmcodes::testing::FlipRandomPositions;
+using ::rmcodes::testing::kEveryWordKind;
+using ::rmcodes::testing::MakeWord;
 using ::rmcodes::testing::RandomCodeword;
 using ::rmcodes::testing::ReferenceReedDecoder;
+using ::rmcodes::testing::WordKind;
 
 using Word = std::vector<std::uint8_t>;
 
@@ -34,7 +36,9 @@ class Agreement {
   // Decodes with both; false (with a message) when they differ.
   ::testing::AssertionResult Check(int m, int r, const Word& word) {
     const bool expected = reference_.Decode(m, r, word.data());
-    const bool got = fast_.Decode(m, r, word.data());
+    // The reference takes any order; the library's decoder takes a code, whose order is
+    // within 0..m, and an order beyond decides as the nearest end.
+    const bool got = fast_.Decode(Code{std::clamp(r, 0, m), m}, word);
     if (reference_.TiedDegree() >= 0) {
       ++ties_[reference_.TiedDegree()];
     }
@@ -42,7 +46,7 @@ class Agreement {
       return ::testing::AssertionFailure()
              << "m " << m << " r " << r << ": decoded " << got << ", reference " << expected;
     }
-    if (got && !std::equal(fast_.Decoded(), fast_.Decoded() + word.size(), reference_.Decoded())) {
+    if (got && !std::equal(fast_.Decoded().begin(), fast_.Decoded().end(), reference_.Decoded())) {
       return ::testing::AssertionFailure() << "m " << m << " r " << r << ": other word";
     }
     return ::testing::AssertionSuccess();
@@ -78,54 +82,6 @@ TEST(ReedEqualityTest, EveryWordUpToFourVariablesAtEveryOrder) {
   }
 }
 
-// The ways a word is made for the random trials.
-enum class Kind {
-  WithinRadius,
-  BeyondRadius,
-  Uniform,
-  HalfWeight,
-  HalfMinimumWeightWord,  // a codeword plus half a minimum-weight word of a lower order
-};
-
-Word MakeWord(Kind kind, int m, int r, std::mt19937& random) {
-  const int positions = 1 << m;
-  const int radius = r < m ? ((1 << (m - r)) - 1) / 2 : 0;
-  Word word = RandomCodeword(m, std::max(r, 0), random);
-  switch (kind) {
-    case Kind::WithinRadius:
-      FlipRandomPositions(word, static_cast<int>(random() % (radius + 1)), random);
-      break;
-    case Kind::BeyondRadius:
-      FlipRandomPositions(
-          word, std::min(positions, radius + 1 + static_cast<int>(random() % (2 * radius + 2))),
-          random);
-      break;
-    case Kind::Uniform:
-      for (auto& bit : word) {
-        bit = random() & 1;
-      }
-      break;
-    case Kind::HalfWeight:
-      std::fill(word.begin(), word.end(), 0);
-      FlipRandomPositions(word, positions / 2, random);
-      break;
-    case Kind::HalfMinimumWeightWord: {
-      // A monomial of degree d is 1 on a subcube of 2^(m-d) positions.
-      const int d = 1 + static_cast<int>(random() % std::max(r, 1));
-      std::vector<int> variables(m);
-      std::iota(variables.begin(), variables.end(), 0);
-      std::shuffle(variables.begin(), variables.end(), random);
-      unsigned monomial = 0;
-      for (int k = 0; k < d && k < m; ++k) {
-        monomial |= 1u << variables[k];
-      }
-      FlipHalfOfSubcube(word, monomial, random);
-      break;
-    }
-  }
-  return word;
-}
-
 // A word of RM(d + 1, m) that ties at degree d (0: on the constant term), m >= d + 5: a
 // codeword plus the product of d variables with the majority of five others. The majority is
 // balanced, and each of its first differences is 1 on 6 of 16 classes, fewer than half; so
@@ -155,11 +111,9 @@ Word TieAtDegree(int m, int d, std::mt19937& random) {
 TEST(ReedEqualityTest, RandomWordsOfEveryKindUpToTenVariables) {
   std::mt19937 random(2026);
   Agreement agreement;
-  const Kind kinds[] = {Kind::WithinRadius, Kind::BeyondRadius, Kind::Uniform, Kind::HalfWeight,
-                        Kind::HalfMinimumWeightWord};
   for (int m = 5; m <= ReedDecoder::kMaxVariables; ++m) {
     for (int r = 0; r <= m; ++r) {
-      for (Kind kind : kinds) {
+      for (WordKind kind : kEveryWordKind) {
         for (int trial = 0; trial < 12; ++trial) {
           ASSERT_TRUE(agreement.Check(m, r, MakeWord(kind, m, r, random)))
               << "kind " << static_cast<int>(kind);

@@ -95,8 +95,8 @@ bool DecodesBack(ReedDecoder& decoder, int m, int r, const std::vector<std::uint
   for (int position : errors) {
     received[position] ^= 1;
   }
-  return decoder.Decode(m, r, received.data()) &&
-         std::equal(codeword.begin(), codeword.end(), decoder.Decoded());
+  return decoder.Decode(Code{r, m}, received) &&
+         std::equal(codeword.begin(), codeword.end(), decoder.Decoded().begin());
 }
 
 // How many error patterns of up to radius errors there are, counted only up to a cap.
@@ -140,7 +140,7 @@ TEST(ReedDecoderTest, CorrectsEveryPatternWithinTheRadius) {
   }
 }
 
-TEST(ReedDecoderTest, FullOrderReturnsTheWordAndHigherOrdersDecodeAsIt) {
+TEST(ReedDecoderTest, FullOrderReturnsTheWord) {
   std::mt19937 random(7);
   ReedDecoder decoder;
   for (int m = 0; m <= 6; ++m) {
@@ -148,19 +148,17 @@ TEST(ReedDecoderTest, FullOrderReturnsTheWordAndHigherOrdersDecodeAsIt) {
     for (auto& bit : word) {
       bit = random() & 1;
     }
-    for (int r : {m, m + 1, m + 5}) {
-      ASSERT_TRUE(decoder.Decode(m, r, word.data()));
-      EXPECT_TRUE(std::equal(word.begin(), word.end(), decoder.Decoded())) << m << " " << r;
-    }
+    ASSERT_TRUE(decoder.Decode(Code{m, m}, word));
+    EXPECT_TRUE(std::equal(word.begin(), word.end(), decoder.Decoded().begin())) << m;
   }
   // RM(4,10): the zero word with 31 ones.
   std::vector<std::uint8_t> word(1024, 0);
   for (int i = 0; i < 31; ++i) {
     word[(i * 97 + 5) % 1024] = 1;
   }
-  ASSERT_TRUE(decoder.Decode(10, 4, word.data()));
-  EXPECT_TRUE(
-      std::all_of(decoder.Decoded(), decoder.Decoded() + 1024, [](auto b) { return b == 0; }));
+  ASSERT_TRUE(decoder.Decode(Code{4, 10}, word));
+  EXPECT_TRUE(std::all_of(decoder.Decoded().begin(), decoder.Decoded().end(),
+                          [](auto b) { return b == 0; }));
 }
 
 }  // namespace

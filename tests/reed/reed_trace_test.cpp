@@ -32,9 +32,9 @@ int Binomial(int n, int k) {
 
 // Checks one trace against the decoder and against itself; counts the ties it met.
 ::testing::AssertionResult Consistent(int m, int r, const Word& received, long& ties) {
-  const ReedTrace trace = TraceReed(m, r, received.data());
+  const ReedTrace trace = TraceReed(Code{r, m}, received);
   ReedDecoder decoder;
-  const bool decoded = decoder.Decode(m, r, received.data());
+  const bool decoded = decoder.Decode(Code{r, m}, received);
   const int positions = 1 << m;
   auto failure = [&]() { return ::testing::AssertionFailure() << "m " << m << " r " << r << ": "; };
   if (trace.decoded != decoded) {
@@ -110,7 +110,7 @@ int Binomial(int n, int k) {
   for (int j = 0; j < positions; ++j) {
     codeword[j] ^= trace.constant.decision;
   }
-  if (trace.word != Word(decoder.Decoded(), decoder.Decoded() + positions) ||
+  if (trace.word != Word(decoder.Decoded().begin(), decoder.Decoded().end()) ||
       codeword != trace.word) {
     return failure() << "the trace's decisions give another word";
   }
@@ -143,13 +143,12 @@ TEST(ReedTraceTest, EveryWordUpToFourVariablesAtEveryOrder) {
 }
 
 // Random words, codewords with errors, and codewords with half of a monomial's subcube
-// flipped (a tie at that monomial's degree), up to ten variables at every order, and an order
-// above m.
+// flipped (a tie at that monomial's degree), up to ten variables at every order.
 TEST(ReedTraceTest, RandomWordsUpToTenVariables) {
   std::mt19937 random(23);
   for (int m = 5; m <= 10; ++m) {
     const int positions = 1 << m;
-    for (int r = 0; r <= m + 1; ++r) {
+    for (int r = 0; r <= m; ++r) {
       long ties = 0;
       const int trials = m <= 8 ? 12 : 3;
       for (int trial = 0; trial < trials; ++trial) {
@@ -230,8 +229,8 @@ TEST(ReedTraceTest, CheckSumsOfTwoOfFourAreTheTextbooks) {
 
 TEST(ReedTraceDeathTest, RefusesCallsOutsideItsPreconditions) {
   const Word word(2048, 0);
-  EXPECT_DEATH(TraceReed(11, 2, word.data()), "precondition violated");
-  EXPECT_DEATH(TraceReed(4, -1, word.data()), "precondition violated");
+  EXPECT_DEATH(TraceReed(Code{2, 11}, word), "precondition violated");
+  EXPECT_DEATH(TraceReed(Code{-1, 4}, word), "precondition violated");
   EXPECT_DEATH(CheckSumPositions(4, 16), "precondition violated");
 }
 

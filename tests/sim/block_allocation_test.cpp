@@ -67,8 +67,7 @@ TEST(BlockAllocationTest, BlocksTakeNoHeapMemory) {
                         {1, 10, ChannelKind::Awgn, 1.0, 1}};
   for (const Case& c : cases) {
     SimulationSetup setup;
-    setup.r = c.r;
-    setup.m = c.m;
+    setup.code = Code{c.r, c.m};
     setup.channel = c.channel;
     setup.parameter = c.parameter;
     setup.decoders = {DecoderKind::Reed, DecoderKind::SecondType};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rmcodes/boolean/moebius_transform.h"
 #include "rmcodes/boolean/polynomial_of_vector.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
@@ -26,8 +27,7 @@ namespace {
 SimulationSetup MakeSetup(int r, int m, ChannelKind channel, double parameter,
                           std::vector<DecoderKind> decoders) {
   SimulationSetup setup;
-  setup.r = r;
-  setup.m = m;
+  setup.code = Code{r, m};
   setup.channel = channel;
   setup.parameter = parameter;
   setup.decoderCount = static_cast<int>(decoders.size());
@@ -80,7 +80,7 @@ TEST(EncoderTest, TransformIsTheDefinitionOnEveryCoefficientVectorUpToFourVariab
         c[p] = (bits >> p) & 1;
       }
       auto word = c;
-      MoebiusTransform(m, word.data());
+      MoebiusTransform(m, word);
       ASSERT_EQ(word, EvaluateByDefinition(m, c)) << "m " << m << " bits " << bits;
     }
   }
@@ -90,20 +90,20 @@ TEST(EncoderTest, PackedCodewordsAreTheTransformOfMessagesOfDegreeAtMostR) {
   Xoshiro256StarStar random(7);
   for (int m = 0; m <= RmEncoder::kMaxVariables; ++m) {
     for (int r = 0; r <= m; ++r) {
-      RmEncoder encoder(r, m);
+      RmEncoder encoder(Code{r, m});
       const int positions = 1 << m;
       std::vector<std::uint8_t> codeword(positions);
       std::vector<std::uint8_t> message(positions);
       for (int trial = 0; trial < 20; ++trial) {
-        encoder.Encode(random, codeword.data());
-        encoder.Message(message.data());
+        encoder.Encode(random, codeword);
+        encoder.Message(message);
         for (int p = 0; p < positions; ++p) {
           if (std::popcount(static_cast<unsigned>(p)) > r) {
             ASSERT_EQ(message[p], 0) << "r " << r << " m " << m << " monomial " << p;
           }
         }
         auto expected = message;
-        MoebiusTransform(m, expected.data());
+        MoebiusTransform(m, expected);
         ASSERT_EQ(codeword, expected) << "r " << r << " m " << m;
       }
     }
@@ -113,12 +113,12 @@ TEST(EncoderTest, PackedCodewordsAreTheTransformOfMessagesOfDegreeAtMostR) {
 TEST(EncoderTest, EveryMonomialOfDegreeAtMostRIsDrawn) {
   // Over many messages each allowed coefficient is 1 sometimes, 0 sometimes.
   Xoshiro256StarStar random(8);
-  RmEncoder encoder(3, 10);
+  RmEncoder encoder(Code{3, 10});
   std::vector<std::uint8_t> codeword(1024), message(1024);
   std::vector<int> ones(1024, 0);
   for (int trial = 0; trial < 64; ++trial) {
-    encoder.Encode(random, codeword.data());
-    encoder.Message(message.data());
+    encoder.Encode(random, codeword);
+    encoder.Message(message);
     for (int p = 0; p < 1024; ++p) {
       ones[p] += message[p];
     }
@@ -419,8 +419,7 @@ TEST(CsvTest, HeaderAndRowInTheirColumns) {
             "r,m,n,k,d,t,decoder,channel,param,seed,shard,words,bit_errors,word_errors,"
             "detected_failures,undetected_errors,ber,wer,wer_low,wer_high,us_per_word");
   SimulationRow row;
-  row.r = 2;
-  row.m = 5;
+  row.code = Code{2, 5};
   row.decoder = DecoderKind::SecondType;
   row.channel = ChannelKind::Bsc;
   row.parameter = 0.015;
@@ -495,8 +494,8 @@ TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
     const SimulationSetup setup = MakeSetup(c.r, c.m, ChannelKind::Bsc, c.p, {c.decoder});
     BlockRunner runner(setup);
     const int positions = 1 << c.m;
-    const CodeShape shape = ShapeOf(c.r, c.m);
-    RmEncoder encoder(c.r, c.m);
+    const CodeParameters shape = ParametersOf(Code{c.r, c.m});
+    RmEncoder encoder(Code{c.r, c.m});
     Channel channel(ChannelKind::Bsc, c.p, 1.0);
     ReedDecoder reed;
     int withinRadius = 0;
@@ -507,7 +506,7 @@ TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
       runner.Run(3, 1, block, 1, &got);
       Xoshiro256StarStar random(BlockSeed(3, 1, block));
       std::vector<std::uint8_t> sent(positions), received(positions);
-      encoder.Encode(random, sent.data());
+      encoder.Encode(random, sent);
       channel.Transmit(random, positions, sent.data(), received.data(), nullptr);
       int errors = 0;
       for (int j = 0; j < positions; ++j) {
@@ -523,24 +522,19 @@ TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
       bool decoded = false;
       std::vector<std::uint8_t> result = received;
       if (c.decoder == DecoderKind::Reed) {
-        decoded = reed.Decode(c.m, c.r, received.data());
+        decoded = reed.Decode(Code{c.r, c.m}, received);
         if (decoded) {
-          std::copy(reed.Decoded(), reed.Decoded() + positions, result.begin());
+          std::copy(reed.Decoded().begin(), reed.Decoded().end(), result.begin());
         }
       } else {
         PairDecisionTable table;
         ASSERT_TRUE(table.Create(positions));
-        FlatDecoder flats(c.m, received.data(), table);
-        decoded = true;
-        for (int x = 0; x < positions && decoded; ++x) {
-          const std::int16_t error = flats.DecidePosition(static_cast<std::int16_t>(x));
-          decoded = error != FlatDecoder::kUndecided;
-          result[x] ^= static_cast<std::uint8_t>(error & 1);
-        }
+        FlatDecoder flats(c.m, received, table);
+        decoded = flats.DecideWord(result);
         // A word of the levels outside RM(2,m) (a monomial of degree 3 or more in its
         // polynomial) is a failure.
         PolynomialOfVector polynomial;
-        polynomial.Compute(result.data(), c.m);
+        polynomial.Compute(c.m, result);
         for (int p = 0; p < positions && decoded; ++p) {
           decoded = polynomial.Coefficient(p) == 0 || std::popcount(static_cast<unsigned>(p)) <= 2;
         }

@@ -2,11 +2,13 @@
 #include "rmcodes/boolean/polynomial_of_vector.h"
 
 #include "rmcodes/base/contract.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
-std::string PolynomialOfVector::Compute(const std::uint8_t* vector, int m) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && vector != nullptr);
+std::string PolynomialOfVector::Compute(int m, std::span<const std::uint8_t> vector) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+  RMCODES_EXPECTS(vector.size() == (std::size_t{1} << m) && packed::AreBits(vector));
   m_ = m;
   for (int p = 0; p < (1 << m); ++p) {
     vector_[p] = vector[p];

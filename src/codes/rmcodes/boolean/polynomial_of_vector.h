@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "rmcodes/base/export.h"
@@ -19,9 +20,9 @@ class RMCODES_API PolynomialOfVector {
   static constexpr int kMaxVariables = 9;
   static constexpr int kPositions = 1 << kMaxVariables;
 
-  // Expects m in 0..9 and vector with 2^m entries, 0 or 1. Returns the polynomial as printed, "0"
-  // when no coefficient is 1.
-  std::string Compute(const std::uint8_t* vector, int m);
+  // Expects m in 0..9 and vector with 2^m entries, each 0 or 1. Returns the polynomial as printed,
+  // "0" when no coefficient is 1.
+  std::string Compute(int m, std::span<const std::uint8_t> vector);
   // The coefficient of the monomial of position p (bit m - i of p set for each vi in it).
   std::uint8_t Coefficient(int p) const {
     return coefficients_[static_cast<std::size_t>(p)];

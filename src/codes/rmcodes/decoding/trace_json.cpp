@@ -42,8 +42,10 @@ std::string AffineText(int m, const AffineFunction& function) {
   return text.empty() ? "0" : text;
 }
 
-std::string ReedTraceJson(int m, int r, const std::uint8_t* received, bool checkSums) {
-  const ReedTrace trace = TraceReed(m, r, received);
+std::string ReedTraceJson(Code code, std::span<const std::uint8_t> received, bool checkSums) {
+  const ReedTrace trace = TraceReed(code, received);
+  const int m = code.m;
+  const int r = code.r;
   // word: what the vote's degree voted on (the received word, or the word after the degree
   // above), whose bits each check sum adds modulo 2.
   const auto vote = [&](const ReedTrace::MonomialVote& v, const std::uint8_t* word) {
@@ -73,8 +75,8 @@ std::string ReedTraceJson(int m, int r, const std::uint8_t* received, bool check
     return text + "}";
   };
   std::string out = "{\"decoder\":\"reed\",\"r\":" + Number(r) + ",\"m\":" + Number(m) +
-                    ",\"received\":\"" + Bits(received, std::size_t{1} << m) + "\",\"degrees\":[";
-  const std::uint8_t* votedOn = received;
+                    ",\"received\":\"" + Bits(received) + "\",\"degrees\":[";
+  const std::uint8_t* votedOn = received.data();
   out += Joined(trace.degrees, ",", [&](const ReedTrace::DegreeStep& step) {
     std::string text = "{\"degree\":" + Number(step.degree) + ",\"votes\":[" +
                        Joined(step.votes, ",", [&](const auto& v) { return vote(v, votedOn); }) +
@@ -94,7 +96,7 @@ std::string ReedTraceJson(int m, int r, const std::uint8_t* received, bool check
   return out + "}";
 }
 
-std::string SecondTypeTraceJson(int m, const std::uint8_t* received) {
+std::string SecondTypeTraceJson(int m, std::span<const std::uint8_t> received) {
   const std::optional<SecondTypeTrace> traced = TraceSecondType(m, received);
   if (!traced) {
     return {};
@@ -109,7 +111,7 @@ std::string SecondTypeTraceJson(int m, const std::uint8_t* received) {
            ",\"undecided\":" + Number(counts.undecided) + "}";
   };
   std::string out = "{\"decoder\":\"second-type\",\"r\":2,\"m\":" + Number(m) + ",\"received\":\"" +
-                    Bits(received, std::size_t{1} << m) +
+                    Bits(received) +
                     "\",\"levels\":{\"two_flats\":" + level(trace.twoFlats) +
                     ",\"pairs\":" + level(trace.pairs) +
                     ",\"positions\":" + level(trace.positions) + "},\"corrected\":[";
@@ -128,14 +130,13 @@ std::string SecondTypeTraceJson(int m, const std::uint8_t* received) {
   return out + "}";
 }
 
-std::string HadamardTraceJson(int m, const std::uint8_t* received) {
-  const std::size_t positions = std::size_t{1} << m;
+std::string HadamardTraceJson(int m, std::span<const std::uint8_t> received) {
   HadamardDecoder decoder;
   const bool decoded = decoder.DecodeHard(m, received);
   const HadamardPeaks& peaks = decoder.Peaks();
   std::vector<std::uint8_t> word;
   if (decoded) {
-    word.assign(decoder.Decoded(), decoder.Decoded() + positions);
+    word.assign(decoder.Decoded().begin(), decoder.Decoded().end());
   }
   const std::vector<int> errors = decoded ? Differences(word, received) : std::vector<int>{};
   const auto peak = [&](const HadamardPeak& p) {
@@ -148,7 +149,7 @@ std::string HadamardTraceJson(int m, const std::uint8_t* received) {
            "\"}";
   };
   std::string out = "{\"decoder\":\"hadamard\",\"r\":1,\"m\":" + Number(m) + ",\"received\":\"" +
-                    Bits(received, positions) + "\",\"largest\":" + peak(peaks.largest) +
+                    Bits(received) + "\",\"largest\":" + peak(peaks.largest) +
                     ",\"second\":" + peak(peaks.second) + ",\"tied\":" + Flag(peaks.tied) +
                     ",\"decoded\":" + Flag(decoded);
   if (decoded) {
@@ -157,7 +158,7 @@ std::string HadamardTraceJson(int m, const std::uint8_t* received) {
   return out + "}";
 }
 
-std::string WalshJson(int m, const std::uint8_t* truthVector) {
+std::string WalshJson(int m, std::span<const std::uint8_t> truthVector) {
   const WalshSpectrum walsh = ComputeWalshSpectrum(m, truthVector);
   return "{\"m\":" + Number(m) + ",\"spectrum\":[" + Joined(walsh.spectrum, ",", Number) +
          "],\"nonlinearity\":" + Number(walsh.nonlinearity) + ",\"nearest_affine\":\"" +

@@ -2,27 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "rmcodes/words/word_text.h"
 
 namespace rmcodes::trace_text {
 
 // The small pieces both forms of a trace are written with: the JSON of the library and the
 // text of rmcodes-lab.
 
-// A word as one digit per position.
-inline std::string Bits(const std::uint8_t* bits, std::size_t count) {
-  std::string text;
-  text.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    text += static_cast<char>('0' + bits[i]);
-  }
-  return text;
-}
-
-inline std::string Bits(const std::vector<std::uint8_t>& bits) {
-  return Bits(bits.data(), bits.size());
-}
+using rmcodes::Bits;
 
 // Values joined by a separator, each written by `write`.
 template <typename Values, typename Write>
@@ -44,7 +35,8 @@ inline std::string Number(long value) {
 }
 
 // The positions where word a differs from b, increasing.
-inline std::vector<int> Differences(const std::vector<std::uint8_t>& a, const std::uint8_t* b) {
+inline std::vector<int> Differences(std::span<const std::uint8_t> a,
+                                    std::span<const std::uint8_t> b) {
   std::vector<int> positions;
   for (std::size_t p = 0; p < a.size(); ++p) {
     if (a[p] != b[p]) {

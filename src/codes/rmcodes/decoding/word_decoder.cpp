@@ -3,10 +3,10 @@
 
 #include <initializer_list>
 
-#include "rmcodes/words/bit_packing.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/words/packed_moebius.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
@@ -46,7 +46,9 @@ DecoderCodes CodesOf(DecoderKind decoder) {
   return {};
 }
 
-std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m) {
+std::string_view DecoderRangeFault(DecoderKind decoder, Code code) {
+  const int r = code.r;
+  const int m = code.m;
   if (decoder != DecoderKind::Reed && decoder != DecoderKind::SecondType &&
       decoder != DecoderKind::Hadamard) {
     return "no such decoder";
@@ -66,37 +68,37 @@ std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m) {
   return "";
 }
 
-WordDecoder::WordDecoder(DecoderKind decoder, int r, int m)
-    : decoder_(decoder), r_(r), m_(m), positions_(1 << (m >= 0 && m < 16 ? m : 0)) {
-  RMCODES_EXPECTS(DecoderRangeFault(decoder, r, m).empty());
+WordDecoder::WordDecoder(DecoderKind decoder, rmcodes::Code code)
+    : decoder_(decoder), code_(code), positions_(1 << (code.m >= 0 && code.m < 16 ? code.m : 0)) {
+  RMCODES_EXPECTS(DecoderRangeFault(decoder, code).empty());
 }
 
-bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
-  RMCODES_EXPECTS(received != nullptr);
-  decoded_ = nullptr;
+bool WordDecoder::Decode(std::span<const std::uint8_t> received, std::span<const double> soft) {
+  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(positions_));
+  decoded_ = {};
   verdict_ = DecodeVerdict::Decoded;
   switch (decoder_) {
     case DecoderKind::Reed:
-      if (!reed_.Decode(m_, r_, received)) {
+      if (!reed_.Decode(code_, received)) {
         verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
       decoded_ = reed_.Decoded();
       return true;
     case DecoderKind::SecondType:
-      if (!secondType_.Decode(m_, received)) {
+      if (!secondType_.Decode(code_.m, received)) {
         verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
-      packed::PackPositions(secondType_.Decoded(), positions_, packed_.data());
+      packed::PackPositions(secondType_.Decoded(), PackedRoom());
       if (!SecondTypeWordIsCodeword()) {
         return false;
       }
       decoded_ = secondType_.Decoded();
       return true;
     case DecoderKind::Hadamard:
-      if (!(soft != nullptr ? hadamard_.DecodeSoft(m_, soft)
-                            : hadamard_.DecodeHard(m_, received))) {
+      if (!(!soft.empty() ? hadamard_.DecodeSoft(code_.m, soft)
+                          : hadamard_.DecodeHard(code_.m, received))) {
         verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
@@ -106,13 +108,14 @@ bool WordDecoder::Decode(const std::uint8_t* received, const double* soft) {
   return false;
 }
 
-bool WordDecoder::DecodePacked(const std::uint64_t* received, const double* soft) {
-  RMCODES_EXPECTS(received != nullptr);
-  decodedPacked_ = nullptr;
+bool WordDecoder::DecodePacked(std::span<const std::uint64_t> received,
+                               std::span<const double> soft) {
+  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(packed::WordsFor(positions_)));
+  decodedPacked_ = {};
   verdict_ = DecodeVerdict::Decoded;
   switch (decoder_) {
     case DecoderKind::Reed:
-      if (!reed_.DecodePacked(m_, r_, received)) {
+      if (!reed_.DecodePacked(code_, received)) {
         verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
@@ -120,20 +123,20 @@ bool WordDecoder::DecodePacked(const std::uint64_t* received, const double* soft
       return true;
     case DecoderKind::SecondType:
       // Its votes take a byte per position; the two conversions cost little beside them.
-      packed::UnpackPositions(received, positions_, bytes_.data());
-      if (!secondType_.Decode(m_, bytes_.data())) {
+      packed::UnpackPositions(received, std::span(bytes_.data(), positions_));
+      if (!secondType_.Decode(code_.m, std::span(bytes_.data(), positions_))) {
         verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
-      packed::PackPositions(secondType_.Decoded(), positions_, packed_.data());
+      packed::PackPositions(secondType_.Decoded(), PackedRoom());
       if (!SecondTypeWordIsCodeword()) {
         return false;
       }
-      decodedPacked_ = packed_.data();
+      decodedPacked_ = PackedRoom();
       return true;
     case DecoderKind::Hadamard:
-      if (!(soft != nullptr ? hadamard_.DecodeSoft(m_, soft)
-                            : hadamard_.DecodeHardPacked(m_, received))) {
+      if (!(!soft.empty() ? hadamard_.DecodeSoft(code_.m, soft)
+                          : hadamard_.DecodeHardPacked(code_.m, received))) {
         verdict_ = DecodeVerdict::Undecodable;
         return false;
       }
@@ -145,7 +148,7 @@ bool WordDecoder::DecodePacked(const std::uint64_t* received, const double* soft
 
 // The levels' word, packed in packed_, is kept only when it is in RM(2,m).
 bool WordDecoder::SecondTypeWordIsCodeword() {
-  if (packed::InReedMullerCodePacked(m_, 2, packed_.data())) {
+  if (packed::InReedMullerCodePacked(code_.m, 2, packed_.data())) {
     return true;
   }
   verdict_ = DecodeVerdict::NotACodeword;

@@ -3,13 +3,16 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "rmcodes/flats/second_type_decoder.h"
 #include "rmcodes/hadamard/hadamard_decoder.h"
 #include "rmcodes/reed/reed_decoder.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/export.h"
+#include "rmcodes/params/code.h"
 
 namespace rmcodes {
 
@@ -31,57 +34,67 @@ struct DecoderCodes {
   int mostR = 0;
 };
 RMCODES_API DecoderCodes CodesOf(DecoderKind decoder);
-// Empty when the decoder decodes RM(r,m) (CodesOf holds it); else why not, in a sentence
+// Empty when the decoder decodes the code (CodesOf holds it); else why not, in a sentence
 // without its period ("second-type decodes RM(2,m), 3 <= m <= 9").
-RMCODES_API std::string_view DecoderRangeFault(DecoderKind decoder, int r, int m);
+RMCODES_API std::string_view DecoderRangeFault(DecoderKind decoder, Code code);
 
 // What a decoding found. The second type's levels always agree on some word, but beyond the
 // code's radius that word is often no codeword (its polynomial has degree above 2): it is then
 // not decoded, and the word the levels gave is kept for the asking.
 enum class DecodeVerdict { Decoded, Undecodable, NotACodeword };
 
-// One decoder of one code, with all its storage in the object: decoding a word takes no
-// memory. Several may work at once in several threads, one object each.
+// One decoder of one code, with all its storage in the object (about 65 KB: every
+// decoder's own, whichever is used; make it once per thread, not once per word): decoding a
+// word takes no memory. Several may work at once in several threads, one object each.
 class RMCODES_API WordDecoder {
  public:
-  // Expects DecoderRangeFault(decoder, r, m) to be empty.
-  WordDecoder(DecoderKind decoder, int r, int m);
-  // Its result points into its own storage.
+  // Expects DecoderRangeFault(decoder, code) to be empty.
+  WordDecoder(DecoderKind decoder, Code code);
+  // Its results are views of its own storage.
   WordDecoder(const WordDecoder&) = delete;
   WordDecoder& operator=(const WordDecoder&) = delete;
 
-  // Expects 2^m entries of 0 or 1 in received; soft, when given, the received reals (bit 0
-  // sent as +1) for a decoder that uses them. False when the word is not decoded: undecodable
-  // (a tie), or the second type's levels gave a word that is no codeword (see Verdict()).
-  bool Decode(const std::uint8_t* received, const double* soft = nullptr);
-  // After a decoding that succeeded: the decoded word, 2^m entries.
-  const std::uint8_t* Decoded() const { return decoded_; }
+  // Expects 2^m entries, each 0 or 1, in received; soft, when not empty, the 2^m received reals
+  // (bit 0 sent as +1) for a decoder that uses them. False when the word is not decoded:
+  // undecodable (a tie), or the second type's levels gave a word that is no codeword (see
+  // Verdict()).
+  bool Decode(std::span<const std::uint8_t> received, std::span<const double> soft = {});
+  // After a decoding that succeeded: the decoded word, 2^m entries. A view of the object's own
+  // storage: valid until its next decoding, and no longer than the object.
+  std::span<const std::uint8_t> Decoded() const { return decoded_; }
 
   // The same on a word held as bits, 64 positions to a machine word (position p is bit p % 64
   // of word p / 64; ceil(2^m / 64) words, the bits past 2^m ignored): what a simulation holds.
   // Decoded() is not filled by it.
-  bool DecodePacked(const std::uint64_t* received, const double* soft = nullptr);
-  // After DecodePacked succeeded: the decoded word as bits, the bits past 2^m 0.
-  const std::uint64_t* DecodedPacked() const { return decodedPacked_; }
+  bool DecodePacked(std::span<const std::uint64_t> received, std::span<const double> soft = {});
+  // After DecodePacked succeeded: the decoded word as bits, the bits past 2^m 0; a view like
+  // Decoded()'s.
+  std::span<const std::uint64_t> DecodedPacked() const { return decodedPacked_; }
 
   // The verdict of the last Decode or DecodePacked (false came back unless Decoded).
   DecodeVerdict Verdict() const { return verdict_; }
   // After a verdict NotACodeword: the word the second type's levels gave, 2^m entries (after
   // Decode) or as bits (after DecodePacked, the bits past 2^m 0).
-  const std::uint8_t* LevelsWord() const { return secondType_.Decoded(); }
-  const std::uint64_t* LevelsWordPacked() const { return packed_.data(); }
+  std::span<const std::uint8_t> LevelsWord() const { return secondType_.Decoded(); }
+  std::span<const std::uint64_t> LevelsWordPacked() const { return PackedRoom(); }
 
+  rmcodes::Code Code() const { return code_; }
   int Positions() const { return positions_; }
 
  private:
   RMCODES_LOCAL bool SecondTypeWordIsCodeword();
+  std::span<std::uint64_t> PackedRoom() {
+    return {packed_.data(), static_cast<std::size_t>(packed::WordsFor(positions_))};
+  }
+  std::span<const std::uint64_t> PackedRoom() const {
+    return {packed_.data(), static_cast<std::size_t>(packed::WordsFor(positions_))};
+  }
 
   DecoderKind decoder_;
-  int r_;
-  int m_;
+  rmcodes::Code code_;
   int positions_;
-  const std::uint8_t* decoded_ = nullptr;
-  const std::uint64_t* decodedPacked_ = nullptr;
+  std::span<const std::uint8_t> decoded_;
+  std::span<const std::uint64_t> decodedPacked_;
   DecodeVerdict verdict_ = DecodeVerdict::Undecodable;
   ReedDecoder reed_;
   HadamardDecoder hadamard_;

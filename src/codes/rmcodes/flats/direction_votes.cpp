@@ -5,8 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#include "rmcodes/base/contract.h"
 #include "rmcodes/flats/lane_blocks.h"
 #include "rmcodes/base/clones.h"
+#include "rmcodes/words/packed_words.h"
 
 // The pairs of a direction d, by transforms over the N = 2^(m-1) classes q of positions modulo
 // d. Let g(q) = (-1)^(parity on the pair q) and R(e) = sum over q of g(q) g(q+e). The plane
@@ -124,29 +126,6 @@ namespace {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(a) * b);
 }
 
-// The position of class q modulo a direction whose highest bit is `top`: q with a 0 put in at
-// that bit. Its partner is the position plus the direction.
-int ClassPosition(int q, int top) {
-  const int below = (1 << top) - 1;
-  return ((q & ~below) << 1) | (q & below);
-}
-
-int HighestBit(int d) {
-  return static_cast<int>(std::bit_width(static_cast<unsigned>(d))) - 1;
-}
-
-// A row of sixteen lanes, permuted by each C in turn, written C rows of `stride` apart.
-template <std::size_t... C>
-void StorePermutations(const LaneRow& row, std::uint8_t* to, int stride,
-                       std::index_sequence<C...>) {
-  const auto store = [&](auto permute, int c) {
-    LaneRow permuted = row;
-    permute(permuted);
-    std::memcpy(to + c * stride, &permuted, sizeof permuted);
-  };
-  (store(PermuteLanes<C>, C), ...);
-}
-
 // The first group's directions d < 16, within a block of sixteen positions: for the pair
 // {c, j}, of direction c ^ j, where its decision stands among the block's eight rows of
 // decisions.
@@ -157,7 +136,7 @@ struct FirstGroup {
 constexpr FirstGroup kFirstGroup = [] {
   FirstGroup first;
   for (int d = 1; d < DirectionVotes::kLanes; ++d) {
-    const int top = static_cast<int>(std::bit_width(static_cast<unsigned>(d))) - 1;
+    const int top = HighestBit(d);
     const int below = (1 << top) - 1;
     for (int c = 0; c < DirectionVotes::kLanes; ++c) {
       const int representative = ((c >> top) & 1) != 0 ? c ^ d : c;
@@ -172,8 +151,7 @@ constexpr FirstGroup kFirstGroup = [] {
 template <int kDirection, std::size_t K>
 [[gnu::always_inline]] inline void SetClassSign(const LaneRow& parities,
                                                 DirectionVotes::Lanes::value_type* classes) {
-  constexpr int kBelow = (1 << (std::bit_width(static_cast<unsigned>(kDirection)) - 1)) - 1;
-  constexpr int kPosition = ((static_cast<int>(K) & ~kBelow) << 1) | (static_cast<int>(K) & kBelow);
+  constexpr int kPosition = ClassPosition(static_cast<int>(K), HighestBit(kDirection));
   const unsigned parity = parities[kPosition] & 1u;
   classes[K][kDirection] = static_cast<std::uint16_t>(1 - 2 * parity);
 }
@@ -198,11 +176,13 @@ void SetBlockSigns(const LaneRow& word, DirectionVotes::Lanes::value_type* class
 
 }  // namespace
 
-DirectionVotes::DirectionVotes(int m, const std::uint8_t* received)
+DirectionVotes::DirectionVotes(int m, std::span<const std::uint8_t> received)
     : positions_(1 << m),
       classes_(positions_ / 2),
       groups_((positions_ + kLanes - 1) / kLanes),
-      received_(received) {
+      received_(received.data()) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   // Only the groups above the first read the translates, and a word of fewer than 32
   // positions has no such group.
   for (int p = 0; p + kLanes <= positions_; p += kLanes) {

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "rmcodes/base/export.h"
+#include "rmcodes/flats/lane_count.h"
 #include "rmcodes/flats/pair_decision_table.h"
 
 namespace rmcodes {
@@ -18,13 +20,14 @@ class RMCODES_API DirectionVotes {
  public:
   static constexpr int kMaxVariables = 9;
   static constexpr int kPositions = 1 << kMaxVariables;
-  static constexpr int kLanes = 16;  // the directions of a group
+  static constexpr int kLanes = rmcodes::kLanes;  // the directions of a group
   static constexpr int kClasses = kPositions / 2;
   // One value per class and direction of a group, [class][lane], in 16-bit lanes that wrap.
   using Lanes = std::array<std::array<std::uint16_t, kLanes>, kClasses>;
 
-  // received holds 2^m entries, 0 or 1, and must outlive this object.
-  DirectionVotes(int m, const std::uint8_t* received);
+  // Expects m in 0..9 and received with 2^m entries, each 0 or 1, that outlive this object.
+  // The object holds about 36 KB of working rows.
+  DirectionVotes(int m, std::span<const std::uint8_t> received);
 
   void Decide(int group, PairDecisionTable& table);
   // True once every group of directions has been decided.

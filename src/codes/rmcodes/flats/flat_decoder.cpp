@@ -2,21 +2,25 @@
 #include "rmcodes/flats/flat_decoder.h"
 
 #include "rmcodes/base/contract.h"
-#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/words/packed_translate.h"
+#include "rmcodes/words/packed_words.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 
 #include "rmcodes/base/clones.h"
+#include "rmcodes/flats/lane_count.h"
 
 namespace rmcodes {
 
 namespace {
 
 // A larger m would index beyond the word, the table and the working arrays.
-int CheckedVariables(int m) {
+int CheckedVariables(int m, std::span<const std::uint8_t> received) {
   RMCODES_EXPECTS(m >= 0 && m <= FlatDecoder::kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   return m;
 }
 
@@ -24,7 +28,6 @@ int CheckedVariables(int m) {
 // row's own entry, 2, counts nothing. Counted in sixteen byte lanes, none of which passes 32.
 RMCODES_AVX2_CLONES
 int CountOnes(const std::uint8_t* row, int n) {
-  constexpr int kLanes = 16;
   std::array<std::uint8_t, kLanes> lanes{};
   for (int y = 0; y < n; y += kLanes) {
     for (int k = 0; k < kLanes; ++k) {
@@ -65,16 +68,27 @@ PlaneVote ClassifyPlane(int oddCosets, int cosets) {
 
 }  // namespace
 
-FlatDecoder::FlatDecoder(int m, const std::uint8_t* received, PairDecisionTable& table)
-    : m_(CheckedVariables(m)),
+FlatDecoder::FlatDecoder(int m, std::span<const std::uint8_t> received, PairDecisionTable& table)
+    : m_(CheckedVariables(m, received)),
       positions_(1 << m),
-      words_(m >= 6 ? (1 << m) / 64 : 1),
-      received_(received),
+      words_(packed::WordsFor(1 << m)),
+      received_(received.data()),
       table_(table),
       directions_(m_, received) {
-  for (int p = 0; p < positions_; ++p) {
-    packed_[p >> 6] |= std::uint64_t{received_[p] & 1u} << (p & 63);
+  packed::PackPositions(received, std::span(packed_.data(), words_));
+}
+
+bool FlatDecoder::DecideWord(std::span<std::uint8_t> decoded) {
+  RMCODES_EXPECTS(decoded.size() == static_cast<std::size_t>(positions_));
+  std::copy(received_, received_ + positions_, decoded.begin());
+  for (int x = 0; x < positions_; ++x) {
+    const std::int16_t error = DecidePosition(static_cast<std::int16_t>(x));
+    if (error == kUndecided) {
+      return false;
+    }
+    decoded[x] ^= static_cast<std::uint8_t>(error);
   }
+  return true;
 }
 
 void FlatDecoder::AddTranslate(const Packed& from, int offset, Packed& sum) const {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "rmcodes/base/export.h"
 #include "rmcodes/flats/direction_votes.h"
@@ -31,9 +32,11 @@ class RMCODES_API FlatDecoder {
   static constexpr int kPositions = 1 << kMaxVariables;
   static constexpr std::int32_t kUndecided = rmcodes::kUndecided;
 
-  // Expects m in 0..9 (the storage holds no more), received with 2^m entries of 0 or 1 that
-  // outlive the decoder, and table created for 2^m positions, all undecided.
-  FlatDecoder(int m, const std::uint8_t* received, PairDecisionTable& table);
+  // Expects m in 0..9 (the storage holds no more), received with 2^m entries, each 0 or 1, that
+  // outlive the decoder, and table created for 2^m positions, all undecided. The object holds
+  // about 36 KB (the word packed and DirectionVotes' working rows): make it once per word,
+  // not once per position.
+  FlatDecoder(int m, std::span<const std::uint8_t> received, PairDecisionTable& table);
 
   // The parity of the errors on the 2-flat {p1, p2, p3, p4 = p1 ^ p2 ^ p3}. Expects four
   // distinct positions below 2^m with p4 = p1 ^ p2 ^ p3.
@@ -43,6 +46,12 @@ class RMCODES_API FlatDecoder {
   std::int32_t DecidePair(std::int32_t x, std::int32_t y);
   // 1 when position x is in error, 0 when it is right. Expects x below 2^m.
   std::int16_t DecidePosition(std::int16_t x);
+
+  // The whole word, as the second-type screen decodes it: positions 0, 1, ..., 2^m - 1 decided
+  // in turn, and decoded (2^m entries) the received word with those in error inverted. False
+  // at the first undecided position, the positions from it on left as received: the word is
+  // undecodable and decoded holds no codeword.
+  bool DecideWord(std::span<std::uint8_t> decoded);
 
  private:
   static constexpr int kWords = kPositions / 64;

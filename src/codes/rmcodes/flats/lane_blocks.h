@@ -2,9 +2,14 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
+
+#include "rmcodes/base/clones.h"
+#include "rmcodes/flats/lane_count.h"
 
 namespace rmcodes {
 
@@ -12,7 +17,7 @@ namespace rmcodes {
 // blocks need. A row is a 16-byte vector of the compiler's own (GCC and Clang), which it
 // lowers to the target's byte shuffles and blends, or to plain code where there are none:
 // as loops over bytes the compilers left these permutations unvectorised.
-inline constexpr int kLaneCount = 16;
+inline constexpr int kLaneCount = kLanes;
 using LaneRow = std::uint8_t __attribute__((vector_size(kLaneCount)));
 using LaneBlock = std::array<LaneRow, kLaneCount>;
 
@@ -64,6 +69,31 @@ template <int B>
   ExchangeAcrossRows<1>(block);
   ExchangeAcrossRows<2>(block);
   ExchangeAcrossRows<3>(block);
+}
+
+// The classes of positions modulo a direction d (the pairs {p, p ^ d}), numbered q = 0 .. 2^(m-1)
+// - 1: the highest set bit of d, and the class's first position, q with a 0 put in at that bit
+// (its partner is the position plus the direction).
+constexpr int HighestBit(int d) {
+  return static_cast<int>(std::bit_width(static_cast<unsigned>(d))) - 1;
+}
+
+constexpr int ClassPosition(int q, int top) {
+  const int below = (1 << top) - 1;
+  return ((q & ~below) << 1) | (q & below);
+}
+
+// A row of sixteen lanes, permuted by each C in turn, written C rows of `stride` apart: the
+// translates received[p ^ c] of a block of positions, for the sixteen c of a group.
+template <std::size_t... C>
+[[gnu::always_inline]] inline void StorePermutations(const LaneRow& row, std::uint8_t* to,
+                                                     int stride, std::index_sequence<C...>) {
+  const auto store = [&](auto permute, int c) RMCODES_ALWAYS_INLINE {
+    LaneRow permuted = row;
+    permute(permuted);
+    std::memcpy(to + c * stride, &permuted, sizeof permuted);
+  };
+  (store(PermuteLanes<C>, C), ...);
 }
 
 }  // namespace rmcodes

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "rmcodes/base/contract.h"
+#include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/flats/lane_blocks.h"
 #include "rmcodes/base/clones.h"
+#include "rmcodes/words/packed_words.h"
 
 // The votes of the pairs of a direction d are those of the flat decoder's direction votes: over
 // the N = 2^(m-1) classes q of positions modulo d, with g(q) = (-1)^(parity on the pair q),
@@ -25,21 +27,9 @@ namespace rmcodes {
 namespace {
 
 // The decoder's rows: sixteen 16-bit lanes, one per direction of a group.
-constexpr int kLanes = 16;
 using Row = std::uint16_t __attribute__((vector_size(2 * kLanes)));
 using SignedRow = std::int16_t __attribute__((vector_size(2 * kLanes)));
 using ByteRow = std::uint8_t __attribute__((vector_size(kLanes)));
-
-constexpr int HighestBit(int d) {
-  return static_cast<int>(std::bit_width(static_cast<unsigned>(d))) - 1;
-}
-
-// The position of class q modulo a direction whose highest bit is `top`: q with a 0 put in at
-// that bit. Its partner is the position plus the direction.
-constexpr int ClassPosition(int q, int top) {
-  const int below = (1 << top) - 1;
-  return ((q & ~below) << 1) | (q & below);
-}
 
 [[gnu::always_inline]] inline void Butterfly(Row& low, Row& high) {
   const Row a = low;
@@ -50,10 +40,9 @@ constexpr int ClassPosition(int q, int top) {
 // Stage S over the rows in registers: the pairs of rows that differ in bit S.
 template <int S, std::size_t... J>
 [[gnu::always_inline]] inline void Stage(Row* r, std::index_sequence<J...>) {
-  constexpr int kBelow = (1 << S) - 1;
-  (Butterfly(
-       r[((static_cast<int>(J) & ~kBelow) << 1) | (static_cast<int>(J) & kBelow)],
-       r[(((static_cast<int>(J) & ~kBelow) << 1) | (static_cast<int>(J) & kBelow)) + (1 << S)]),
+  // The J-th pair: J with a 0 put in at bit S, and its partner with a 1 there.
+  (Butterfly(r[ClassPosition(static_cast<int>(J), S)],
+             r[ClassPosition(static_cast<int>(J), S) + (1 << S)]),
    ...);
 }
 
@@ -91,17 +80,6 @@ template <std::size_t... C>
 [[gnu::always_inline]] inline void AddPermuted(const Row* rows, Row& sum,
                                                std::index_sequence<C...>) {
   (AddPermuted<static_cast<int>(C)>(rows[C], sum), ...);
-}
-
-template <std::size_t... C>
-[[gnu::always_inline]] inline void StorePermutations(const LaneRow& row, std::uint8_t* to,
-                                                     int stride, std::index_sequence<C...>) {
-  const auto store = [&](auto permute, int c) __attribute__((always_inline)) {
-    LaneRow permuted = row;
-    permute(permuted);
-    std::memcpy(to + c * stride, &permuted, sizeof permuted);
-  };
-  (store(PermuteLanes<C>, C), ...);
 }
 
 // The first group's directions d < 16 pair positions within each block of sixteen, whose eight
@@ -185,6 +163,7 @@ template <int K, typename Body>
 
 }  // namespace
 
+
 // The passes over one group of sixteen directions, with the decoder's storage.
 struct RMCODES_LOCAL SecondTypePasses {
   using Decoder = SecondTypeDecoder;
@@ -236,23 +215,37 @@ struct RMCODES_LOCAL SecondTypePasses {
   // its signs by byte shuffles of each block of sixteen positions and counts its decisions
   // into firstCounts_ (at m = 3 its signs come from signs_, and its decisions are left in
   // work_); a group above it makes its signs from the translates and counts its decisions
-  // into ownCounts_ and partnerCounts_.
+  // into ownCounts_ and partnerCounts_. Its steps, in the order the four transforms need them:
+  // FirstValues (g), HalveAndSquare (G to h and h^2), Sign (R to s), Multiply (S to S h) and
+  // Decide (N C / 2 to the decisions), run over the rows by the passes below.
   template <int kStages, bool kUpper>
-  [[gnu::always_inline]] static inline void DecideGroup(Decoder& d, const std::uint8_t* received,
-                                                        int group) {
+  struct Group {
     using P = Plan<kStages>;
-    constexpr int kN = P::kN;
-    constexpr int kLowRows = 1 << P::kLow;
-    constexpr int kMiddleStride = 1 << P::kLow;
-    constexpr int kHighStride = 1 << (P::kLow + P::kMiddle);
-    const int first = group * kLanes;
-    [[maybe_unused]] const int top = kUpper ? HighestBit(first) : 0;
-    Row* const work = d.work_.data();
-    Row* const signs = d.signs_.data();
-    Row* const halves = d.halves_.data();
+    static constexpr int kN = P::kN;
+    static constexpr int kLowRows = 1 << P::kLow;
+    static constexpr int kMiddleStride = 1 << P::kLow;
+    static constexpr int kHighStride = 1 << (P::kLow + P::kMiddle);
+
+    Decoder& d;
+    const std::uint8_t* received;
+    int first;  // the group's first direction
+    int top;    // the highest bit of its directions, above the first group
+    Row* work;
+    Row* signs;
+    Row* halves;
     Row zeros{};  // per lane, the planes e != 0 with R(e) = 0
 
-    const auto firstValues = [&](int q0, Row* r) RMCODES_ALWAYS_INLINE {
+    [[gnu::always_inline]] Group(Decoder& decoder, const std::uint8_t* word, int group)
+        : d(decoder),
+          received(word),
+          first(group * kLanes),
+          top(kUpper ? HighestBit(group * kLanes) : 0),
+          work(decoder.work_.data()),
+          signs(decoder.signs_.data()),
+          halves(decoder.halves_.data()) {}
+
+    // The signs g of the eight classes from q0 on, into r and signs_.
+    [[gnu::always_inline]] void FirstValues(int q0, Row* r) {
       if constexpr (kUpper) {
         // Eight classes of one block: positions p0 + i, their partners in one block of sixteen.
         const int p0 = ClassPosition(q0, top);
@@ -274,13 +267,15 @@ struct RMCODES_LOCAL SecondTypePasses {
       } else {
         Load<P::kLow>(signs, q0, 1, r);  // m = 3: made one by one beforehand
       }
-    };
-    const auto halveAndSquare = [&](int q, Row& v) RMCODES_ALWAYS_INLINE {
+    }
+
+    [[gnu::always_inline]] void HalveAndSquare(int q, Row& v) {
       const Row h = reinterpret_cast<Row>(reinterpret_cast<SignedRow>(v) >> 1);
       halves[q] = h;
       v = h * h;
-    };
-    const auto sign = [&](int q, Row& v) RMCODES_ALWAYS_INLINE {
+    }
+
+    [[gnu::always_inline]] void Sign(int q, Row& v) {
       const SignedRow r = reinterpret_cast<SignedRow>(v);
       if (q == 0) {
         v = Row{};  // e = 0 is no plane
@@ -288,10 +283,12 @@ struct RMCODES_LOCAL SecondTypePasses {
       }
       zeros -= reinterpret_cast<Row>(r == 0);
       v = reinterpret_cast<Row>((r < 0) - (r > 0));
-    };
-    const auto multiply = [&](int q, Row& v) RMCODES_ALWAYS_INLINE { v *= halves[q]; };
-    // work holds N C / 2 by now.
-    const auto decide = [&](int q0, Row* r) RMCODES_ALWAYS_INLINE {
+    }
+
+    [[gnu::always_inline]] void Multiply(int q, Row& v) { v *= halves[q]; }
+
+    // r holds N C / 2 of the eight classes from q0 on: their decisions, counted.
+    [[gnu::always_inline]] void Decide(int q0, Row* r) {
       const SignedRow bound =
           reinterpret_cast<SignedRow>(zeros * static_cast<std::uint16_t>(kN / 2));
       Row decided[kLowRows];
@@ -318,21 +315,61 @@ struct RMCODES_LOCAL SecondTypePasses {
       } else {
         Store<P::kLow>(work, q0, 1, decided);  // m = 3: counted one by one afterwards
       }
-    };
+    }
 
-    if constexpr (P::kMiddle == 0) {
-      // One group of stages: the first three transforms in one pass, the last in another,
-      // since the bound needs every plane's R.
+    // K stages over the sets of 2^K rows `stride` apart.
+    template <int K>
+    [[gnu::always_inline]] void PlainPass(int stride) {
+      ForEachSet<K>(kN, stride, [&](int q) RMCODES_ALWAYS_INLINE {
+        Row r[1 << K];
+        Load<K>(work, q, stride, r);
+        Stages<K>(r);
+        Store<K>(work, q, stride, r);
+      });
+    }
+
+    // The last K stages of one transform, the step between it and the next, and the next's
+    // first K stages, in one pass.
+    template <int K, void (Group::*Step)(int, Row&)>
+    [[gnu::always_inline]] void TurnPass(int stride) {
+      ForEachSet<K>(kN, stride, [&](int q) RMCODES_ALWAYS_INLINE {
+        Row r[1 << K];
+        Load<K>(work, q, stride, r);
+        Stages<K>(r);
+        for (int i = 0; i < (1 << K); ++i) {
+          (this->*Step)(q + i * stride, r[i]);
+        }
+        Stages<K>(r);
+        Store<K>(work, q, stride, r);
+      });
+    }
+
+    // Up from the lowest group of stages to the highest, turn with Step, and back down to the
+    // middle.
+    template <void (Group::*Step)(int, Row&)>
+    [[gnu::always_inline]] void UpAndBack() {
+      if constexpr (P::kHigh == 0) {
+        TurnPass<P::kMiddle, Step>(kMiddleStride);
+      } else {
+        PlainPass<P::kMiddle>(kMiddleStride);
+        TurnPass<P::kHigh, Step>(kHighStride);
+        PlainPass<P::kMiddle>(kMiddleStride);
+      }
+    }
+
+    // One group of stages: the first three transforms in one pass, the last in another, since
+    // the bound needs every plane's R.
+    [[gnu::always_inline]] void RunInTwoPasses() {
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
-        firstValues(q0, r);
+        FirstValues(q0, r);
         Stages<P::kLow>(r);
         for (int i = 0; i < kLowRows; ++i) {
-          halveAndSquare(q0 + i, r[i]);
+          HalveAndSquare(q0 + i, r[i]);
         }
         Stages<P::kLow>(r);
         for (int i = 0; i < kLowRows; ++i) {
-          sign(q0 + i, r[i]);
+          Sign(q0 + i, r[i]);
         }
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
@@ -341,70 +378,56 @@ struct RMCODES_LOCAL SecondTypePasses {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         for (int i = 0; i < kLowRows; ++i) {
-          multiply(q0 + i, r[i]);
+          Multiply(q0 + i, r[i]);
         }
         Stages<P::kLow>(r);
-        decide(q0, r);
+        Decide(q0, r);
       });
-    } else {
-      // The stages above the lowest: the middle group alone, or the middle and high groups
-      // with the step between two transforms fused into the high one.
-      const auto plainPass = [&]<int K>(int stride) RMCODES_ALWAYS_INLINE {
-        ForEachSet<K>(kN, stride, [&](int q) RMCODES_ALWAYS_INLINE {
-          Row r[1 << K];
-          Load<K>(work, q, stride, r);
-          Stages<K>(r);
-          Store<K>(work, q, stride, r);
-        });
-      };
-      const auto turnPass = [&]<int K>(int stride, auto step) RMCODES_ALWAYS_INLINE {
-        ForEachSet<K>(kN, stride, [&](int q) RMCODES_ALWAYS_INLINE {
-          Row r[1 << K];
-          Load<K>(work, q, stride, r);
-          Stages<K>(r);
-          for (int i = 0; i < (1 << K); ++i) {
-            step(q + i * stride, r[i]);
-          }
-          Stages<K>(r);
-          Store<K>(work, q, stride, r);
-        });
-      };
-      // Up from the lowest group to the highest, turn with `step`, and back down to the middle.
-      const auto upAndBack = [&](auto step) RMCODES_ALWAYS_INLINE {
-        if constexpr (P::kHigh == 0) {
-          turnPass.template operator()<P::kMiddle>(kMiddleStride, step);
-        } else {
-          plainPass.template operator()<P::kMiddle>(kMiddleStride);
-          turnPass.template operator()<P::kHigh>(kHighStride, step);
-          plainPass.template operator()<P::kMiddle>(kMiddleStride);
-        }
-      };
+    }
+
+    // The stages above the lowest: the middle group alone, or the middle and high groups with
+    // the step between two transforms fused into the high one.
+    [[gnu::always_inline]] void RunInPasses() {
       // T(g), its lowest stages on the signs as they are made.
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
-        firstValues(q0, r);
+        FirstValues(q0, r);
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
       });
-      upAndBack(halveAndSquare);  // the rest of T(g), then T(h^2) down to its lowest stages
+      UpAndBack<&Group::HalveAndSquare>();  // the rest of T(g), then T(h^2) to its lowest stages
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         Stages<P::kLow>(r);
         for (int i = 0; i < kLowRows; ++i) {
-          sign(q0 + i, r[i]);
+          Sign(q0 + i, r[i]);
         }
         Stages<P::kLow>(r);
         Store<P::kLow>(work, q0, 1, r);
       });
-      upAndBack(multiply);  // the rest of T(s), then T(S h) down to its lowest stages
+      UpAndBack<&Group::Multiply>();  // the rest of T(s), then T(S h) down to its lowest stages
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
         Stages<P::kLow>(r);
-        decide(q0, r);
+        Decide(q0, r);
       });
     }
+
+    [[gnu::always_inline]] void Run() {
+      if constexpr (P::kMiddle == 0) {
+        RunInTwoPasses();
+      } else {
+        RunInPasses();
+      }
+    }
+  };
+
+  template <int kStages, bool kUpper>
+  [[gnu::always_inline]] static inline void DecideGroup(Decoder& d, const std::uint8_t* received,
+                                                        int group) {
+    Group<kStages, kUpper>(d, received, group).Run();
   }
 
   template <int kStages>
@@ -437,29 +460,9 @@ struct RMCODES_LOCAL SecondTypePasses {
     std::memset(d.ownCounts_.data(), 0, positions * sizeof(Row));
     std::memset(d.partnerCounts_.data(), 0, sizeof d.partnerCounts_);
     std::memset(d.firstCounts_.data(), 0, sizeof d.firstCounts_);
-    switch (m) {
-      case 3:
-        DecideGroups<2>(d, m, received);
-        break;
-      case 4:
-        DecideGroups<3>(d, m, received);
-        break;
-      case 5:
-        DecideGroups<4>(d, m, received);
-        break;
-      case 6:
-        DecideGroups<5>(d, m, received);
-        break;
-      case 7:
-        DecideGroups<6>(d, m, received);
-        break;
-      case 8:
-        DecideGroups<7>(d, m, received);
-        break;
-      default:
-        DecideGroups<8>(d, m, received);
-        break;
-    }
+    // The classes of positions modulo a direction have m - 1 bits: one transform stage each.
+    DispatchVariables<3, Decoder::kMaxVariables>(
+        m, [&]<int M>() RMCODES_ALWAYS_INLINE { DecideGroups<M - 1>(d, m, received); }, [] {});
     // Each position is in error when most of its 2^m - 1 pairs say so.
     for (int p = 0; p < positions; ++p) {
       int ones = d.firstCounts_[p] + d.partnerCounts_[p / kLanes][p % kLanes];
@@ -473,12 +476,14 @@ struct RMCODES_LOCAL SecondTypePasses {
 };
 
 
-bool SecondTypeDecoder::Decode(int m, const std::uint8_t* received) {
+bool SecondTypeDecoder::Decode(int m, std::span<const std::uint8_t> received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
+  m_ = m;
   if (m < 3) {
     return false;  // no 3-flat: the innermost level reached decides nothing
   }
-  SecondTypePasses::Decode(*this, m, received);
+  SecondTypePasses::Decode(*this, m, received.data());
   return true;
 }
 

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "rmcodes/base/export.h"
+#include "rmcodes/flats/lane_count.h"
 
 namespace rmcodes {
 
@@ -22,16 +24,19 @@ class RMCODES_API SecondTypeDecoder {
   static constexpr int kMaxVariables = 9;
   static constexpr int kPositions = 1 << kMaxVariables;
 
-  // received holds 2^m entries, 0 or 1. Returns false when the word is undecodable.
-  // Precondition, checked: 0 <= m <= kMaxVariables.
-  bool Decode(int m, const std::uint8_t* received);
-  // After a successful Decode: the corrected word, 2^m entries 0 or 1.
-  const std::uint8_t* Decoded() const { return decoded_.data(); }
+  // Expects m in 0..9 and received with 2^m entries, each 0 or 1. Returns false when the word
+  // is undecodable.
+  bool Decode(int m, std::span<const std::uint8_t> received);
+  // After a successful Decode: the corrected word, 2^m entries 0 or 1. A view of the decoder's
+  // own storage: valid until its next decoding, and no longer than the decoder.
+  std::span<const std::uint8_t> Decoded() const {
+    return {decoded_.data(), static_cast<std::size_t>(1) << m_};
+  }
 
  private:
   friend struct SecondTypePasses;
 
-  static constexpr int kLanes = 16;  // the directions decided together
+  static constexpr int kLanes = rmcodes::kLanes;  // the directions decided together
   static constexpr int kClasses = kPositions / 2;
   // One 16-bit value per direction of a group, in one 32-byte vector of the compiler's own.
   using Row = std::uint16_t __attribute__((vector_size(2 * kLanes)));
@@ -50,6 +55,7 @@ class RMCODES_API SecondTypeDecoder {
   alignas(32) std::array<Row, kPositions / kLanes> partnerCounts_{};
   std::array<std::uint16_t, kPositions> firstCounts_{};
   std::array<std::uint8_t, kPositions> decoded_{};
+  int m_ = 0;
 };
 
 }  // namespace rmcodes

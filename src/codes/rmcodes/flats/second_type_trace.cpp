@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "rmcodes/base/contract.h"
-#include "rmcodes/words/bit_packing.h"
-#include "rmcodes/words/packed_bits.h"
 #include "rmcodes/words/packed_moebius.h"
+#include "rmcodes/words/packed_translate.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/flats/pair_decision_table.h"
 
@@ -27,7 +27,7 @@ void AddTranslate(const Packed& from, int offset, int words, Packed& sum) {
 // A coset F is voted on by the 3-flats F + C for the other cosets C, of parity par(F) +
 // par(C); so the plane's count of odd cosets decides all of them: with half odd every F is 1,
 // with more odd each is the opposite of its parity, with fewer its parity.
-SecondTypeTrace::LevelCounts CountTwoFlats(int m, const std::uint8_t* received) {
+SecondTypeTrace::LevelCounts CountTwoFlats(int m, std::span<const std::uint8_t> received) {
   SecondTypeTrace::LevelCounts counts;
   const int positions = 1 << m;
   const int cosets = positions / 4;
@@ -36,11 +36,9 @@ SecondTypeTrace::LevelCounts CountTwoFlats(int m, const std::uint8_t* received) 
     counts.undecided = m == 2 ? 1 : 0;
     return counts;
   }
-  const int words = m >= 6 ? positions / 64 : 1;
+  const int words = packed::WordsFor(positions);
   Packed packed{};
-  for (int p = 0; p < positions; ++p) {
-    packed[p >> 6] |= std::uint64_t{received[p] & 1u} << (p & 63);
-  }
+  packed::PackPositions(received, std::span(packed.data(), words));
   Packed pairs{};
   Packed parities{};
   for (int a = 1; a < positions; ++a) {
@@ -74,8 +72,9 @@ void Count(int decision, SecondTypeTrace::LevelCounts& counts) {
 
 }  // namespace
 
-std::optional<SecondTypeTrace> TraceSecondType(int m, const std::uint8_t* received) {
+std::optional<SecondTypeTrace> TraceSecondType(int m, std::span<const std::uint8_t> received) {
   RMCODES_EXPECTS(m >= 0 && m <= FlatDecoder::kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   const int positions = 1 << m;
   PairDecisionTable table;
   if (!table.Create(positions)) {
@@ -85,17 +84,10 @@ std::optional<SecondTypeTrace> TraceSecondType(int m, const std::uint8_t* receiv
   trace.m = m;
   trace.twoFlats = CountTwoFlats(m, received);
   FlatDecoder decoder(m, received, table);
-  // The screen's loop: the corrections go to a copy, and the first undecided position ends it.
-  std::vector<std::uint8_t> decoded(received, received + positions);
-  trace.decoded = true;
-  for (int x = 0; x < positions; ++x) {
-    const std::int16_t error = decoder.DecidePosition(static_cast<std::int16_t>(x));
-    if (error == FlatDecoder::kUndecided) {
-      trace.decoded = false;
-      break;
-    }
-    decoded[x] ^= static_cast<std::uint8_t>(error);
-  }
+  // The screen's decoding: the corrections go to a copy, and the first undecided position
+  // ends it.
+  std::vector<std::uint8_t> decoded(received.size());
+  trace.decoded = decoder.DecideWord(decoded);
   // The loop leaves pairs it did not need undecided in the table; the trace decides them all,
   // and then every position, on the same word.
   for (int x = 0; x < positions; ++x) {
@@ -108,7 +100,7 @@ std::optional<SecondTypeTrace> TraceSecondType(int m, const std::uint8_t* receiv
   }
   if (trace.decoded) {
     for (int x = 0; x < positions; ++x) {
-      if (decoded[x] == (received[x] & 1)) {
+      if (decoded[x] == received[x]) {
         continue;
       }
       SecondTypeTrace::PairVotes& votes = trace.corrected.emplace_back();
@@ -121,7 +113,7 @@ std::optional<SecondTypeTrace> TraceSecondType(int m, const std::uint8_t* receiv
       }
     }
     std::array<std::uint64_t, 8> bits{};
-    packed::PackPositions(decoded.data(), positions, bits.data());
+    packed::PackPositions(decoded, std::span(bits.data(), packed::WordsFor(positions)));
     trace.codeword = packed::InReedMullerCodePacked(m, 2, bits.data());
     trace.word = std::move(decoded);
   }

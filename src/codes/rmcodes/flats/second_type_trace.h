@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "rmcodes/base/export.h"
@@ -42,8 +43,9 @@ struct RMCODES_API SecondTypeTrace {
   bool codeword = false;
 };
 
-// m in 0..9; received holds 2^m entries, 0 or 1. Empty when the pair table's memory cannot
-// be had.
-RMCODES_API std::optional<SecondTypeTrace> TraceSecondType(int m, const std::uint8_t* received);
+// Expects m in 0..9 and received with 2^m entries, each 0 or 1. Empty when the pair table's
+// memory cannot be had.
+RMCODES_API std::optional<SecondTypeTrace> TraceSecondType(int m,
+                                                           std::span<const std::uint8_t> received);
 
 }  // namespace rmcodes

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "rmcodes/base/export.h"
@@ -15,9 +16,10 @@ struct RMCODES_API AffineFunction {
   unsigned linear = 0;
 };
 
-// m in 0..10, f.linear below 2^m. The coefficients a0, a1, ..., am.
+// Expects m in 0..10, f.linear below 2^m and f.constant 0 or 1. The coefficients a0, a1, ...,
+// am.
 RMCODES_API std::vector<std::uint8_t> AffineCoefficients(int m, const AffineFunction& f);
-// m in 0..10, f.linear below 2^m. The truth vector of f: 2^m entries, 0 or 1, into word.
-RMCODES_API void AffineTruthVector(int m, const AffineFunction& f, std::uint8_t* word);
+// Expects the same, and word with 2^m entries. The truth vector of f, 0 or 1, into word.
+RMCODES_API void AffineTruthVector(int m, const AffineFunction& f, std::span<std::uint8_t> word);
 
 }  // namespace rmcodes

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/words/packed_moebius.h"
 #include "rmcodes/hadamard/hadamard_transform.h"
@@ -119,29 +119,31 @@ bool HadamardDecoder::Decide(const Value* spectrum) {
   // The codeword as bits, and from them one to a byte.
   packed::AffineTruthVectorPacked(m_, function_.constant != 0, function_.linear,
                                   decodedPacked_.data());
-  packed::UnpackPositions(decodedPacked_.data(), 1 << m_, decoded_.data());
+  packed::UnpackPositions(DecodedPacked(), std::span(decoded_.data(), std::size_t{1} << m_));
   return true;
 }
 
-bool HadamardDecoder::DecodeHard(int m, const std::uint8_t* received) {
+bool HadamardDecoder::DecodeHard(int m, std::span<const std::uint8_t> received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   m_ = m;
   const int positions = 1 << m;
   for (int j = 0; j < positions; ++j) {
-    hard_[j] = static_cast<std::int16_t>(1 - 2 * (received[j] & 1));
+    hard_[j] = static_cast<std::int16_t>(1 - 2 * received[j]);
   }
   WalshHadamardTransform(m, hard_.data());
   return Decide(hard_.data());
 }
 
-bool HadamardDecoder::DecodeHardPacked(int m, const std::uint64_t* received) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
-  packed::UnpackPositions(received, 1 << m, received_.data());
-  return DecodeHard(m, received_.data());
+bool HadamardDecoder::DecodeHardPacked(int m, std::span<const std::uint64_t> received) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(packed::WordsFor(1 << m)));
+  packed::UnpackPositions(received, std::span(received_.data(), std::size_t{1} << m));
+  return DecodeHard(m, std::span(received_.data(), std::size_t{1} << m));
 }
 
-bool HadamardDecoder::DecodeSoft(int m, const double* received) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+bool HadamardDecoder::DecodeSoft(int m, std::span<const double> received) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received.size() == (std::size_t{1} << m));
   m_ = m;
   const int positions = 1 << m;
   double magnitudes = 0;  // not finite when an entry is not, or when the sums could overflow

@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "rmcodes/base/export.h"
 
 #include "rmcodes/hadamard/affine_function.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
@@ -38,23 +40,33 @@ RMCODES_API AffineFunction PeakFunction(const HadamardPeak& peak);
 // equally near), are a tie: the word is undecodable, like the house's other decoders.
 // m = 0 is the code of length 1 holding both words: hard decoding returns the received bit,
 // soft decoding its sign, and a received 0 ties.
+//
+// All storage is in the object, about 12 KB (the transform of 2^10 values in 16 bits and in
+// doubles, and the words): decoding takes no memory, and two objects may decode at once on two
+// threads.
 class RMCODES_API HadamardDecoder {
  public:
   static constexpr int kMaxVariables = 10;
   static constexpr int kPositions = 1 << kMaxVariables;
 
-  // m in 0..10; received holds 2^m entries, 0 or 1. Returns false on a tie.
-  bool DecodeHard(int m, const std::uint8_t* received);
+  // m in 0..10; received holds 2^m entries, each 0 or 1. Returns false on a tie.
+  bool DecodeHard(int m, std::span<const std::uint8_t> received);
   // m in 0..10; received holds 2^m reals (bit 0 sent as +1, bit 1 as -1) whose magnitudes have a
   // finite sum. Returns false on a tie.
-  bool DecodeSoft(int m, const double* received);
+  bool DecodeSoft(int m, std::span<const double> received);
   // The hard decoding of a word held as bits, 64 positions to a machine word (position p is
   // bit p % 64 of word p / 64): received holds ceil(2^m / 64) words.
-  bool DecodeHardPacked(int m, const std::uint64_t* received);
-  // After a success: the codeword, 2^m bits.
-  const std::uint8_t* Decoded() const { return decoded_.data(); }
-  // After a success: the codeword as bits, the bits past 2^m 0.
-  const std::uint64_t* DecodedPacked() const { return decodedPacked_.data(); }
+  bool DecodeHardPacked(int m, std::span<const std::uint64_t> received);
+  // After a success: the codeword, 2^m entries 0 or 1. A view of the decoder's own storage:
+  // valid until its next decoding, and no longer than the decoder.
+  std::span<const std::uint8_t> Decoded() const {
+    return {decoded_.data(), static_cast<std::size_t>(1) << m_};
+  }
+  // After a success: the codeword as bits, ceil(2^m / 64) words, the bits past 2^m 0; a view
+  // like Decoded()'s.
+  std::span<const std::uint64_t> DecodedPacked() const {
+    return {decodedPacked_.data(), static_cast<std::size_t>(packed::WordsOfVariables(m_))};
+  }
   // After a success: the affine function of the codeword.
   const AffineFunction& DecodedFunction() const { return function_; }
   // After any decoding, tied or not: the two largest transform values.

@@ -5,16 +5,18 @@
 
 #include "rmcodes/base/contract.h"
 #include "rmcodes/hadamard/hadamard_transform.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
-WalshSpectrum ComputeWalshSpectrum(int m, const std::uint8_t* truthVector) {
+WalshSpectrum ComputeWalshSpectrum(int m, std::span<const std::uint8_t> truthVector) {
   RMCODES_EXPECTS(m >= 0 && m <= 10);
+  RMCODES_EXPECTS(truthVector.size() == (std::size_t{1} << m) && packed::AreBits(truthVector));
   const int positions = 1 << m;
   WalshSpectrum result;
   result.spectrum.resize(positions);
   for (int j = 0; j < positions; ++j) {
-    result.spectrum[j] = 1 - 2 * static_cast<std::int32_t>(truthVector[j] & 1u);
+    result.spectrum[j] = 1 - 2 * static_cast<std::int32_t>(truthVector[j]);
   }
   WalshHadamardTransform(m, result.spectrum.data());
   int largest = 0;

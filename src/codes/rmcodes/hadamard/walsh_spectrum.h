@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "rmcodes/base/export.h"
@@ -23,7 +24,7 @@ struct RMCODES_API WalshSpectrum {
   AffineFunction nearestAffine;
 };
 
-// m in 0..10; truthVector holds 2^m entries, 0 or 1.
-RMCODES_API WalshSpectrum ComputeWalshSpectrum(int m, const std::uint8_t* truthVector);
+// Expects m in 0..10 and truthVector with 2^m entries, each 0 or 1.
+RMCODES_API WalshSpectrum ComputeWalshSpectrum(int m, std::span<const std::uint8_t> truthVector);
 
 }  // namespace rmcodes

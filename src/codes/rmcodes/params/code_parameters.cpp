@@ -3,11 +3,13 @@
 
 #include <utility>
 
+#include "rmcodes/base/contract.h"
 #include "rmcodes/params/binomial_table.h"
 
 namespace rmcodes {
 
 std::int32_t CorrectableErrors(std::int32_t d) {
+  RMCODES_EXPECTS(d >= 1);
   return d % 2 != 0 ? (d - 1) / 2 : (d - 2) / 2;
 }
 

@@ -9,7 +9,7 @@
 
 namespace rmcodes {
 
-// floor((d - 1) / 2), the errors a code of minimum distance d >= 1 corrects.
+// floor((d - 1) / 2), the errors a code of minimum distance d corrects. Expects d >= 1.
 RMCODES_API std::int32_t CorrectableErrors(std::int32_t d);
 // "a" for the singular greshka (x = 1), "i" for the plural greshki.
 RMCODES_API char ErrorNounEnding(std::int32_t x);

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "rmcodes/reed/reed_decoder.h"
 
-#include "rmcodes/words/bit_packing.h"
-#include "rmcodes/base/contract.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/clones.h"
-#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/base/contract.h"
+#include "rmcodes/base/variables_dispatch.h"
+#include "rmcodes/words/packed_translate.h"
 #include "rmcodes/words/packed_moebius.h"
 
 #include <algorithm>
@@ -17,13 +18,11 @@ namespace {
 
 using packed::kLowHalves;
 
-int WordCount(int m) {
-  return m >= 6 ? 1 << (m - 6) : 1;
-}
+using packed::WordsOfVariables;
 
-// The bits of one machine word that are positions of a word of 2^m.
+// The bits of the last machine word that are positions of a word of 2^m.
 std::uint64_t PositionMask(int m) {
-  return m >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1 << m)) - 1;
+  return packed::LastWordMask(1 << m);
 }
 
 // The voting is inlined whole into one function per instruction set (RMCODES_POPCNT_CLONES):
@@ -210,36 +209,34 @@ int CountOnes(const std::uint64_t* words, int count) {
 RMCODES_POPCNT_CLONES
 bool ReedDecoder::VoteDegree() {
   DegreeVotes votes{m_, 1 << (m_ - degree_), decided_.data()};
-  switch (WordCount(m_)) {
-    case 16:
-      votes.InWords<16>(residual_.data(), degree_, 1, 0);
-      break;
-    case 8:
-      votes.InWords<8>(residual_.data(), degree_, 1, 0);
-      break;
-    case 4:
-      votes.InWords<4>(residual_.data(), degree_, 1, 0);
-      break;
-    case 2:
-      votes.InWords<2>(residual_.data(), degree_, 1, 0);
-      break;
-    default:
-      votes.InWord(degree_, residual_[0], PositionMask(m_), 1, 0);
-      break;
-  }
+  // Above six variables the word is 2^(m - 6) whole machine words; up to six, one.
+  DispatchVariables<7, kMaxVariables>(
+      m_,
+      [&]<int M>() RMCODES_ALWAYS_INLINE {
+        votes.InWords<WordsOfVariables(M)>(residual_.data(), degree_, 1, 0);
+      },
+      [&]() RMCODES_ALWAYS_INLINE {
+        votes.InWord(degree_, residual_[0], PositionMask(m_), 1, 0);
+      });
   return !votes.tied;
 }
 
-bool ReedDecoder::DecodePacked(int m, int r, const std::uint64_t* received) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
+bool ReedDecoder::DecodePacked(Code code, std::span<const std::uint64_t> received) {
+  RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(WordsOfVariables(code.m)));
+  return DecodeChecked(code, received.data());
+}
+
+bool ReedDecoder::DecodeChecked(Code code, const std::uint64_t* received) {
+  const int m = code.m;
   m_ = m;
   const int positions = 1 << m;
-  const int words = WordCount(m);
+  const int words = WordsOfVariables(m);
   residual_.fill(0);
   std::copy(received, received + words, residual_.begin());
   residual_[words - 1] &= PositionMask(m);
   // A degree above m has no monomials.
-  for (degree_ = std::min(r, m_); degree_ >= 1; --degree_) {
+  for (degree_ = code.r; degree_ >= 1; --degree_) {
     // Subtracting a decided monomial changes no other vote of its degree: its sum over a class
     // of another monomial of that degree is even (the class runs freely over the other
     // monomial's variables, of which it holds fewer than all). So the whole degree is voted on
@@ -265,14 +262,16 @@ bool ReedDecoder::DecodePacked(int m, int r, const std::uint64_t* received) {
   return true;
 }
 
-bool ReedDecoder::Decode(int m, int r, const std::uint8_t* received) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables && received != nullptr);
+bool ReedDecoder::Decode(Code code, std::span<const std::uint8_t> received) {
+  RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
+  const int m = code.m;
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   Packed packed;
-  packed::PackPositions(received, 1 << m, packed.data());
-  if (!DecodePacked(m, r, packed.data())) {
+  packed::PackPositions(received, std::span(packed.data(), packed::WordsOfVariables(m)));
+  if (!DecodeChecked(code, packed.data())) {
     return false;
   }
-  packed::UnpackPositions(decodedPacked_.data(), 1 << m, decoded_.data());
+  packed::UnpackPositions(DecodedPacked(), std::span(decoded_.data(), std::size_t{1} << m));
   return true;
 }
 
@@ -285,7 +284,7 @@ void ReedDecoder::SubtractDecided() {
   } else {
     packed::MoebiusTransformPacked(m_, decided_.data());
   }
-  for (int w = 0; w < WordCount(m_); ++w) {
+  for (int w = 0; w < WordsOfVariables(m_); ++w) {
     residual_[w] ^= decided_[w];
   }
 }

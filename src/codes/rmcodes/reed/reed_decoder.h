@@ -3,8 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "rmcodes/base/export.h"
+#include "rmcodes/params/code.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
@@ -17,29 +20,41 @@ namespace rmcodes {
 // the parities of its classes, found by folding the residual along the monomial's variables:
 // a fold along variable v adds the half of the array where v is 1 to the half where it is 0,
 // so after the last fold one bit per class is left, and a popcount counts the odd classes.
+// All storage is in the object, about 1.4 KB (three packed words of 2^10 positions and one of a
+// byte per position): decoding takes no memory, and two objects may decode at once on two
+// threads.
 class RMCODES_API ReedDecoder {
  public:
   static constexpr int kMaxVariables = 10;
   static constexpr int kPositions = 1 << kMaxVariables;
 
-  // Expects m in 0..10 and received with 2^m entries, 0 or 1; any r (a degree above m counts
-  // as m, one below 0 decides only the constant term). Returns false when a vote tied.
-  bool Decode(int m, int r, const std::uint8_t* received);
+  // Expects IsCode(code) with code.m <= 10, and received with 2^m entries, each 0 or 1.
+  // Returns false when a vote tied.
+  bool Decode(Code code, std::span<const std::uint8_t> received);
   // After a decoding that succeeded: the received word with the error pattern the votes
-  // found removed.
-  const std::uint8_t* Decoded() const { return decoded_.data(); }
+  // found removed, 2^m entries. A view of the decoder's own storage: valid until its next
+  // decoding, and no longer than the decoder.
+  std::span<const std::uint8_t> Decoded() const {
+    return {decoded_.data(), static_cast<std::size_t>(1) << m_};
+  }
 
   // The same on a word held as bits, 64 positions to a machine word (position p is bit p % 64
   // of word p / 64): received holds ceil(2^m / 64) words, the bits past 2^m ignored.
-  bool DecodePacked(int m, int r, const std::uint64_t* received);
-  // After either succeeded: the decoded word as bits, the bits past 2^m 0. (Decoded() is
-  // filled by Decode alone: the packed path writes no bytes.)
-  const std::uint64_t* DecodedPacked() const { return decodedPacked_.data(); }
+  bool DecodePacked(Code code, std::span<const std::uint64_t> received);
+  // After either succeeded: the decoded word as bits, ceil(2^m / 64) words, the bits past 2^m
+  // 0; a view like Decoded()'s. (Decoded() is filled by Decode alone: the packed path writes
+  // no bytes.)
+  std::span<const std::uint64_t> DecodedPacked() const {
+    return {decodedPacked_.data(), static_cast<std::size_t>(packed::WordsOfVariables(m_))};
+  }
 
  private:
   static constexpr int kWords = kPositions / 64;
   using Packed = std::array<std::uint64_t, kWords>;
 
+  // Decode and DecodePacked once their preconditions are checked: received holds the word's
+  // machine words.
+  RMCODES_LOCAL bool DecodeChecked(Code code, const std::uint64_t* received);
   // Votes on every monomial of degree_, on the residual as it stands; sets decided_, and
   // returns false when a vote tied.
   RMCODES_LOCAL bool VoteDegree();

@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "rmcodes/reed/reed_decoder.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
@@ -51,19 +52,18 @@ std::vector<std::vector<int>> CheckSumPositions(int m, unsigned monomial) {
   return sums;
 }
 
-ReedTrace TraceReed(int m, int r, const std::uint8_t* received) {
-  RMCODES_EXPECTS(m >= 0 && m <= ReedDecoder::kMaxVariables && r >= 0);
+ReedTrace TraceReed(Code code, std::span<const std::uint8_t> received) {
+  RMCODES_EXPECTS(IsCode(code) && code.m <= ReedDecoder::kMaxVariables);
+  const int m = code.m;
+  const int r = code.r;
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
   const int positions = 1 << m;
   ReedTrace trace;
-  trace.m = m;
-  trace.r = r;
-  std::vector<std::uint8_t> residual(received, received + positions);
-  for (auto& bit : residual) {
-    bit &= 1;
-  }
+  trace.code = code;
+  std::vector<std::uint8_t> residual(received.begin(), received.end());
   std::vector<std::uint8_t> classParities(positions);
   bool tied = false;
-  for (int degree = std::min(r, m); degree >= 1 && !tied; --degree) {
+  for (int degree = r; degree >= 1 && !tied; --degree) {
     ReedTrace::DegreeStep& step = trace.degrees.emplace_back();
     step.degree = degree;
     for (const unsigned monomial : MonomialsOfDegree(m, degree)) {
@@ -98,11 +98,11 @@ ReedTrace TraceReed(int m, int r, const std::uint8_t* received) {
     trace.constant = Vote(0, ones, positions - ones);
   }
   ReedDecoder decoder;
-  trace.decoded = decoder.Decode(m, r, received);
+  trace.decoded = decoder.Decode(code, received);
   if (trace.decoded) {
-    trace.word.assign(decoder.Decoded(), decoder.Decoded() + positions);
+    trace.word.assign(decoder.Decoded().begin(), decoder.Decoded().end());
     for (int j = 0; j < positions; ++j) {
-      if (trace.word[j] != (received[j] & 1)) {
+      if (trace.word[j] != received[j]) {
         trace.errorPositions.push_back(j);
       }
     }

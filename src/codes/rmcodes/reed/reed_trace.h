@@ -2,15 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "rmcodes/base/export.h"
 
 #include "rmcodes/base/contract.h"
+#include "rmcodes/params/code.h"
 
 namespace rmcodes {
 
-// Every step of Reed's decoding of one word: the degrees from r (or m when r > m) down to 1,
+// Every step of Reed's decoding of one word: the degrees from r down to 1,
 // the last of them the one that tied if any; then the constant term, whose 2^m check sums are
 // the positions of the residual. decoded and word are the decoder's own.
 struct RMCODES_API ReedTrace {
@@ -31,8 +33,7 @@ struct RMCODES_API ReedTrace {
     std::vector<std::uint8_t> wordAfter;
   };
 
-  int m = 0;
-  int r = 0;
+  Code code;
   std::vector<DegreeStep> degrees;
   bool constantVoted = false;  // false when a degree tied
   MonomialVote constant;
@@ -41,8 +42,8 @@ struct RMCODES_API ReedTrace {
   std::vector<int> errorPositions;  // where word differs from the received one, increasing
 };
 
-// m in 0..10, r >= 0; received holds 2^m entries, 0 or 1.
-RMCODES_API ReedTrace TraceReed(int m, int r, const std::uint8_t* received);
+// Expects IsCode(code) with code.m <= 10, and received with 2^m entries, each 0 or 1.
+RMCODES_API ReedTrace TraceReed(Code code, std::span<const std::uint8_t> received);
 
 // The positions each check sum of the monomial adds: one check sum per assignment of the
 // variables not in it (in increasing order of their positions), the 2^d positions that agree

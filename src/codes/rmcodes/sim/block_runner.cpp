@@ -5,20 +5,20 @@
 #include <bit>
 #include <chrono>
 
-#include "rmcodes/words/bit_packing.h"
-#include "rmcodes/base/contract.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/clones.h"
-#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/base/contract.h"
+#include "rmcodes/words/packed_translate.h"
 #include "rmcodes/flats/flat_decoder.h"
-#include "rmcodes/sim/simulation_csv.h"
+#include "rmcodes/params/code.h"
 
 namespace rmcodes {
 
 namespace {
 
-double CodeRate(int r, int m) {
-  const CodeShape shape = ShapeOf(r, m);
-  return static_cast<double>(shape.k) / static_cast<double>(shape.n);
+double CodeRate(Code code) {
+  const CodeParameters parameters = ParametersOf(code);
+  return static_cast<double>(parameters.k) / static_cast<double>(parameters.n);
 }
 
 // Both words keep the bits past their last position 0.
@@ -44,23 +44,23 @@ void DecoderCounts::Add(const DecoderCounts& other) {
 
 bool PointCanErr(const SimulationSetup& setup) {
   Channel channel(setup.channel, setup.parameter,
-                  setup.channel == ChannelKind::Awgn ? CodeRate(setup.r, setup.m) : 1.0);
-  return channel.CanErr(1 << setup.m);
+                  setup.channel == ChannelKind::Awgn ? CodeRate(setup.code) : 1.0);
+  return channel.CanErr(1 << setup.code.m);
 }
 
 BlockRunner::BlockRunner(const SimulationSetup& setup)
     : setup_(setup),
-      positions_(1 << setup.m),
-      words_(packed::WordsFor(1 << setup.m)),
-      encoder_(setup.r, setup.m),
+      positions_(1 << setup.code.m),
+      words_(packed::WordsFor(1 << setup.code.m)),
+      encoder_(setup.code),
       channel_(setup.channel, setup.parameter,
-               setup.channel == ChannelKind::Awgn ? CodeRate(setup.r, setup.m) : 1.0) {
+               setup.channel == ChannelKind::Awgn ? CodeRate(setup.code) : 1.0) {
   RMCODES_EXPECTS(setup.decoderCount >= 1 && setup.decoderCount <= kMaxDecoders);
   bool soft = false;
   for (int i = 0; i < setup.decoderCount; ++i) {
     const DecoderKind decoder = setup.decoders[i];
-    RMCODES_EXPECTS(DecoderRangeFault(decoder, setup.r, setup.m).empty());
-    decoders_[i].emplace(decoder, setup.r, setup.m);
+    RMCODES_EXPECTS(DecoderRangeFault(decoder, setup.code).empty());
+    decoders_[i].emplace(decoder, setup.code);
     // Only the Hadamard decoder weighs the received reals; the others take hard decisions.
     soft = soft || (decoder == DecoderKind::Hadamard && setup.channel == ChannelKind::Awgn);
   }
@@ -81,14 +81,17 @@ void BlockRunner::CountBatch(int slot, int batch, DecoderCounts& c) {
     const std::uint64_t* sent = sent_.data() + offset;
     const std::uint64_t* received = received_.data() + offset;
     ++c.words;
-    if (!decoder.DecodePacked(
-            received, soft ? soft_.data() + static_cast<std::size_t>(w) * positions_ : nullptr)) {
+    const std::span<const double> reals =
+        soft ? std::span<const double>(soft_.data() + static_cast<std::size_t>(w) * positions_,
+                                       positions_)
+             : std::span<const double>();
+    if (!decoder.DecodePacked(std::span(received, words_), reals)) {
       ++c.wordErrors;
       ++c.detectedFailures;
       c.bitErrors += Differences(received, sent, words_);
       continue;
     }
-    const int differences = Differences(decoder.DecodedPacked(), sent, words_);
+    const int differences = Differences(decoder.DecodedPacked().data(), sent, words_);
     if (differences != 0) {
       ++c.wordErrors;
       ++c.undetectedErrors;
@@ -111,7 +114,7 @@ void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t blo
     const int batch = std::min(kBatchWords, words - first);
     for (int w = 0; w < batch; ++w) {
       const std::size_t offset = static_cast<std::size_t>(w) * words_;
-      encoder_.EncodePacked(random, sent_.data() + offset);
+      encoder_.EncodePacked(random, std::span(sent_.data() + offset, words_));
       channel_.TransmitPacked(
           random, positions_, sent_.data() + offset, received_.data() + offset,
           soft_.empty() ? nullptr : soft_.data() + static_cast<std::size_t>(w) * positions_);

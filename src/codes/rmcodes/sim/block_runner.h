@@ -39,26 +39,26 @@ inline constexpr int kBlockWords = 256;
 inline constexpr int kMaxDecoders = 3;
 
 struct RMCODES_API SimulationSetup {
-  int r = 0;
-  int m = 0;
+  Code code;
   ChannelKind channel = ChannelKind::Bsc;
   double parameter = 0;  // p, or Eb/N0 in dB
   std::array<DecoderKind, kMaxDecoders> decoders{};
   int decoderCount = 0;
 };
 
-// Runs blocks of one point: every word is a random codeword of RM(r,m) sent over the channel,
-// and every chosen decoder decodes the same received words. All memory is taken when the
-// runner is made; a word takes none. Hard decisions go to reed and second-type, the reals to
-// a soft decoder on the AWGN channel. No thread, clock aside no system call: the page's worker
-// runs the same code and draws the same words.
 // Whether a word of the setup's point can arrive with an error at all (Channel::CanErr): when
 // not, no decoder ever errs there and a point ended only by a target of errors never ends.
 RMCODES_API bool PointCanErr(const SimulationSetup& setup);
 
+// Runs blocks of one point: every word is a random codeword of the code sent over the channel,
+// and every chosen decoder decodes the same received words. All memory is taken when the
+// runner is made; a word takes none. Hard decisions go to reed and second-type, the reals to
+// a soft decoder on the AWGN channel. No thread, clock aside no system call: the page's worker
+// runs the same code and draws the same words. The object holds three decoders by name (about
+// 205 KB): make it once per thread and point, not once per block.
 class RMCODES_API BlockRunner {
  public:
-  // 1 <= decoderCount <= 3; each decoder able to decode RM(r,m) (DecoderRangeFault empty); the
+  // 1 <= decoderCount <= 3; each decoder able to decode the code (DecoderRangeFault empty); the
   // channel's parameter within Channel's range.
   explicit BlockRunner(const SimulationSetup& setup);
 

@@ -6,11 +6,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "rmcodes/words/bit_packing.h"
-#include "rmcodes/base/contract.h"
 #include "rmcodes/base/clones.h"
-#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/base/contract.h"
+#include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/sim/normal_sampler.h"
+#include "rmcodes/words/packed_translate.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes {
 
@@ -106,25 +107,13 @@ template <int Bits>
   int marked = 0;
   while (marked < count) {
     const int wanted = count - marked;
-    switch (std::has_single_bit(static_cast<unsigned>(n))
-                ? static_cast<int>(std::bit_width(static_cast<unsigned>(n))) - 1
-                : 0) {
-      case 10:
-        MarkRoundOfPowerOfTwo<10>(local, wanted, marks);
-        break;
-      case 9:
-        MarkRoundOfPowerOfTwo<9>(local, wanted, marks);
-        break;
-      case 8:
-        MarkRoundOfPowerOfTwo<8>(local, wanted, marks);
-        break;
-      case 7:
-        MarkRoundOfPowerOfTwo<7>(local, wanted, marks);
-        break;
-      default:
-        MarkRound(local, n, wanted, marks);
-        break;
-    }
+    // n = 2^m for a word of a code; any other n (a caller's own) takes the general round.
+    const int m = std::has_single_bit(static_cast<unsigned>(n))
+                      ? static_cast<int>(std::bit_width(static_cast<unsigned>(n))) - 1
+                      : 0;
+    DispatchVariables<7, 10>(
+        m, [&]<int M>() RMCODES_ALWAYS_INLINE { MarkRoundOfPowerOfTwo<M>(local, wanted, marks); },
+        [&]() RMCODES_ALWAYS_INLINE { MarkRound(local, n, wanted, marks); });
     marked = 0;
     for (int w = 0; w < kMarkWords; ++w) {
       marked += std::popcount(marks[w]);
@@ -249,13 +238,13 @@ void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions, const st
   std::array<double, kMaxPositions> noise;
   FillNormals(random, positions, noise.data());
   std::array<std::uint8_t, kMaxPositions> bits;
-  packed::UnpackPositions(sent, positions, bits.data());
+  packed::UnpackPositions(std::span(sent, words), std::span(bits.data(), positions));
   double* received = soft != nullptr ? soft : noise.data();
   for (int j = 0; j < positions; ++j) {
     received[j] = (1.0 - 2.0 * static_cast<double>(bits[j])) + sigma_ * noise[j];
   }
   MarkNegatives(received, positions, bits.data());
-  packed::PackPositions(bits.data(), positions, hard);
+  packed::PackPositions(std::span(bits.data(), positions), std::span(hard, words));
 }
 
 void Channel::Transmit(Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
@@ -263,9 +252,10 @@ void Channel::Transmit(Xoshiro256StarStar& random, int positions, const std::uin
   RMCODES_EXPECTS(positions >= 1 && positions <= kMaxPositions);
   std::array<std::uint64_t, kMaxPositions / 64> sentBits{};
   std::array<std::uint64_t, kMaxPositions / 64> hardBits{};
-  packed::PackPositions(sent, positions, sentBits.data());
+  const int words = packed::WordsFor(positions);
+  packed::PackPositions(std::span(sent, positions), std::span(sentBits.data(), words));
   TransmitPacked(random, positions, sentBits.data(), hardBits.data(), soft);
-  packed::UnpackPositions(hardBits.data(), positions, hard);
+  packed::UnpackPositions(std::span(hardBits.data(), words), std::span(hard, positions));
 }
 
 }  // namespace rmcodes

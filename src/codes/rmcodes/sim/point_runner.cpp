@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "rmcodes/base/in_order_ring.h"
 #include "rmcodes/base/contract.h"
 
 namespace rmcodes {
@@ -30,8 +31,7 @@ struct PointOutcome {
 
 PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) {
   SimulationSetup setup;
-  setup.r = options.r;
-  setup.m = options.m;
+  setup.code = Code{options.r, options.m};
   setup.channel = options.channel;
   setup.parameter = options.parameters[point];
   setup.decoderCount = static_cast<int>(options.decoders.size());
@@ -52,17 +52,11 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
   // second however fast a block is; fewer near the end, so that the threads end together.
   constexpr std::uint64_t kMaxClaim = 16;
   constexpr double kClaimSeconds = 1e-3;
-  // Workers run ahead of the commit by at most `window` blocks: the slots of the ring.
-  const std::uint64_t window = 4 * kMaxClaim * static_cast<std::uint64_t>(threads);
-  struct Slot {
-    bool ready = false;
-    BlockCounts counts{};
-  };
-  std::vector<Slot> slots(window);
+  // Workers run ahead of the commit by at most the ring's size in blocks.
+  InOrderRing<BlockCounts> ring(4 * kMaxClaim * static_cast<std::uint64_t>(threads));
   std::mutex mutex;
   std::condition_variable changed;
   std::uint64_t next = 0;
-  std::uint64_t committed = 0;
   bool stop = false;
   std::atomic<bool> stopping{false};
 
@@ -73,14 +67,14 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
     std::uint64_t claim = 1;
     std::unique_lock lock(mutex);
     for (;;) {
-      changed.wait(lock, [&] { return stop || next >= shardBlocks || next < committed + window; });
+      changed.wait(lock, [&] { return stop || next >= shardBlocks || ring.HasRoomFor(next); });
       if (stop || next >= shardBlocks) {
         return;
       }
       const std::uint64_t first = next;
       const std::uint64_t left = shardBlocks - first;
       const std::uint64_t share = std::max<std::uint64_t>(1, left / (2 * threads));
-      const std::uint64_t count = std::min({claim, share, left, committed + window - first});
+      const std::uint64_t count = std::min({claim, share, left, ring.RoomFrom(first)});
       next += count;
       lock.unlock();
       const auto start = Clock::now();
@@ -103,7 +97,8 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
         return;  // stopping: the blocks not run are never committed
       }
       for (std::uint64_t b = 0; b < count; ++b) {
-        slots[(first + b) % window] = {true, claimed[b]};
+        ring.SlotOf(first + b) = claimed[b];
+        ring.MarkDone(first + b);
       }
       changed.notify_all();
     }
@@ -117,10 +112,9 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
   PointOutcome outcome;
   outcome.counts.resize(options.decoders.size());
   auto lastProgress = Clock::now();
-  while (committed < shardBlocks) {
+  while (ring.Taken() < shardBlocks) {
     std::unique_lock lock(mutex);
-    const bool ready =
-        changed.wait_for(lock, kCancelPoll, [&] { return slots[committed % window].ready; });
+    const bool ready = changed.wait_for(lock, kCancelPoll, [&] { return ring.NextDone(); });
     if (options.cancel != nullptr && options.cancel->load()) {
       outcome.cancelled = true;
       break;
@@ -129,10 +123,8 @@ PointOutcome RunPoint(const SimulationOptions& options, int point, int threads) 
       continue;
     }
     // Taken out before the slot is handed back: a worker may fill it as soon as the lock goes.
-    Slot& slot = slots[committed % window];
-    const BlockCounts counts = slot.counts;
-    slot.ready = false;
-    ++committed;
+    const BlockCounts counts = ring.Next();
+    ring.Release();
     changed.notify_all();
     lock.unlock();
     for (std::size_t d = 0; d < outcome.counts.size(); ++d) {
@@ -178,8 +170,7 @@ bool RunSimulation(const SimulationOptions& options,
         continue;
       }
       SimulationRow row;
-      row.r = options.r;
-      row.m = options.m;
+      row.code = Code{options.r, options.m};
       row.decoder = options.decoders[d];
       row.channel = options.channel;
       row.parameter = options.parameters[point];

@@ -5,14 +5,17 @@
 #include <array>
 #include <bit>
 
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/words/packed_moebius.h"
 
 namespace rmcodes {
 
-RmEncoder::RmEncoder(int r, int m) : r_(r), m_(m), words_(m >= 6 ? 1 << (m - 6) : 1) {
-  RMCODES_EXPECTS(0 <= r && r <= m && m <= kMaxVariables);
+RmEncoder::RmEncoder(Code code)
+    : r_(code.r), m_(code.m), words_(packed::WordsFor(1 << (code.m & 15))) {
+  RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
+  const int m = code.m;
+  const int r = code.r;
   for (int p = 0; p < (1 << m); ++p) {
     if (std::popcount(static_cast<unsigned>(p)) <= r) {
       degreeMask_[p / 64] |= std::uint64_t{1} << (p % 64);
@@ -20,7 +23,8 @@ RmEncoder::RmEncoder(int r, int m) : r_(r), m_(m), words_(m >= 6 ? 1 << (m - 6) 
   }
 }
 
-void RmEncoder::EncodePacked(Xoshiro256StarStar& random, std::uint64_t* codeword) {
+void RmEncoder::EncodePacked(Xoshiro256StarStar& random, std::span<std::uint64_t> codeword) {
+  RMCODES_EXPECTS(codeword.size() == static_cast<std::size_t>(words_));
   // The generator's state and the words in local copies, which no store can alias: the draws
   // stay in registers.
   Xoshiro256StarStar local = random;
@@ -42,26 +46,17 @@ void RmEncoder::EncodePacked(Xoshiro256StarStar& random, std::uint64_t* codeword
   }
 }
 
-void RmEncoder::Encode(Xoshiro256StarStar& random, std::uint8_t* codeword) {
+void RmEncoder::Encode(Xoshiro256StarStar& random, std::span<std::uint8_t> codeword) {
+  RMCODES_EXPECTS(codeword.size() == (std::size_t{1} << m_));
   std::array<std::uint64_t, kWords> word;
-  EncodePacked(random, word.data());
-  packed::UnpackPositions(word.data(), 1 << m_, codeword);
+  EncodePacked(random, std::span(word.data(), words_));
+  packed::UnpackPositions(std::span(word.data(), words_), codeword);
 }
 
-void RmEncoder::Message(std::uint8_t* coefficients) const {
+void RmEncoder::Message(std::span<std::uint8_t> coefficients) const {
+  RMCODES_EXPECTS(coefficients.size() == (std::size_t{1} << m_));
   for (int p = 0; p < (1 << m_); ++p) {
     coefficients[p] = static_cast<std::uint8_t>((message_[p >> 6] >> (p & 63)) & 1);
-  }
-}
-
-void MoebiusTransform(int m, std::uint8_t* bits) {
-  RMCODES_EXPECTS(0 <= m && m <= RmEncoder::kMaxVariables);
-  for (int h = 1; h < (1 << m); h <<= 1) {
-    for (int j = 0; j < (1 << m); ++j) {
-      if ((j & h) != 0) {
-        bits[j] ^= bits[j ^ h];
-      }
-    }
   }
 }
 

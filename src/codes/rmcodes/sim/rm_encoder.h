@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "rmcodes/base/export.h"
+#include "rmcodes/params/code.h"
 
 #include "rmcodes/sim/random.h"
 
@@ -24,17 +26,17 @@ class RMCODES_API RmEncoder {
   static constexpr int kMaxVariables = 10;
   static constexpr int kPositions = 1 << kMaxVariables;
 
-  // 0 <= r <= m <= 10.
-  RmEncoder(int r, int m);
+  // Expects IsCode(code) with code.m <= 10.
+  explicit RmEncoder(Code code);
 
   // Draws an output of random for each 64 positions holding a monomial of degree <= r; writes the
-  // codeword as ceil(2^m / 64) machine words, position p bit p % 64 of word p / 64, the bits past
-  // 2^m 0.
-  void EncodePacked(Xoshiro256StarStar& random, std::uint64_t* codeword);
-  // The same codeword with one 0 or 1 to a byte, 2^m of them.
-  void Encode(Xoshiro256StarStar& random, std::uint8_t* codeword);
-  // The coefficients of the last message, 2^m bits by monomial position.
-  void Message(std::uint8_t* coefficients) const;
+  // codeword into ceil(2^m / 64) machine words, position p bit p % 64 of word p / 64, the bits
+  // past 2^m 0.
+  void EncodePacked(Xoshiro256StarStar& random, std::span<std::uint64_t> codeword);
+  // The same codeword with one 0 or 1 to a byte, into 2^m entries.
+  void Encode(Xoshiro256StarStar& random, std::span<std::uint8_t> codeword);
+  // The coefficients of the last message, into 2^m entries by monomial position.
+  void Message(std::span<std::uint8_t> coefficients) const;
 
  private:
   static constexpr int kWords = kPositions / 64;
@@ -45,9 +47,5 @@ class RMCODES_API RmEncoder {
   std::array<std::uint64_t, kWords> degreeMask_{};
   std::array<std::uint64_t, kWords> message_{};
 };
-
-// The Moebius transform of 2^m bits in place, m <= 10, one position at a time: the
-// straightforward form that the packed one is tested against.
-RMCODES_API void MoebiusTransform(int m, std::uint8_t* bits);
 
 }  // namespace rmcodes

@@ -94,18 +94,18 @@ class Parser {
       return true;
     };
     std::int64_t n = 0, k = 0, d = 0, t = 0;
-    if (!integer(0, row.r, "r") || !integer(1, row.m, "m") || !integer(2, n, "n") ||
+    if (!integer(0, row.code.r, "r") || !integer(1, row.code.m, "m") || !integer(2, n, "n") ||
         !integer(3, k, "k") || !integer(4, d, "d") || !integer(5, t, "t")) {
       return false;
     }
-    if (row.r < 0 || row.r > row.m || row.m > 30) {
-      return Fail(fields[0].column,
-                  "no code RM(" + std::to_string(row.r) + "," + std::to_string(row.m) + ")");
+    if (row.code.r < 0 || row.code.r > row.code.m || row.code.m > 30) {
+      return Fail(fields[0].column, "no code RM(" + std::to_string(row.code.r) + "," +
+                                        std::to_string(row.code.m) + ")");
     }
-    const CodeShape shape = ShapeOf(row.r, row.m);
+    const CodeParameters shape = ParametersOf(row.code);
     if (n != shape.n || k != shape.k || d != shape.d || t != shape.t) {
-      return Fail(fields[2].column, "n, k, d, t do not belong to RM(" + std::to_string(row.r) +
-                                        "," + std::to_string(row.m) + ")");
+      return Fail(fields[2].column, "n, k, d, t do not belong to RM(" + std::to_string(row.code.r) +
+                                        "," + std::to_string(row.code.m) + ")");
     }
     if (!DecoderFromName(fields[6].text, row.decoder)) {
       return Fail(fields[6].column, "unknown decoder '" + std::string(fields[6].text) + "'");
@@ -233,7 +233,7 @@ bool AddWithoutOverflow(DecoderCounts& a, const DecoderCounts& b) {
 }
 
 std::string Describe(const SimulationRow& row) {
-  return "RM(" + std::to_string(row.r) + "," + std::to_string(row.m) + ") " +
+  return "RM(" + std::to_string(row.code.r) + "," + std::to_string(row.code.m) + ") " +
          std::string(DecoderName(row.decoder)) + " " + std::string(ChannelName(row.channel)) +
          " param " + ShortestDecimal(row.parameter) + " seed " + std::to_string(row.seed);
 }
@@ -293,7 +293,7 @@ bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRo
         return parser.Fail(0, "shard of " + std::to_string(row.shardCount) +
                                   " parts among shards of " + std::to_string(shardCount));
       }
-      const RowKey key{row.r, row.m, row.decoder, row.channel, row.parameter, row.seed};
+      const RowKey key{row.code.r, row.code.m, row.decoder, row.channel, row.parameter, row.seed};
       auto [place, added] = index.emplace(key, merged.size());
       if (added) {
         Merged entry;

@@ -83,11 +83,6 @@ Interval WilsonInterval(std::uint64_t successes, std::uint64_t trials) {
   return interval;
 }
 
-CodeShape ShapeOf(int r, int m) {
-  const CodeParameters p = ParametersOf(Code{r, m});
-  return CodeShape{p.n, p.k, p.d, p.t};
-}
-
 std::string_view ChannelName(ChannelKind channel) {
   return channel == ChannelKind::Bsc ? "bsc" : "awgn";
 }
@@ -110,11 +105,11 @@ std::string_view SimulationCsvHeader() {
 }
 
 std::string SimulationCsvRow(const SimulationRow& row) {
-  const CodeShape shape = ShapeOf(row.r, row.m);
+  const CodeParameters shape = ParametersOf(row.code);
   const DecoderCounts& c = row.counts;
   std::string text;
   for (const std::int64_t value :
-       {std::int64_t{row.r}, std::int64_t{row.m}, shape.n, shape.k, shape.d, shape.t}) {
+       {std::int64_t{row.code.r}, std::int64_t{row.code.m}, shape.n, shape.k, shape.d, shape.t}) {
     AppendInteger(text, value);
     text += ',';
   }

@@ -19,20 +19,9 @@ struct RMCODES_API Interval {
 };
 RMCODES_API Interval WilsonInterval(std::uint64_t successes, std::uint64_t trials);
 
-// The parameters of RM(r,m), 0 <= r <= m <= 30: n = 2^m, k = sum of C(m, i) for i <= r,
-// d = 2^(m - r), t = floor((d - 1) / 2).
-struct RMCODES_API CodeShape {
-  std::int64_t n = 0;
-  std::int64_t k = 0;
-  std::int64_t d = 0;
-  std::int64_t t = 0;
-};
-RMCODES_API CodeShape ShapeOf(int r, int m);
-
 // One row of the simulation's CSV: one decoder at one point of one run or shard.
 struct RMCODES_API SimulationRow {
-  int r = 0;
-  int m = 0;
+  Code code;
   DecoderKind decoder = DecoderKind::Reed;
   ChannelKind channel = ChannelKind::Bsc;
   double parameter = 0;
@@ -56,7 +45,7 @@ RMCODES_API std::string_view SimulationCsvHeader();
 // double; ber = bit_errors / (words n) over the code's positions, wer = word_errors / words,
 // wer_low and wer_high the Wilson interval, each with 6 significant digits; us_per_word the
 // decoder's time per word in microseconds with 3 decimals. The rates are 0 (the interval
-// [0, 1]) for no word. r and m within ShapeOf's range.
+// [0, 1]) for no word. Expects IsCode(row.code).
 RMCODES_API std::string SimulationCsvRow(const SimulationRow& row);
 
 }  // namespace rmcodes

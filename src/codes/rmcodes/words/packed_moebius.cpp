@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "rmcodes/base/clones.h"
-#include "rmcodes/words/packed_bits.h"
+#include "rmcodes/base/variables_dispatch.h"
+#include "rmcodes/words/packed_translate.h"
+#include "rmcodes/words/packed_words.h"
 
 namespace rmcodes::packed {
 
@@ -73,18 +75,17 @@ void TransformSixteen(std::uint64_t* words) {
 }  // namespace
 
 void MoebiusTransformPacked(int m, std::uint64_t* words) {
-  switch (m) {
-    case 10:
-      return TransformSixteen(words);
-    case 9:
-      return TransformWords<8>(6, words);
-    case 8:
-      return TransformWords<4>(6, words);
-    case 7:
-      return TransformWords<2>(6, words);
-    default:
-      return TransformWords<1>(m < 6 ? m : 6, words);
-  }
+  // Above six variables, 2^(m - 6) whole machine words; within one, the m position bits of it.
+  DispatchVariables<7, 10>(
+      m,
+      [&]<int M>() RMCODES_ALWAYS_INLINE {
+        if constexpr (M == 10) {
+          TransformSixteen(words);
+        } else {
+          TransformWords<1 << (M - 6)>(6, words);
+        }
+      },
+      [&]() RMCODES_ALWAYS_INLINE { TransformWords<1>(m < 6 ? m : 6, words); });
 }
 
 namespace {
@@ -136,14 +137,12 @@ void AffineTruthVectorPacked(int m, bool constant, unsigned linear, std::uint64_
   // A whole word is flipped by the parity of the high variables it sets: at most four bits,
   // whose parities 0x6996 lists.
   const unsigned high = linear >> 6;
-  const int count = m >= 6 ? 1 << (m - 6) : 1;
+  const int count = WordsOfVariables(m);
   for (int w = 0; w < count; ++w) {
     const std::uint64_t odd = (0x6996u >> (high & static_cast<unsigned>(w))) & 1u;
     words[w] = pattern ^ (0 - odd);
   }
-  if (m < 6) {
-    words[0] &= (std::uint64_t{1} << (1 << m)) - 1;
-  }
+  words[count - 1] &= LastWordMask(1 << m);
 }
 
 unsigned LinearPartPacked(int m, const std::uint64_t* coefficients) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "rmcodes/base/export.h"
@@ -9,8 +11,10 @@
 
 namespace rmcodes {
 
-// The strict readers of words and truth vectors as the lab and the page's workbench take them
-// (the tool's screens keep their own, more lenient, reading).
+// Words and truth vectors as text, one digit per position: the strict readers as the lab and the
+// page's workbench take them (the tool's screens keep their own, more lenient, reading), and the
+// one writer of every program of the project (the traces, the lab's decode and tables, the
+// workbench).
 
 // Reads a word of `positions` bits from a line: blanks and tabs are passed over (words are
 // printed in groups), a CR at the end is the rest of a CR LF line end, and any other character
@@ -25,5 +29,21 @@ RMCODES_API bool ReadVector(std::string_view text, int maxVariables, std::uint8_
 
 // True when the line holds nothing but blanks, tabs and a CR.
 RMCODES_API bool IsBlankLine(std::string_view line);
+
+// The digits of a word of 0s and 1s, appended to out.
+inline void AppendBits(std::span<const std::uint8_t> bits, std::string& out) {
+  const std::size_t at = out.size();
+  out.resize(at + bits.size());
+  char* to = out.data() + at;
+  for (std::size_t p = 0; p < bits.size(); ++p) {
+    to[p] = static_cast<char>('0' + bits[p]);
+  }
+}
+
+inline std::string Bits(std::span<const std::uint8_t> bits) {
+  std::string text;
+  AppendBits(bits, text);
+  return text;
+}
 
 }  // namespace rmcodes

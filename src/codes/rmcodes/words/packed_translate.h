@@ -5,11 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-
 namespace rmcodes::packed {
 
-// A word of positions held as bits, 64 positions to a machine word: position p is bit p % 64
-// of word p / 64.
+// Moving the positions of a packed word (64 positions to a machine word, position p bit p % 64
+// of word p / 64; packed_words.h has their count and the two forms): p to p ^ offset.
 
 // Masks of the positions whose bit j is 0, for the six bits inside one machine word.
 inline constexpr std::array<std::uint64_t, 6> kLowHalves = {

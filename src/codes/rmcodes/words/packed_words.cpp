@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "rmcodes/words/bit_packing.h"
+#include "rmcodes/words/packed_words.h"
 
 #include <cstring>
 
 #include "rmcodes/base/clones.h"
+#include "rmcodes/base/contract.h"
 
 namespace rmcodes::packed {
 
@@ -81,7 +82,11 @@ void UnpackWholeWords(const std::uint64_t* packed, int words, std::uint8_t* entr
 
 }  // namespace
 
-void PackPositions(const std::uint8_t* bits, int positions, std::uint64_t* words) {
+void PackPositions(std::span<const std::uint8_t> entries, std::span<std::uint64_t> packed) {
+  const int positions = static_cast<int>(entries.size());
+  RMCODES_EXPECTS(packed.size() == static_cast<std::size_t>(WordsFor(positions)));
+  const std::uint8_t* bits = entries.data();
+  std::uint64_t* words = packed.data();
   const int whole = positions / 64;
   PackWholeWords(bits, whole, words);
   const int rest = positions % 64;
@@ -100,7 +105,11 @@ void PackPositions(const std::uint8_t* bits, int positions, std::uint64_t* words
   words[whole] = word;
 }
 
-void UnpackPositions(const std::uint64_t* words, int positions, std::uint8_t* bits) {
+void UnpackPositions(std::span<const std::uint64_t> packed, std::span<std::uint8_t> entries) {
+  const int positions = static_cast<int>(entries.size());
+  RMCODES_EXPECTS(packed.size() == static_cast<std::size_t>(WordsFor(positions)));
+  const std::uint64_t* words = packed.data();
+  std::uint8_t* bits = entries.data();
   const int whole = positions / 64;
   UnpackWholeWords(words, whole, bits);
   const int rest = positions % 64;
