@@ -12,6 +12,11 @@ namespace rmcodes {
 
 enum class ChannelKind { Bsc, Awgn };
 
+// The Eb/N0 the lab takes, in dB, from -kEbN0LimitDb to kEbN0LimitDb: there sigma is finite
+// and positive and +-1 + sigma x keeps both its terms for every rate of a code (sigma from
+// about 1e-5 to 2e6).
+inline constexpr double kEbN0LimitDb = 100;
+
 // One channel at one setting: the binary symmetric channel with crossover probability p, or
 // BPSK over additive white Gaussian noise at Eb/N0 in dB for a code of rate R = k / n (bit 0
 // sent as +1, bit 1 as -1, noise variance sigma^2 = 1 / (2 R Eb/N0)).
@@ -28,11 +33,6 @@ enum class ChannelKind { Bsc, Awgn };
 // from p with the four operations alone, in a fixed order, so that a seed gives the same
 // errors on every platform. The AWGN adds sigma times one normal draw (NextNormal) per
 // position, in order.
-// The Eb/N0 the lab takes, in dB, from -kEbN0LimitDb to kEbN0LimitDb: there sigma is finite
-// and positive and +-1 + sigma x keeps both its terms for every rate of a code (sigma from
-// about 1e-5 to 2e6).
-inline constexpr double kEbN0LimitDb = 100;
-
 class RMCODES_API Channel {
  public:
   // kind Bsc: 0 <= parameter <= 1 (p). kind Awgn: parameter finite (Eb/N0 in dB), 0 < rate <= 1.

@@ -144,11 +144,8 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
     std::size_t offset = 0;
     for (int p = 0; p < count; ++p) {
       if (!ReadDecimal(parts[p], numbers[p])) {
-        error = {"",
-                 0,
-                 column + static_cast<int>(offset),
-                 "not a decimal number: '" + std::string(parts[p]) + "'",
-                 "not-a-number",
+        error = {"", 0, column + static_cast<int>(offset),
+                 "not a decimal number: '" + std::string(parts[p]) + "'", "not-a-number",
                  std::string(parts[p])};
         return false;
       }
@@ -157,12 +154,9 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
     // A number past the least double would read as 0: refused, never taken for another point.
     for (int p = 0; p < count; ++p) {
       if (numbers[p].units != 0 && ToDouble(numbers[p].units, numbers[p].scale) == 0) {
-        error = {"",
-                 0,
-                 column,
+        error = {"", 0, column,
                  "'" + std::string(parts[p]) + "' is below the least double, 4.9e-324",
-                 "below-doubles",
-                 std::string(parts[p])};
+                 "below-doubles", std::string(parts[p])};
         return false;
       }
     }
