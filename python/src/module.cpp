@@ -24,6 +24,7 @@
 #include "rmcodes/params/code_parameters.h"
 #include "rmcodes/reed/reed_decoder.h"
 #include "rmcodes/sim/rm_encoder.h"
+#include "rmcodes/soft/soft_trace.h"
 #include "simulation_rows.h"
 
 namespace py = pybind11;
@@ -211,6 +212,16 @@ std::string TraceText(const py::handle& word, Code code, const std::string& deco
     }
     case DecoderKind::Hadamard:
       return HadamardTraceJson(code.m, received);
+    default:
+      break;
+  }
+  // A soft decoder traces the bits as LLRs of +1 and -1, as rmcodes-lab trace does.
+  if (SoftChoice choice; SoftChoiceOf(decoder, choice)) {
+    std::vector<double> llrs(received.size());
+    for (std::size_t j = 0; j < received.size(); ++j) {
+      llrs[j] = received[j] != 0 ? -1.0 : 1.0;
+    }
+    return SoftTraceJson(TraceSoft(choice, code, llrs));
   }
   return "";
 }

@@ -104,16 +104,26 @@ EMSCRIPTEN_KEEPALIVE const char* rm_trace(int decoder, int r, int m, const char*
   }
 }
 
-// What the workbench's fields take, from the library's own limits: per decoder (0 Reed, 1
-// second type, 2 Hadamard) the codes it decodes, {"m":[least,most],"r":[least,most]} (r at
+// The decoders the page offers, by their number there: 0 Reed, 1 second type, 2 Hadamard, and
+// the soft ones, 3 soft-reed, 4 recursive, 5 list:8, 6 list:32, 7 ml.
+const DecoderKind kPageDecoders[] = {DecoderKind::Reed,
+                                     DecoderKind::SecondType,
+                                     DecoderKind::Hadamard,
+                                     DecoderKind::SoftReed,
+                                     DecoderKind::Recursive,
+                                     KindOfSoft({SoftDecoderKind::List, 8}),
+                                     KindOfSoft({SoftDecoderKind::List, 32}),
+                                     DecoderKind::Ml};
+
+// What the workbench's fields take, from the library's own limits: per decoder (by its number
+// in kPageDecoders) the codes it decodes, {"m":[least,most],"r":[least,most]} (r at
 // most m); m of a polynomial and of a vector; m of the parameters; the points of a run.
 EMSCRIPTEN_KEEPALIVE const char* rm_limits() {
   const auto range = [](int least, int most) {
     return "[" + Number(least) + "," + Number(most) + "]";
   };
   std::string out = "{\"decoders\":[";
-  const DecoderKind kinds[] = {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard};
-  for (const DecoderKind kind : kinds) {
+  for (const DecoderKind kind : kPageDecoders) {
     const DecoderCodes codes = CodesOf(kind);
     out += std::string(kind == DecoderKind::Reed ? "" : ",") + "{\"name\":\"" +
            std::string(DecoderName(kind)) + "\",\"m\":" + range(codes.leastM, codes.mostM) +
@@ -132,8 +142,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_walsh(int m, const char* word) {
 
 // Why a decoder cannot decode RM(r,m), empty when it can.
 EMSCRIPTEN_KEEPALIVE const char* rm_decoder_fault(int decoder, int r, int m) {
-  const DecoderKind kinds[] = {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard};
-  return Answer(std::string(DecoderRangeFault(kinds[decoder], Code{r, m})));
+  return Answer(std::string(DecoderRangeFault(kPageDecoders[decoder], Code{r, m})));
 }
 
 // A random codeword of RM(r,m), m <= 10, from a seed.
@@ -264,8 +273,8 @@ EMSCRIPTEN_KEEPALIVE const char* rm_points(const char* text) {
   return Answer(out + "]}");
 }
 
-// Starts point `point` of a run: decoders a mask (1 Reed, 2 second type, 4 Hadamard, in that
-// order), channel 0 BSC or 1 AWGN; seeds and counts as doubles, exact below 2^53.
+// Starts point `point` of a run: decoders a mask of the page's decoders (bit i for decoder i,
+// at most kMaxDecoders of them, in that order), channel 0 BSC or 1 AWGN; seeds and counts as doubles, exact below 2^53.
 EMSCRIPTEN_KEEPALIVE void rm_sim_begin(int r, int m, int decoders, int channel, double parameter,
                                        double seed, int point, double maxWords,
                                        double targetErrors) {
@@ -273,10 +282,9 @@ EMSCRIPTEN_KEEPALIVE void rm_sim_begin(int r, int m, int decoders, int channel, 
   setup.code = Code{r, m};
   setup.channel = channel == 1 ? ChannelKind::Awgn : ChannelKind::Bsc;
   setup.parameter = parameter;
-  const DecoderKind kinds[] = {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 8 && setup.decoderCount < kMaxDecoders; ++i) {
     if ((decoders & (1 << i)) != 0) {
-      setup.decoders[static_cast<std::size_t>(setup.decoderCount++)] = kinds[i];
+      setup.decoders[static_cast<std::size_t>(setup.decoderCount++)] = kPageDecoders[i];
     }
   }
   simulation.setup = setup;

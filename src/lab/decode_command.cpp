@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "lab/decode_command.h"
 
+#include "rmcodes/algebra/code_matrices.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <atomic>
@@ -19,6 +21,8 @@
 #include "lab/line_blocks.h"
 #include "rmcodes/decoding/json_text.h"
 #include "rmcodes/words/word_text.h"
+#include "rmcodes/soft/llr.h"
+#include "rmcodes/soft/llr_text.h"
 
 namespace rmcodes {
 
@@ -119,12 +123,26 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
       }
     }
   };
+  // The message of the decoded word; a result that is no codeword has none.
+  std::vector<std::uint8_t> message;
+  bool hasMessage = false;
+  if (options.showMessage && decoded) {
+    const Code code{options.r, options.m};
+    message.resize(static_cast<std::size_t>(ParametersOf(code).k));
+    hasMessage = MessageOfWord(code, bits, message);
+  }
   switch (options.format) {
     case DecodeFormat::Text:
       if (!decoded) {
         out += "undecodable";
       } else {
         AppendBits(bits, out);
+        if (options.showMessage) {
+          out += hasMessage ? " message " : " message none: not a codeword";
+          if (hasMessage) {
+            AppendBits(message, out);
+          }
+        }
         if (options.showErrors) {
           const std::size_t at = out.size();
           out += " corrected ";
@@ -153,6 +171,12 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
           appendCorrected(' ');
         }
       }
+      if (options.showMessage) {
+        out += ',';
+        if (hasMessage) {
+          AppendBits(message, out);
+        }
+      }
       break;
     case DecodeFormat::Jsonl:
       out += "{\"file\":";
@@ -167,6 +191,16 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
           out += ",\"corrected\":[";
           appendCorrected(',');
           out += ']';
+        }
+        if (options.showMessage) {
+          out += ",\"message\":";
+          if (hasMessage) {
+            out += '"';
+            AppendBits(message, out);
+            out += '"';
+          } else {
+            out += "null";
+          }
         }
       } else if (notCodeword) {
         out += ",\"result\":\"not-a-codeword\",\"word\":\"";
@@ -188,7 +222,7 @@ constexpr const char* kLineTooLong =
 // until its end, its first fault, or stop.
 void DecodeBlock(const DecodeSettings& options, const std::string& name, std::size_t firstLine,
                  const Block& block, WordDecoder& decoder, std::uint8_t* received,
-                 const std::atomic<bool>* stop, Results& results) {
+                 double* llrs, const std::atomic<bool>* stop, Results& results) {
   results.output.clear();
   results.startsInput = block.startsInput;
   results.lines = 0;
@@ -212,14 +246,25 @@ void DecodeBlock(const DecodeSettings& options, const std::string& name, std::si
     if (line.size() <= kMaxLineBytes && IsBlankLine(line)) {
       continue;
     }
-    if (line.size() > kMaxLineBytes || !ReadWord(line, positions, received, fault)) {
+    if (line.size() > kMaxLineBytes ||
+        !(options.llrInput ? ReadLlrs(line, positions, llrs, fault)
+                           : ReadWord(line, positions, received, fault))) {
       results.faulty = true;
       results.fault = fault;
       results.fault.file = name;
       results.fault.line = static_cast<int>(results.lines);
       return;
     }
-    const bool decoded = decoder.Decode(std::span(received, positions));
+    if (options.llrInput) {
+      for (int p = 0; p < positions; ++p) {
+        received[p] = llr::HardBit(llrs[p]);
+      }
+    }
+    const auto count = static_cast<std::size_t>(positions);
+    const bool decoded =
+        decoder.Decode(std::span(received, count),
+                       options.llrInput ? std::span<const double>(llrs, count)
+                                        : std::span<const double>());
     WriteResult(options, name, firstLine + results.lines - 1, received, decoder, decoded,
                 results.output);
   }
@@ -267,13 +312,14 @@ bool DecodeOnThisThread(const DecodeSettings& options, const std::vector<NamedIn
                         InputBlocks& source, std::ostream& out, InputFault& fault) {
   WordDecoder decoder(options.decoder, Code{options.r, options.m});
   std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
+  std::vector<double> llrs(received.size());
   Block block = EmptyBlock(source);
   Results results;
   std::size_t lineBase = 0;
   InputFault readFault;
   while (source.Next(block, readFault)) {
     DecodeBlock(options, inputs[block.input].name, block.startsInput ? 1 : lineBase + 1, block,
-                decoder, received.data(), nullptr, results);
+                decoder, received.data(), llrs.data(), nullptr, results);
     if (!WriteResults(results, lineBase, out, fault)) {
       return false;
     }
@@ -376,6 +422,7 @@ class Pipeline {
   void Work() {
     WordDecoder decoder(options_.decoder, Code{options_.r, options_.m});
     std::vector<std::uint8_t> received(static_cast<std::size_t>(decoder.Positions()));
+    std::vector<double> llrs(received.size());
     Block block = EmptyBlock(source_);
     // Its pages taken now, in parallel, and not by the first read, while the others wait.
     std::memset(block.text.get(), 0, source_.BlockRoom());
@@ -399,6 +446,7 @@ class Pipeline {
       }
       Results& results = ring_.SlotOf(index);
       DecodeBlock(options_, inputs_[block.input].name, firstLine, block, decoder, received.data(),
+                  llrs.data(),
                   &stop_, results);
       {
         const std::lock_guard lock(mutex_);
@@ -447,7 +495,8 @@ bool DecodeWords(const DecodeSettings& options, const std::vector<NamedInput>& i
                  std::ostream& out, InputFault& fault) {
   const int threads = std::max(1, options.threads);
   if (options.format == DecodeFormat::Csv) {
-    out << (options.showErrors ? "file,line,result,word,corrected\n" : "file,line,result,word\n");
+    out << "file,line,result,word" << (options.showErrors ? ",corrected" : "")
+        << (options.showMessage ? ",message" : "") << "\n";
   }
   InputBlocks source(inputs, BlockBytes(options));
   if (threads == 1) {
@@ -460,9 +509,14 @@ bool DecodeWords(const DecodeSettings& options, const std::vector<NamedInput>& i
 CLI::App* AddDecodeCommand(CLI::App& app, DecodeOptions& options) {
   CLI::App* decode = app.add_subcommand("decode", "Decode the words of files or standard input");
   AddCodeOptions(*decode, options.code);
-  decode->add_option("--decoder", options.decoder, "reed, second-type or hadamard")->required();
-  decode->add_option("--show", options.show, "errors: add the positions corrected")
-      ->check(CLI::IsMember({"errors"}));
+  decode->add_option("--decoder", options.decoder, kDecoderNames)->required();
+  decode->add_option("--show", options.show,
+                     "errors: add the positions corrected; message: the decoded message "
+                     "(both: errors,message)")
+      ->delimiter(',')
+      ->check(CLI::IsMember({"errors", "message"}));
+  decode->add_option("--input", options.input, "bits (default) or llr: n reals a line")
+      ->check(CLI::IsMember({"bits", "llr"}));
   decode->add_option("--format", options.format, "text, csv or jsonl")
       ->check(CLI::IsMember({"text", "csv", "jsonl"}));
   decode->add_option("--threads", options.threads, "Threads (default: one per core)")
@@ -478,7 +532,11 @@ int RunDecodeCommand(const DecodeOptions& options) {
                    fault)) {
     return UsageFault(fault);
   }
-  settings.showErrors = options.show == "errors";
+  for (const std::string& shown : options.show) {
+    settings.showErrors = settings.showErrors || shown == "errors";
+    settings.showMessage = settings.showMessage || shown == "message";
+  }
+  settings.llrInput = options.input == "llr";
   settings.format = options.format == "csv"     ? DecodeFormat::Csv
                     : options.format == "jsonl" ? DecodeFormat::Jsonl
                                                 : DecodeFormat::Text;

@@ -28,9 +28,12 @@ struct DecodeSettings {
   // The bytes the input is read in at a time; 0 chooses them for the code and the threads.
   // Tests make them small, to cross many block ends with few words.
   std::size_t blockBytes = 0;
+  bool llrInput = false;  // each line n LLRs, not n bits
+  bool showMessage = false;  // the decoded codeword's message (rows as in code_matrices.h)
 };
 
-// Decodes every word of the inputs in turn, one per line (blank lines are passed over, but
+// Decodes every word of the inputs in turn, one per line (n bits, or with llrInput n LLRs:
+// the hard decoders take their signs, the soft ones the reals; blank lines are passed over, but
 // counted in the lines' numbers, each input's from 1), and writes one result per word in the
 // order of the input, the same whatever the number of threads. The threads take the input in
 // turn in blocks of whole lines and leave each block's results in a ring of a few blocks to be
@@ -44,7 +47,8 @@ bool DecodeWords(const DecodeSettings& options, const std::vector<NamedInput>& i
 struct DecodeOptions {
   CodeArguments code;
   std::string decoder;
-  std::string show;
+  std::vector<std::string> show;  // errors, message
+  std::string input = "bits";
   std::string format = "text";
   int threads = 0;  // 0: one per hardware thread
   std::vector<std::string> files;

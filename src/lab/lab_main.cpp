@@ -11,14 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "lab/bound_command.h"
 #include "lab/decode_command.h"
+#include "lab/encode_command.h"
+#include "lab/flats_command.h"
 #include "lab/lab_status.h"
+#include "lab/matrix_command.h"
 #include "lab/merge_command.h"
 #include "rmcodes/sim/run_identity.h"
 #include "lab/simulate_command.h"
+#include "lab/split_command.h"
 #include "lab/table_commands.h"
 #include "lab/trace_command.h"
 #include "lab/walsh_command.h"
+#include "lab/weights_command.h"
 
 namespace {
 
@@ -49,6 +55,12 @@ int main(int argc, char** argv) {
   ParamsOptions params;
   VectorOptions vector;
   AnfOptions anf;
+  MatrixOptions matrix;
+  EncodeOptions encode;
+  WeightsOptions weights;
+  FlatsOptions flats;
+  SplitOptions split;
+  BoundOptions bound;
   const std::vector<Subcommand> subcommands = {
       {AddDecodeCommand(app, decode), [&] { return RunDecodeCommand(decode); }},
       {AddTraceCommand(app, trace), [&] { return RunTraceCommand(trace); }},
@@ -58,6 +70,12 @@ int main(int argc, char** argv) {
       {AddParamsCommand(app, params), [&] { return RunParamsCommand(params); }},
       {AddVectorCommand(app, vector), [&] { return RunVectorCommand(vector); }},
       {AddAnfCommand(app, anf), [&] { return RunAnfCommand(anf); }},
+      {AddMatrixCommand(app, matrix), [&] { return RunMatrixCommand(matrix); }},
+      {AddEncodeCommand(app, encode), [&] { return RunEncodeCommand(encode); }},
+      {AddWeightsCommand(app, weights), [&] { return RunWeightsCommand(weights); }},
+      {AddFlatsCommand(app, flats), [&] { return RunFlatsCommand(flats); }},
+      {AddSplitCommand(app, split), [&] { return RunSplitCommand(split); }},
+      {AddBoundCommand(app, bound), [&] { return RunBoundCommand(bound); }},
   };
 
   try {
@@ -73,7 +91,7 @@ int main(int argc, char** argv) {
     std::cerr << app.help();
     return UsageFault(
         "a subcommand is needed: decode, trace, simulate, merge, walsh, params, "
-        "vector or anf");
+        "vector, anf, matrix, encode, weights, flats, split or bound");
   }
   std::ios::sync_with_stdio(false);
   errno = 0;  // so that a failed write's reason is its own

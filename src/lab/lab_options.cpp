@@ -98,8 +98,7 @@ bool ParseCodeName(const std::string& text, int& r, int& m) {
   return true;
 }
 
-bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName, int& r, int& m,
-                 DecoderKind& decoder, std::string& fault) {
+bool ResolveCodeArguments(const CodeArguments& arguments, int& r, int& m, std::string& fault) {
   if (!arguments.code.empty()) {
     if (!ParseCodeName(arguments.code, r, m)) {
       fault = "--code: '" + arguments.code + "' is not a code RM(r,m)";
@@ -112,8 +111,16 @@ bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName,
     fault = "a code is needed: --code 'RM(r,m)', or --r R --m M";
     return false;
   }
+  return true;
+}
+
+bool ResolveCode(const CodeArguments& arguments, const std::string& decoderName, int& r, int& m,
+                 DecoderKind& decoder, std::string& fault) {
+  if (!ResolveCodeArguments(arguments, r, m, fault)) {
+    return false;
+  }
   if (!DecoderFromName(decoderName, decoder)) {
-    fault = "--decoder: '" + decoderName + "' is none of reed, second-type, hadamard";
+    fault = "--decoder: '" + decoderName + "' is none of " + kDecoderNames;
     return false;
   }
   const std::string_view range = DecoderRangeFault(decoder, Code{r, m});
@@ -152,6 +159,10 @@ bool ResolveSimulation(const CodeArguments& code, const std::string& decoders,
   }
   if (options.decoders.empty()) {
     fault = "--decoder: no decoder named";
+    return false;
+  }
+  if (options.decoders.size() > static_cast<std::size_t>(kMaxDecoders)) {
+    fault = "--decoder: at most " + std::to_string(kMaxDecoders) + " decoders";
     return false;
   }
   const bool bsc = channel == "bsc";

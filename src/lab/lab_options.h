@@ -20,6 +20,11 @@ struct CodeArguments {
 };
 void AddCodeOptions(CLI::App& command, CodeArguments& arguments);
 
+// The decoders' names, for the options' help and their faults.
+inline constexpr const char* kDecoderNames =
+    "reed, second-type, hadamard, soft-reed, recursive, ml, list:L (L = 1, 2, 4, .., 1024) or "
+    "ensemble:M (M = 1, 2, 4, .., 64)";
+
 // Reads a whole number of decimal digits, no sign, at most max; false when the text is
 // anything else or the number is larger (never wrapped).
 bool ReadWholeNumber(std::string_view text, std::uint64_t max, std::uint64_t& value);
@@ -27,6 +32,10 @@ bool ReadWholeNumber(std::string_view text, std::uint64_t max, std::uint64_t& va
 // Reads "RM(r,m)" (blanks allowed around the numbers, each a whole number that fits an int);
 // false when it is not one.
 bool ParseCodeName(const std::string& text, int& r, int& m);
+
+// The code named by either form; false with a message (a usage fault) when none is, or the
+// name is no code's.
+bool ResolveCodeArguments(const CodeArguments& arguments, int& r, int& m, std::string& fault);
 
 // The code and the decoder, checked against each other; false with a message (a usage
 // fault) when either is missing or the decoder does not decode the code.

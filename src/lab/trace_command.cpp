@@ -15,6 +15,10 @@
 #include "rmcodes/hadamard/hadamard_decoder.h"
 #include "rmcodes/hadamard/walsh_spectrum.h"
 #include "rmcodes/reed/reed_trace.h"
+#include "rmcodes/soft/llr.h"
+#include "rmcodes/soft/soft_trace.h"
+#include "rmcodes/soft/llr_text.h"
+#include "lab/soft_trace_text.h"
 
 namespace rmcodes {
 
@@ -171,8 +175,28 @@ bool WriteTrace(const TraceRequest& request, std::string_view wordText, std::ost
     wordText = fromInput;
   }
   std::vector<std::uint8_t> received(static_cast<std::size_t>(1) << request.m);
-  if (!ReadWord(wordText, static_cast<int>(received.size()), received.data(), fault)) {
+  std::vector<double> llrs(received.size());
+  const int positions = static_cast<int>(received.size());
+  if (!(request.llrInput ? ReadLlrs(wordText, positions, llrs.data(), fault)
+                         : ReadWord(wordText, positions, received.data(), fault))) {
     return false;
+  }
+  // The hard decoders take the LLRs' signs, the soft ones the bits as +-1.
+  for (int p = 0; p < positions; ++p) {
+    if (request.llrInput) {
+      received[p] = llr::HardBit(llrs[p]);
+    } else {
+      llrs[p] = received[p] != 0 ? -1.0 : 1.0;
+    }
+  }
+  if (SoftChoice choice; SoftChoiceOf(request.decoder, choice)) {
+    const SoftTrace trace = TraceSoft(choice, Code{request.r, request.m}, llrs);
+    if (request.json) {
+      out << SoftTraceJson(trace) << "\n";
+    } else {
+      WriteSoftTraceText(trace, out);
+    }
+    return true;
   }
   switch (request.decoder) {
     case DecoderKind::Reed:
@@ -184,6 +208,8 @@ bool WriteTrace(const TraceRequest& request, std::string_view wordText, std::ost
     case DecoderKind::Hadamard:
       WriteHadamard(request, received, out);
       break;
+    default:
+      break;
   }
   return true;
 }
@@ -191,9 +217,11 @@ bool WriteTrace(const TraceRequest& request, std::string_view wordText, std::ost
 CLI::App* AddTraceCommand(CLI::App& app, TraceOptions& options) {
   CLI::App* trace = app.add_subcommand("trace", "Every step of the decoding of one word");
   AddCodeOptions(*trace, options.code);
-  trace->add_option("--decoder", options.decoder, "reed, second-type or hadamard")->required();
+  trace->add_option("--decoder", options.decoder, kDecoderNames)->required();
   trace->add_option("--format", options.format, "text or json")
       ->check(CLI::IsMember({"text", "json"}));
+  trace->add_option("--input", options.input, "bits (default) or llr: 2^m reals")
+      ->check(CLI::IsMember({"bits", "llr"}));
   trace->add_flag("--check-sums", options.checkSums,
                   "reed: list the positions that each check sum adds");
   trace->add_option("word", options.word, "The received word (blanks are passed over)")->required();
@@ -208,6 +236,7 @@ int RunTraceCommand(const TraceOptions& options) {
   }
   request.json = options.format == "json";
   request.checkSums = options.checkSums;
+  request.llrInput = options.input == "llr";
   if (options.checkSums && request.decoder != DecoderKind::Reed) {
     return UsageFault("--check-sums lists the check sums of the reed decoder");
   }

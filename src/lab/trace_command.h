@@ -18,6 +18,7 @@ struct TraceRequest {
   DecoderKind decoder = DecoderKind::Reed;
   bool json = false;
   bool checkSums = false;  // reed: the positions each check sum adds
+  bool llrInput = false;   // the word is 2^m LLRs, not bits
 };
 
 // Decodes one word (its text as typed; "-" reads it from standard input) and writes every
@@ -31,6 +32,7 @@ struct TraceOptions {
   CodeArguments code;
   std::string decoder;
   std::string format = "text";
+  std::string input = "bits";
   bool checkSums = false;
   std::string word;
 };

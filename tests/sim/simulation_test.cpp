@@ -395,6 +395,55 @@ TEST(NormalTest, DrawsFollowTheStandardNormal) {
   }
 }
 
+// The channel's draws, on vector lanes, against the same lanes drawn one number at a time:
+// equal to the last bit for every count (the lanes' last round partly unused) and over 4
+// million draws in calls of 1000 (whose wedges and tails the slow path takes); and those draws
+// follow the standard normal as NormalTest checks.
+TEST(NormalTest, LaneDrawsOnVectorsEqualThoseLaneByLaneAndAreNormal) {
+  for (const int count : {1, 2, 3, 4, 5, 7, 64, 1000, 1023, 1024}) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+      Xoshiro256StarStar vectors(seed);
+      Xoshiro256StarStar lanes(seed);
+      std::vector<double> a(count);
+      std::vector<double> b(count);
+      FillNormals(vectors, count, a.data());
+      FillNormalsLaneByLane(lanes, count, b.data());
+      ASSERT_EQ(a, b) << count << " " << seed;
+      ASSERT_EQ(vectors.Next(), lanes.Next());
+    }
+  }
+  const int draws = 4000000;
+  std::vector<double> a(draws);
+  std::vector<double> b(draws);
+  Xoshiro256StarStar vectors(12);
+  Xoshiro256StarStar lanes(12);
+  for (int at = 0; at < draws; at += 1000) {
+    FillNormals(vectors, 1000, a.data() + at);
+    FillNormalsLaneByLane(lanes, 1000, b.data() + at);
+  }
+  ASSERT_EQ(a, b);
+  double sum = 0;
+  double squares = 0;
+  double fourth = 0;
+  std::int64_t beyond[5] = {};
+  for (const double z : a) {
+    sum += z;
+    squares += z * z;
+    fourth += z * z * z * z;
+    for (int t = 1; t <= 4; ++t) {
+      beyond[t] += std::fabs(z) > t;
+    }
+  }
+  const double n = draws;
+  EXPECT_NEAR(sum / n, 0.0, 5.0 / std::sqrt(n));
+  EXPECT_NEAR(squares / n, 1.0, 5.0 * std::sqrt(2.0 / n));
+  EXPECT_NEAR(fourth / n, 3.0, 5.0 * std::sqrt(96.0 / n));
+  for (int t = 1; t <= 4; ++t) {
+    const double expected = std::erfc(t / std::sqrt(2.0));
+    EXPECT_NEAR(beyond[t] / n, expected, 5.0 * std::sqrt(expected * (1 - expected) / n)) << t;
+  }
+}
+
 TEST(IntervalTest, WilsonBoundsOfPublishedCases) {
   struct Case {
     std::uint64_t successes;
@@ -612,7 +661,7 @@ TEST(BlockRunnerTest, SeedOneDrawsTheRecordedCounts) {
   };
   EXPECT_EQ(row(bsc[0]), "256,766,46,17");
   EXPECT_EQ(row(bsc[1]), "256,498,51,0");
-  EXPECT_EQ(row(awgn[0]), "256,2538,97,73");
+  EXPECT_EQ(row(awgn[0]), "256,2390,101,64");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ function lab(...args) {
 }
 
 const {browser, close} = await launchChromium();
-const kTools = ['poly', 'anf', 'params', 'reed', 'second', 'hadamard', 'sim'];
+const kTools = ['poly', 'anf', 'params', 'code', 'reed', 'second', 'hadamard', 'soft', 'sim'];
 
 async function openPage({width = 1920, height = 1080} = {}) {
   const page = await browser.newPage();
@@ -319,6 +319,60 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
   check(clicked, 'a word with a corrected position');
 }
 
+// --- The code's algebra: matrices, encoding, weights, a flat and a split as the lab's -----
+{
+  await showTool(page, 'code');
+  const withoutSeconds = (json) => JSON.stringify({...json, seconds: undefined});
+  for (const [r, m, message, polynomial] of [[1, 3, '0011', false], [2, 5, 'v1v2+v3+1', true], [3, 7, '1', true],
+                                             [0, 4, '1', false], [4, 4, '1 0 1 1 0 0 0 0 0 0 0 0 0 0 0 1', false],
+                                             [5, 10, 'v1v2v3v4v5+v10', true]]) {
+    const name = `RM(${r},${m})`;
+    await setNumber(page, 'wb-code', 'r', r);
+    await setNumber(page, 'wb-code', 'm', m);
+    await paste(page, '#wb-code input[name="message"]', message);
+    await page.$eval('#wb-code input[name="polynomial"]', (box, on) => { box.checked = on; }, polynomial);
+    await page.evaluate(() => [...document.querySelectorAll('#wb-code button')].find((b) => b.textContent === 'Pokazhi koda').click());
+    const shown = await page.evaluate(() => window.rmcodesWorkbench.tools.code);
+    const generator = JSON.parse(lab('matrix', '--code', name, '--format', 'json').out);
+    const parity = JSON.parse(lab('matrix', '--code', name, '--parity', '--format', 'json').out);
+    check(JSON.stringify(shown.matrices.generator) === JSON.stringify(generator), `${name}'s generator matrix is the lab's`);
+    check(JSON.stringify(shown.matrices.parity) === JSON.stringify(parity), `${name}'s parity-check matrix is the lab's`);
+    const weights = lab('weights', '--code', name, '--format', 'json');
+    if (m <= 7) {
+      check(withoutSeconds(shown.weights) === withoutSeconds(JSON.parse(weights.out)), `${name}'s weights are the lab's`,
+            JSON.stringify(shown.weights).slice(0, 300));
+    } else {
+      check(!shown.weights.reached && shown.weights.minimum_weight_count === JSON.parse(weights.out).minimum_weight_count,
+            `${name}'s weights out of the page's reach, with A_d`);
+    }
+    const flat = JSON.parse(lab('flats', '--code', name, '--limit', '1', '--format', 'json').out);
+    check(JSON.stringify(shown.flat.flat) === JSON.stringify(flat.flats[0]) && shown.flat.count === flat.count,
+          `${name}'s first flat is the lab's`);
+    const encoded = JSON.parse(spawnSync(labPath, ['encode', '--code', name, '--format', 'jsonl',
+                                                   ...(polynomial ? ['--polynomial'] : [])],
+                                         {input: message + '\n', encoding: 'utf8'}).stdout);
+    check(shown.encoded.message === encoded.message && shown.encoded.word === encoded.word, `${name} encodes ${message} as the lab`);
+    const split = JSON.parse(lab('split', '--code', name, '--format', 'json', encoded.word).out);
+    check(JSON.stringify(shown.split) === JSON.stringify(split) && split.codeword, `${name}'s split is the lab's`);
+  }
+  // A row clicked shows its monomial's truth vector.
+  await setNumber(page, 'wb-code', 'r', 2);
+  await setNumber(page, 'wb-code', 'm', 4);
+  await page.evaluate(() => [...document.querySelectorAll('#wb-code button')].find((b) => b.textContent === 'Pokazhi koda').click());
+  const box = await page.$eval('#wb-code canvas.wb-matrix', (c) => {
+    const b = c.getBoundingClientRect();
+    return {x: b.x, y: b.y, row: b.height / 11};
+  });
+  await page.mouse.click(box.x + 60, box.y + box.row * 5.5);
+  const row = await page.evaluate(() => window.rmcodesWorkbench.tools.code.row);
+  check(row && row.monomial === 'v1v2' && row.bits === '0000000000001111', 'the sixth row of RM(2,4) is v1v2', JSON.stringify(row));
+  // A message of the wrong length is refused as the lab refuses it.
+  await paste(page, '#wb-code input[name="message"]', '101');
+  await page.$eval('#wb-code input[name="polynomial"]', (box) => { box.checked = false; });
+  await page.evaluate(() => [...document.querySelectorAll('#wb-code button')].find((b) => b.textContent === 'Kodirai').click());
+  check((await text(page, '#wb-code .wb-out .wb-fault')).includes('the message holds 3 bits, not 11'), 'a short message refused');
+}
+
 // --- The simulation: the lab's CSV for the same seed, a stop ----------------------------
 async function simulate(settings, target = page) {
   await showTool(target, 'sim');
@@ -352,6 +406,9 @@ const withoutTime = (csv) => {
     {r: 1, m: 6, channel: '1', decoders: ['1', '4'], points: '0:1:3', words: '3000', target: '40', seed: '12345',
      lab: ['--decoder', 'reed,hadamard', '--channel', 'awgn', '--ebn0', '0:1:3', '--max-words', '3000',
            '--target-errors', '40']},
+    {r: 2, m: 5, channel: '1', decoders: ['1', '8', '16', '32', '128'], points: '1:1:3', words: '512', target: '0',
+     seed: '3', lab: ['--decoder', 'reed,soft-reed,recursive,list:8,ml', '--channel', 'awgn', '--ebn0', '1:1:3',
+                      '--max-words', '512']},
   ];
   for (const run of runs) {
     await simulate(run);
@@ -363,7 +420,11 @@ const withoutTime = (csv) => {
     const downloaded = await page.$eval('#wb-sim a.wb-download', async (a) => (await fetch(a.href)).text());
     check(downloaded === csv, 'the CSV downloaded is the one shown');
     const series = await page.$$eval('#wb-sim .u-legend .u-series', (s) => s.length);
-    check(series === 6 * run.decoders.length, 'a curve of each rate per decoder', String(series));
+    // And the union bound beside them, the lab's rows.
+    check(series === 6 * (run.decoders.length + 1), 'a curve of each rate per decoder, and the bound', String(series));
+    const bound = lab('bound', '--r', String(run.r), '--m', String(run.m), ...run.lab.slice(2, 4), ...run.lab.slice(4, 6)).out;
+    check(await page.evaluate(() => window.rmcodesWorkbench.bound) === bound.split('\n').slice(1).join('\n'),
+          'the union bound drawn is the lab\'s', bound);
   }
   // A long run stopped: the page stays responsive and the worker ends early.
   await simulate({r: 2, m: 9, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.05', words: '1000000',
@@ -375,6 +436,44 @@ const withoutTime = (csv) => {
   check(!(await page.evaluate(() => window.rmcodesWorkbench.simulating)) && Date.now() - before < 5000,
         'the worker stops on Spri');
   check((await text(page, '#wb-sim [role="status"]')).startsWith('Spryana'), 'the stop is told');
+}
+
+// --- Soft decoding: every decoder's result is the lab's on the same LLRs ------------------
+{
+  await showTool(page, 'soft');
+  for (const [r, m, ebn0, seed] of [[2, 5, 1.5, 3], [1, 4, 0, 8], [3, 6, 12, 1]]) {
+    await setNumber(page, 'wb-soft', 'r', r);
+    await setNumber(page, 'wb-soft', 'm', m);
+    await setNumber(page, 'wb-soft', 'ebn0', ebn0);
+    await setNumber(page, 'wb-soft', 'seed', seed);
+    await page.click('#wb-soft .wb-row button.quiet');
+    const llrs = await page.$eval('#wb-soft textarea', (t) => t.value);
+    const rows = await page.$$eval('#wb-soft table.wb-soft tbody tr',
+                                   (trs) => trs.map((tr) => [...tr.children].map((c) => c.textContent)));
+    const names = ['reed', 'soft-reed', 'recursive', 'list:8', 'list:32', 'ml'];
+    const sent = (await text(page, '#wb-soft .wb-note:nth-of-type(2)')).replace('Izpratena: ', '');
+    names.forEach((name, i) => {
+      const run = spawnSync(labPath, ['decode', '--r', String(r), '--m', String(m), '--decoder', name,
+                                      '--input', 'llr'], {input: llrs + '\n', encoding: 'utf8'});
+      const expected = run.status === 2 ? null : run.stdout.trim();
+      const shown = rows[i][1];
+      check(expected === null ? shown.startsWith('ne se prilaga') :
+            expected === 'undecodable' ? shown.startsWith('nedekodiruema') : shown === expected,
+            `soft tab: ${name} on RM(${r},${m}) as the lab decodes`, `page ${shown}, lab ${expected}`);
+    });
+    check(rows.every((row) => !/^[01]+$/.test(row[1]) || row[2] === (row[1] === sent ? 'da' : 'ne')),
+          'soft tab: each result marked whether it is the word sent');
+    if (ebn0 >= 12) {
+      check(rows.every((row) => row[1].startsWith('ne se prilaga') || row[2] === 'da'),
+            'soft tab: with almost no noise every decoder gives the word sent');
+    }
+    const nodes = await page.$$eval('#wb-soft .wb-tree [role="treeitem"]', (items) => items.length);
+    check(nodes > 0, 'soft tab: the recursion tree is drawn');
+  }
+  await paste(page, '#wb-soft textarea', '1 2 x');
+  await page.evaluate(() => [...document.querySelectorAll('#wb-soft button')].find((b) => b.textContent === 'Dekodirai').click());
+  check((await text(page, '#wb-soft .wb-fault')) === "LLR ne se chetat na myasto 5: 'x' ne e realno chislo.",
+        'soft tab: a bad LLR is told with its place', await text(page, '#wb-soft .wb-fault'));
 }
 
 // --- The page says what is so: no answer of other inputs, the module's ranges and faults in
@@ -516,6 +615,10 @@ async function shoot(target, name, width, height) {
     }
     if (tool === 'reed') {
       await target.click('#wb-reed button.mono');
+    }
+    if (tool === 'soft') {
+      await setNumber(target, 'wb-soft', 'ebn0', 1.5);
+      await target.click('#wb-soft .wb-row button.quiet');
     }
     if (tool === 'sim') {
       await simulate({r: 2, m: 5, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.08', words: '2000',

@@ -14,14 +14,16 @@ import {started} from './program.js';
 import {state} from './state.js';
 import {tabs, toolTabs} from './tabs.js';
 import anf from './tools/anf.js';
+import code from './tools/code.js';
 import hadamard from './tools/hadamard.js';
 import params from './tools/params.js';
 import poly from './tools/poly.js';
 import reed from './tools/reed.js';
 import second from './tools/second.js';
 import sim from './tools/sim.js';
+import soft from './tools/soft.js';
 
-const kTools = [poly, anf, params, reed, second, hadamard, sim];
+const kTools = [poly, anf, params, code, reed, second, hadamard, soft, sim];
 
 const $ = (id) => document.getElementById(id);
 const faces = $('faces');

@@ -5,8 +5,9 @@
 /* global uPlot */
 import {escapeHtml} from './dom.js';
 
-const kNames = {reed: 'Rid', 'second-type': 'vtori tip', hadamard: 'Adamar'};
-const kColours = ['#1f5fa8', '#c5221f', '#1e8e3e'];
+const kNames = {reed: 'Rid', 'second-type': 'vtori tip', hadamard: 'Adamar', 'soft-reed': 'meko Rid',
+                recursive: 'rekursiven', ml: 'ML', bound: 'granitsa na obedinenieto (ML)'};
+const kColours = ['#1f5fa8', '#c5221f', '#1e8e3e', '#8e44ad', '#b36b00', '#00838f'];
 const kTableColumns = ['decoder', 'param', 'words', 'word_errors', 'detected_failures', 'undetected_errors',
                        'wer', 'wer_low', 'wer_high', 'ber'];
 
@@ -32,7 +33,10 @@ export function drawRun({plot, sameNote, table}, run, header, rows) {
     const name = kNames[decoder] || decoder;
     data.push(of('wer', value), of('wer_low', value), of('wer_high', value), of('ber', value),
               of('detected_failures', rate), of('undetected_errors', rate));
-    series.push({label: `WER ${name}`, stroke, width: 2, points: {show: true}},
+    // The union bound: a dashed line, no points (it is no measurement).
+    const bound = decoder === 'bound';
+    series.push(bound ? {label: `WER ${name}`, stroke: '#555', width: 2, dash: [8, 5]}
+                      : {label: `WER ${name}`, stroke, width: 2, points: {show: true}},
                 {label: `WER dolna granitsa ${name}`, stroke, width: 1, dash: [3, 3]},
                 {label: `WER gorna granitsa ${name}`, stroke, width: 1, dash: [3, 3]},
                 {label: `BER ${name}`, stroke, width: 1.5, dash: [8, 4], points: {show: true}},
@@ -59,6 +63,6 @@ export function drawRun({plot, sameNote, table}, run, header, rows) {
                             legend: {live: false}}, data, plot);
   table.innerHTML = '<table class="wb-table"><caption class="wb-note">Redovete na CSV</caption><thead><tr>' +
       kTableColumns.map((c) => `<th>${c}</th>`).join('') + '</tr></thead><tbody>' +
-      rows.map((row) => '<tr>' + kTableColumns.map((c) => `<td>${escapeHtml(row[at(c)])}</td>`).join('') + '</tr>')
+      rows.filter((row) => row[at('decoder')] !== 'bound').map((row) => '<tr>' + kTableColumns.map((c) => `<td>${escapeHtml(row[at(c)])}</td>`).join('') + '</tr>')
           .join('') + '</tbody></table>';
 }

@@ -21,6 +21,14 @@ export const started = new Function(`${programText}\nreturn createWorkbench;`)()
     params: fn('rm_params', ['number']),
     search: fn('rm_search', ['number']),
     points: fn('rm_points', ['string']),
+    softSend: fn('rm_soft_send', ['number', 'number', 'number', 'number']),
+    softDecode: fn('rm_soft_decode', ['number', 'number', 'string']),
+    codeMatrices: fn('rm_code_matrices', ['number', 'number']),
+    encode: fn('rm_encode', ['number', 'number', 'number', 'string']),
+    weights: fn('rm_weights', ['number', 'number']),
+    flat: fn('rm_flat', ['number', 'number', 'number']),
+    split: fn('rm_split', ['number', 'number', 'string']),
+    unionBound: fn('rm_union_bound', ['number', 'number', 'number', 'string']),
   };
   limits = JSON.parse(module.cwrap('rm_limits', 'string', [])());
 });

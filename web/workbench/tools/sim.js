@@ -19,7 +19,11 @@ function build(panel) {
     m.max = String(Math.max(...codes.map((c) => c.m[1])));
     r.max = String(Math.max(...codes.map((c) => c.r[1])));
   });
-  const checks = [['Rid', 1, true], ['vtori tip', 2, true], ['Adamar', 4, false]].map(([name, bit, on]) => {
+  // The page's decoders by their number in the program (bit 2^number of the job's mask); the
+  // soft ones take the LLRs of the same noise on AWGN.
+  const checks = [['Rid', 1, true], ['vtori tip', 2, true], ['Adamar', 4, false], ['meko Rid', 8, false],
+                  ['rekursiven', 16, false], ['list:8', 32, false], ['list:32', 64, false],
+                  ['ML', 128, false]].map(([name, bit, on]) => {
     const box = element('input', {type: 'checkbox', value: String(bit)});
     box.checked = on;
     return [name, bit, box];
@@ -66,7 +70,10 @@ function build(panel) {
     return header + '\n' + rows.map((row) => row.join(',') + '\n').join('');
   }
   function draw() {
-    drawRun({plot, sameNote, table}, job, header, rows);
+    // The union bound of the code, where the page reaches its weight distribution, drawn beside
+    // the simulated curves; the CSV keeps the simulated rows alone.
+    drawRun({plot, sameNote, table}, job, header, rows.concat(job.bound));
+    state.bound = job.bound.map((row) => row.join(',')).join('\n');
     state.csv = csvText();
     if (download.href) {
       URL.revokeObjectURL(download.href);
@@ -110,10 +117,17 @@ function build(panel) {
       fault.textContent = 'Izberete pone edin dekoder.';
       return;
     }
+    if (decoders.length > 6) {
+      fault.textContent = 'Izberete nai-mnogo 6 dekodera.';
+      return;
+    }
     for (const [name, bit] of decoders) {
-      const kind = {1: 0, 2: 1, 4: 2}[bit];
+      const kind = Math.log2(bit);
       if (api.decoderFault(kind, rr, mm)) {
-        fault.textContent = `Dekoderat ${name} ne dekodira RM(${rr},${mm}): toy dekodira ${codesText(kind)}.`;
+        // ML searches the cosets of RM(1,m) only where they are few: its codes are no range of m and r.
+        const codes = bit === 128 ? 'RM(r,m) s k - m - 1 <= 20 (vsyako r pri m <= 4, RM(2,5), RM(3,5), RM(2,6))'
+                                  : codesText(kind);
+        fault.textContent = `Dekoderat ${name} ne dekodira RM(${rr},${mm}): toy dekodira ${codes}.`;
         return;
       }
     }
@@ -135,6 +149,8 @@ function build(panel) {
     }
     job = {id: (job ? job.id : 0) + 1, r: rr, m: mm, decoders: decoders.reduce((s, [, bit]) => s | bit, 0),
            channel: ch, points: parsed.points, seed: Math.max(0, integer(seed) || 0), maxWords, targetErrors};
+    job.bound = api.unionBound(rr, mm, ch, parsed.points.join(',')).trim().split('\n')
+        .filter((line) => line).map((line) => line.split(','));
     if (!worker) {
       worker = new Worker(URL.createObjectURL(new Blob([programText, '\n', workerText],
                                                        {type: 'text/javascript'})));

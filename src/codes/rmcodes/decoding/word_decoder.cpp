@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "rmcodes/decoding/word_decoder.h"
 
+#include <array>
+#include <bit>
 #include <initializer_list>
+#include <string>
 
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/flat_decoder.h"
@@ -10,7 +13,86 @@
 
 namespace rmcodes {
 
+bool SoftChoiceOf(DecoderKind decoder, SoftChoice& choice) {
+  const int value = static_cast<int>(decoder);
+  const int list = static_cast<int>(DecoderKind::List);
+  const int ensemble = static_cast<int>(DecoderKind::Ensemble);
+  switch (decoder) {
+    case DecoderKind::SoftReed:
+      choice = SoftChoice{SoftDecoderKind::SoftReed, 0};
+      return true;
+    case DecoderKind::Recursive:
+      choice = SoftChoice{SoftDecoderKind::Recursive, 0};
+      return true;
+    case DecoderKind::Ml:
+      choice = SoftChoice{SoftDecoderKind::Ml, 0};
+      return true;
+    default:
+      if (value >= list && value <= list + 10) {
+        choice = SoftChoice{SoftDecoderKind::List, 1 << (value - list)};
+        return true;
+      }
+      if (value >= ensemble && value <= ensemble + 6) {
+        choice = SoftChoice{SoftDecoderKind::Ensemble, 1 << (value - ensemble)};
+        return true;
+      }
+      return false;
+  }
+}
+
+DecoderKind KindOfSoft(SoftChoice choice) {
+  switch (choice.kind) {
+    case SoftDecoderKind::SoftReed:
+      return DecoderKind::SoftReed;
+    case SoftDecoderKind::Recursive:
+      return DecoderKind::Recursive;
+    case SoftDecoderKind::Ml:
+      return DecoderKind::Ml;
+    case SoftDecoderKind::List:
+      break;
+    case SoftDecoderKind::Ensemble:
+      return static_cast<DecoderKind>(static_cast<int>(DecoderKind::Ensemble) +
+                                      std::countr_zero(static_cast<unsigned>(choice.parameter)));
+  }
+  return static_cast<DecoderKind>(static_cast<int>(DecoderKind::List) +
+                                  std::countr_zero(static_cast<unsigned>(choice.parameter)));
+}
+
+bool TakesReals(DecoderKind decoder) {
+  SoftChoice choice;
+  return decoder == DecoderKind::Hadamard || SoftChoiceOf(decoder, choice);
+}
+
 std::string_view DecoderName(DecoderKind decoder) {
+  SoftChoice choice;
+  if (SoftChoiceOf(decoder, choice)) {
+    // The names kept for the program's life, so that a view of one stays valid.
+    static const std::array<std::string, 21> names = [] {
+      std::array<std::string, 21> all;
+      all[0] = SoftDecoderName({SoftDecoderKind::SoftReed, 0});
+      all[1] = SoftDecoderName({SoftDecoderKind::Recursive, 0});
+      all[2] = SoftDecoderName({SoftDecoderKind::Ml, 0});
+      for (int i = 0; i <= 10; ++i) {
+        all[3 + i] = SoftDecoderName({SoftDecoderKind::List, 1 << i});
+      }
+      for (int i = 0; i <= 6; ++i) {
+        all[14 + i] = SoftDecoderName({SoftDecoderKind::Ensemble, 1 << i});
+      }
+      return all;
+    }();
+    switch (choice.kind) {
+      case SoftDecoderKind::SoftReed:
+        return names[0];
+      case SoftDecoderKind::Recursive:
+        return names[1];
+      case SoftDecoderKind::Ml:
+        return names[2];
+      case SoftDecoderKind::List:
+        return names[3 + std::countr_zero(static_cast<unsigned>(choice.parameter))];
+      case SoftDecoderKind::Ensemble:
+        return names[14 + std::countr_zero(static_cast<unsigned>(choice.parameter))];
+    }
+  }
   switch (decoder) {
     case DecoderKind::Reed:
       return "reed";
@@ -18,6 +100,8 @@ std::string_view DecoderName(DecoderKind decoder) {
       return "second-type";
     case DecoderKind::Hadamard:
       return "hadamard";
+    default:
+      break;
   }
   return "";
 }
@@ -30,10 +114,19 @@ bool DecoderFromName(std::string_view name, DecoderKind& decoder) {
       return true;
     }
   }
+  SoftChoice choice;
+  if (SoftDecoderFromName(name, choice)) {
+    decoder = KindOfSoft(choice);
+    return true;
+  }
   return false;
 }
 
 DecoderCodes CodesOf(DecoderKind decoder) {
+  // The soft decoders take every code up to m = 10; ml only those of few cosets besides.
+  if (SoftChoice choice; SoftChoiceOf(decoder, choice)) {
+    return {0, RecursiveDecoder::kMaxVariables, 0, RecursiveDecoder::kMaxVariables};
+  }
   switch (decoder) {
     case DecoderKind::Reed:
       return {0, ReedDecoder::kMaxVariables, 0, ReedDecoder::kMaxVariables};
@@ -42,11 +135,16 @@ DecoderCodes CodesOf(DecoderKind decoder) {
       return {3, FlatDecoder::kMaxVariables, 2, 2};
     case DecoderKind::Hadamard:
       return {1, ReedDecoder::kMaxVariables, 1, 1};
+    default:
+      break;
   }
   return {};
 }
 
 std::string_view DecoderRangeFault(DecoderKind decoder, Code code) {
+  if (SoftChoice choice; SoftChoiceOf(decoder, choice)) {
+    return SoftRangeFault(choice, code);
+  }
   const int r = code.r;
   const int m = code.m;
   if (decoder != DecoderKind::Reed && decoder != DecoderKind::SecondType &&
@@ -64,6 +162,8 @@ std::string_view DecoderRangeFault(DecoderKind decoder, Code code) {
       return "second-type decodes RM(2,m), 3 <= m <= 9";
     case DecoderKind::Hadamard:
       return "hadamard decodes RM(1,m), 1 <= m <= 10";
+    default:
+      break;
   }
   return "";
 }
@@ -71,12 +171,23 @@ std::string_view DecoderRangeFault(DecoderKind decoder, Code code) {
 WordDecoder::WordDecoder(DecoderKind decoder, rmcodes::Code code)
     : decoder_(decoder), code_(code), positions_(1 << (code.m >= 0 && code.m < 16 ? code.m : 0)) {
   RMCODES_EXPECTS(DecoderRangeFault(decoder, code).empty());
+  if (SoftChoice choice; SoftChoiceOf(decoder, choice)) {
+    soft_.emplace(choice, code);
+  }
 }
 
 bool WordDecoder::Decode(std::span<const std::uint8_t> received, std::span<const double> soft) {
   RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(positions_));
   decoded_ = {};
   verdict_ = DecodeVerdict::Decoded;
+  if (soft_) {
+    if (!(!soft.empty() ? soft_->Decode(soft) : soft_->DecodeBits(received))) {
+      verdict_ = DecodeVerdict::Undecodable;
+      return false;
+    }
+    decoded_ = soft_->Decoded();
+    return true;
+  }
   switch (decoder_) {
     case DecoderKind::Reed:
       if (!reed_.Decode(code_, received)) {
@@ -104,6 +215,8 @@ bool WordDecoder::Decode(std::span<const std::uint8_t> received, std::span<const
       }
       decoded_ = hadamard_.Decoded();
       return true;
+    default:
+      break;
   }
   return false;
 }
@@ -113,6 +226,16 @@ bool WordDecoder::DecodePacked(std::span<const std::uint64_t> received,
   RMCODES_EXPECTS(received.size() == static_cast<std::size_t>(packed::WordsFor(positions_)));
   decodedPacked_ = {};
   verdict_ = DecodeVerdict::Decoded;
+  if (soft_) {
+    const std::span<std::uint8_t> bytes(bytes_.data(), static_cast<std::size_t>(positions_));
+    packed::UnpackPositions(received, bytes);
+    if (!Decode(bytes, soft)) {
+      return false;
+    }
+    packed::PackPositions(decoded_, PackedRoom());
+    decodedPacked_ = PackedRoom();
+    return true;
+  }
   switch (decoder_) {
     case DecoderKind::Reed:
       if (!reed_.DecodePacked(code_, received)) {
@@ -142,6 +265,8 @@ bool WordDecoder::DecodePacked(std::span<const std::uint64_t> received,
       }
       decodedPacked_ = hadamard_.DecodedPacked();
       return true;
+    default:
+      break;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,17 +14,37 @@
 #include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/export.h"
 #include "rmcodes/params/code.h"
+#include "rmcodes/soft/soft_decoder.h"
 
 namespace rmcodes {
 
 // The decoders a program picks by name: Reed's majority logic for RM(r,m), m <= 10; the
 // flat-vote decoder of the second type for RM(2,m), m <= 9; maximum likelihood for RM(1,m),
-// m <= 10, by the Hadamard transform.
-enum class DecoderKind { Reed, SecondType, Hadamard };
+// m <= 10, by the Hadamard transform; and the soft decoders of rmcodes/soft/ (soft-reed,
+// recursive, ml, list:L with L = 2^i paths as the kind List + i, i = 0..10, and ensemble:M
+// with M = 2^i decoders as Ensemble + i, i = 0..6).
+enum class DecoderKind {
+  Reed,
+  SecondType,
+  Hadamard,
+  SoftReed,
+  Recursive,
+  Ml,
+  List = 16,
+  Ensemble = 32
+};
 
-// "reed", "second-type", "hadamard": the names of the command line and of the CSV.
+// The soft decoder a kind names; false for the hard decoders and the Hadamard decoder.
+RMCODES_API bool SoftChoiceOf(DecoderKind decoder, SoftChoice& choice);
+// The kind of a soft decoder (its parameter valid for it).
+RMCODES_API DecoderKind KindOfSoft(SoftChoice choice);
+// True for the decoders that weigh the received reals: the Hadamard and the soft decoders.
+RMCODES_API bool TakesReals(DecoderKind decoder);
+
+// "reed", "second-type", "hadamard", "soft-reed", "recursive", "ml", "list:8", "ensemble:4":
+// the names of the command line and of the CSV (a list's or an ensemble's with its size).
 RMCODES_API std::string_view DecoderName(DecoderKind decoder);
-// False when the name is none of the three.
+// False when the name is none of them.
 RMCODES_API bool DecoderFromName(std::string_view name, DecoderKind& decoder);
 // The codes a decoder decodes: RM(r,m) with leastM <= m <= mostM and leastR <= r <= mostR,
 // r <= m.
@@ -34,7 +55,8 @@ struct DecoderCodes {
   int mostR = 0;
 };
 RMCODES_API DecoderCodes CodesOf(DecoderKind decoder);
-// Empty when the decoder decodes the code (CodesOf holds it); else why not, in a sentence
+// Empty when the decoder decodes the code (CodesOf holds it, and for ml its cosets are few
+// enough: MlRangeFault); else why not, in a sentence
 // without its period ("second-type decodes RM(2,m), 3 <= m <= 9").
 RMCODES_API std::string_view DecoderRangeFault(DecoderKind decoder, Code code);
 
@@ -55,7 +77,8 @@ class RMCODES_API WordDecoder {
   WordDecoder& operator=(const WordDecoder&) = delete;
 
   // Expects 2^m entries, each 0 or 1, in received; soft, when not empty, the 2^m received reals
-  // (bit 0 sent as +1) for a decoder that uses them. False when the word is not decoded:
+  // (bit 0 sent as +1, or their LLRs) for a decoder that uses them; without them a soft
+  // decoder takes the bits as +-1. False when the word is not decoded:
   // undecodable (a tie), or the second type's levels gave a word that is no codeword (see
   // Verdict()).
   bool Decode(std::span<const std::uint8_t> received, std::span<const double> soft = {});
@@ -100,6 +123,7 @@ class RMCODES_API WordDecoder {
   HadamardDecoder hadamard_;
   // The batch form of the flat votes: the screen's answers without its pair table.
   SecondTypeDecoder secondType_;
+  std::optional<SoftDecoder> soft_;
   // A packed word for the decoders that take bytes, and their result packed.
   std::array<std::uint8_t, ReedDecoder::kPositions> bytes_{};
   std::array<std::uint64_t, ReedDecoder::kPositions / 64> packed_{};

@@ -11,6 +11,7 @@
 #include "rmcodes/words/packed_translate.h"
 #include "rmcodes/flats/flat_decoder.h"
 #include "rmcodes/params/code.h"
+#include "rmcodes/soft/llr.h"
 
 namespace rmcodes {
 
@@ -57,35 +58,47 @@ BlockRunner::BlockRunner(const SimulationSetup& setup)
                setup.channel == ChannelKind::Awgn ? CodeRate(setup.code) : 1.0) {
   RMCODES_EXPECTS(setup.decoderCount >= 1 && setup.decoderCount <= kMaxDecoders);
   bool soft = false;
+  bool llrs = false;
   for (int i = 0; i < setup.decoderCount; ++i) {
     const DecoderKind decoder = setup.decoders[i];
     RMCODES_EXPECTS(DecoderRangeFault(decoder, setup.code).empty());
     decoders_[i].emplace(decoder, setup.code);
-    // Only the Hadamard decoder weighs the received reals; the others take hard decisions.
-    soft = soft || (decoder == DecoderKind::Hadamard && setup.channel == ChannelKind::Awgn);
+    // The Hadamard and the soft decoders weigh the received reals; the others take hard
+    // decisions.
+    soft = soft || (TakesReals(decoder) && setup.channel == ChannelKind::Awgn);
+    llrs = llrs || (decoder != DecoderKind::Hadamard && TakesReals(decoder));
   }
   sent_.resize(static_cast<std::size_t>(kBatchWords) * words_);
   received_.resize(sent_.size());
   if (soft) {
     soft_.resize(static_cast<std::size_t>(kBatchWords) * positions_);
+    if (llrs) {
+      llr_.resize(soft_.size());
+      llrScale_ = llr::LlrScale(channel_.Sigma());
+    }
   }
 }
 
 RMCODES_POPCNT_CLONES
 void BlockRunner::CountBatch(int slot, int batch, DecoderCounts& c) {
   WordDecoder& decoder = *decoders_[slot];
-  const bool soft = setup_.decoders[slot] == DecoderKind::Hadamard && !soft_.empty();
+  const bool soft = TakesReals(setup_.decoders[slot]) && !soft_.empty();
+  // The soft decoders take the LLRs 2 y / sigma^2 of the reals y; the Hadamard decoder, whose
+  // choice no positive factor changes, the reals themselves.
+  const double* reals = setup_.decoders[slot] == DecoderKind::Hadamard || llr_.empty()
+                            ? soft_.data()
+                            : llr_.data();
   const auto start = std::chrono::steady_clock::now();
   for (int w = 0; w < batch; ++w) {
     const std::size_t offset = static_cast<std::size_t>(w) * words_;
     const std::uint64_t* sent = sent_.data() + offset;
     const std::uint64_t* received = received_.data() + offset;
     ++c.words;
-    const std::span<const double> reals =
-        soft ? std::span<const double>(soft_.data() + static_cast<std::size_t>(w) * positions_,
-                                       positions_)
+    const std::span<const double> given =
+        soft ? std::span<const double>(reals + static_cast<std::size_t>(w) * positions_,
+                                       static_cast<std::size_t>(positions_))
              : std::span<const double>();
-    if (!decoder.DecodePacked(std::span(received, words_), reals)) {
+    if (!decoder.DecodePacked(std::span(received, words_), given)) {
       ++c.wordErrors;
       ++c.detectedFailures;
       c.bitErrors += Differences(received, sent, words_);
@@ -118,6 +131,12 @@ void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t blo
       channel_.TransmitPacked(
           random, positions_, sent_.data() + offset, received_.data() + offset,
           soft_.empty() ? nullptr : soft_.data() + static_cast<std::size_t>(w) * positions_);
+    }
+    if (!llr_.empty()) {
+      const std::size_t reals = static_cast<std::size_t>(batch) * positions_;
+      for (std::size_t j = 0; j < reals; ++j) {
+        llr_[j] = llrScale_ * soft_[j];
+      }
     }
     for (int i = 0; i < setup_.decoderCount; ++i) {
       CountBatch(i, batch, counts[i]);

@@ -36,7 +36,7 @@ struct RMCODES_API DecoderCounts {
 // a word count may be shorter); block b of point j draws from its own generator, seeded by
 // BlockSeed(seed, j, b).
 inline constexpr int kBlockWords = 256;
-inline constexpr int kMaxDecoders = 3;
+inline constexpr int kMaxDecoders = 6;
 
 struct RMCODES_API SimulationSetup {
   Code code;
@@ -52,13 +52,16 @@ RMCODES_API bool PointCanErr(const SimulationSetup& setup);
 
 // Runs blocks of one point: every word is a random codeword of the code sent over the channel,
 // and every chosen decoder decodes the same received words. All memory is taken when the
-// runner is made; a word takes none. Hard decisions go to reed and second-type, the reals to
-// a soft decoder on the AWGN channel. No thread, clock aside no system call: the page's worker
-// runs the same code and draws the same words. The object holds three decoders by name (about
-// 205 KB): make it once per thread and point, not once per block.
+// runner is made; a word takes none. Hard decisions go to reed and second-type, and on the
+// AWGN channel the reals of the same noise to the Hadamard decoder and their LLRs to the soft
+// decoders (on the BSC these take the hard decisions as +-1). No thread, clock aside no system
+// call: the page's worker runs the same code and draws the same words. The object holds its
+// decoders by name (each about 65 KB, and a list decoder's lists besides): make it once per
+// thread and point, not once per block.
 class RMCODES_API BlockRunner {
  public:
-  // 1 <= decoderCount <= 3; each decoder able to decode the code (DecoderRangeFault empty); the
+  // 1 <= decoderCount <= kMaxDecoders; each decoder able to decode the code
+  // (DecoderRangeFault empty); the
   // channel's parameter within Channel's range.
   explicit BlockRunner(const SimulationSetup& setup);
 
@@ -90,6 +93,8 @@ class RMCODES_API BlockRunner {
   std::vector<std::uint64_t> sent_;
   std::vector<std::uint64_t> received_;  // their hard decisions
   std::vector<double> soft_;             // their reals, when a soft decoder needs them
+  std::vector<double> llr_;              // their LLRs, for the soft decoders but Hadamard's
+  double llrScale_ = 0;
   std::array<std::optional<WordDecoder>, kMaxDecoders> decoders_;
 };
 

@@ -12,6 +12,7 @@
 #include "rmcodes/sim/normal_sampler.h"
 #include "rmcodes/words/packed_translate.h"
 #include "rmcodes/words/packed_words.h"
+#include "rmcodes/soft/llr.h"
 
 namespace rmcodes {
 
@@ -40,11 +41,39 @@ constexpr int kGuideBits = 8;
   return k;
 }
 
-// negative[j] = 1 where value[j] < 0. The pointers do not overlap, which the compiler must be
-// told (a byte may alias anything) before it runs the loop on vectors.
-void MarkNegatives(const double* __restrict value, int count, std::uint8_t* __restrict negative) {
+// The received reals of the AWGN, received[j] = (1 - 2 bit[j]) + sigma noise[j], and their
+// hard decisions packed (bit j set where received[j] < 0, the bits past count 0), in passes the
+// compiler runs on vectors, built for AVX2 and the baseline (the same IEEE operations in both).
+RMCODES_AVX2_CLONES
+void AddNoise(const std::uint8_t* __restrict bits, const double* __restrict noise, double sigma,
+              int count, double* __restrict received, std::uint64_t* __restrict hard) {
   for (int j = 0; j < count; ++j) {
-    negative[j] = static_cast<std::uint8_t>(value[j] < 0);
+    received[j] = (1.0 - 2.0 * static_cast<double>(bits[j])) + sigma * noise[j];
+  }
+  // received[j] is never -0.0 nor NaN (1 + y is +0.0 where y = -1), so its sign bit says
+  // received[j] < 0: the bits of four positions at a time shifted into place on a vector.
+  using Words = std::uint64_t __attribute__((vector_size(32)));
+  const int words = (count + 63) / 64;
+  for (int w = 0; w < words; ++w) {
+    const int begin = 64 * w;
+    const int end = std::min(count, begin + 64);
+    std::uint64_t word = 0;
+    if (end - begin == 64) {
+      Words gathered = {};
+      for (int b = 0; b < 64; b += 4) {
+        Words sign;
+        std::memcpy(&sign, received + begin + b, sizeof sign);
+        const Words place = {static_cast<std::uint64_t>(b), static_cast<std::uint64_t>(b + 1),
+                             static_cast<std::uint64_t>(b + 2), static_cast<std::uint64_t>(b + 3)};
+        gathered |= (sign >> 63) << place;
+      }
+      word = gathered[0] | gathered[1] | gathered[2] | gathered[3];
+    } else {
+      for (int b = 0; b < end - begin; ++b) {
+        word |= static_cast<std::uint64_t>(received[begin + b] < 0) << b;
+      }
+    }
+    hard[w] = word;
   }
 }
 
@@ -146,8 +175,7 @@ Channel::Channel(ChannelKind kind, double parameter, double rate) : kind_(kind) 
     p_ = parameter;
   } else {
     RMCODES_EXPECTS(std::isfinite(parameter) && rate > 0 && rate <= 1);
-    const double ebn0 = std::pow(10.0, parameter / 10.0);
-    sigma_ = std::sqrt(1.0 / (2.0 * rate * ebn0));
+    sigma_ = llr::AwgnSigma(parameter, rate);
   }
 }
 
@@ -239,12 +267,9 @@ void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions, const st
   FillNormals(random, positions, noise.data());
   std::array<std::uint8_t, kMaxPositions> bits;
   packed::UnpackPositions(std::span(sent, words), std::span(bits.data(), positions));
-  double* received = soft != nullptr ? soft : noise.data();
-  for (int j = 0; j < positions; ++j) {
-    received[j] = (1.0 - 2.0 * static_cast<double>(bits[j])) + sigma_ * noise[j];
-  }
-  MarkNegatives(received, positions, bits.data());
-  packed::PackPositions(std::span(bits.data(), positions), std::span(hard, words));
+  std::array<double, kMaxPositions> reals;
+  AddNoise(bits.data(), noise.data(), sigma_, positions, soft != nullptr ? soft : reals.data(),
+           hard);
 }
 
 void Channel::Transmit(Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "rmcodes/decoding/word_decoder.h"
+#include "rmcodes/params/code.h"
+#include "rmcodes/sim/block_runner.h"
+#include "rmcodes/sim/channel.h"
+#include "rmcodes/sim/normal_sampler.h"
+#include "rmcodes/sim/rm_encoder.h"
+#include "rmcodes/soft/llr.h"
+#include "rmcodes/soft/soft_decoder.h"
+#include "soft/reference_soft_decoders.h"
+
+namespace {
+
+using namespace rmcodes;
+
+constexpr int kWords = 64;
+
+// kWords received words of RM(r,m) as LLRs, sent over AWGN at ebn0 dB.
+std::vector<double> ReceivedLlrs(Code code, double ebn0) {
+  const int n = 1 << code.m;
+  const CodeParameters parameters = ParametersOf(code);
+  const double rate = static_cast<double>(parameters.k) / static_cast<double>(parameters.n);
+  Xoshiro256StarStar random(1);
+  RmEncoder encoder(code);
+  Channel channel(ChannelKind::Awgn, ebn0, rate);
+  std::vector<double> llrs(static_cast<std::size_t>(kWords) * n);
+  std::vector<std::uint64_t> sent((n + 63) / 64);
+  std::vector<std::uint64_t> hard(sent.size());
+  for (int w = 0; w < kWords; ++w) {
+    double* word = llrs.data() + static_cast<std::size_t>(w) * n;
+    encoder.EncodePacked(random, sent);
+    channel.TransmitPacked(random, n, sent.data(), hard.data(), word);
+    for (int j = 0; j < n; ++j) {
+      word[j] *= llr::LlrScale(channel.Sigma());
+    }
+  }
+  return llrs;
+}
+
+// A soft decoder alone on LLRs: arguments the kind (SoftDecoderKind), its parameter, r, m.
+void SoftDecoderAlone(benchmark::State& state) {
+  const SoftChoice choice{static_cast<SoftDecoderKind>(state.range(0)),
+                          static_cast<int>(state.range(1))};
+  const Code code{static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
+  const int n = 1 << code.m;
+  const std::vector<double> llrs = ReceivedLlrs(code, 2.5);
+  SoftDecoder decoder(choice, code);
+  int w = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        decoder.Decode(std::span(llrs.data() + static_cast<std::size_t>(w) * n, n)));
+    w = (w + 1) % kWords;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The plain recursion the fast one is checked against, for scale.
+void ReferenceRecursion(benchmark::State& state) {
+  const Code code{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  const int n = 1 << code.m;
+  const std::vector<double> llrs = ReceivedLlrs(code, 2.5);
+  int w = 0;
+  for (auto _ : state) {
+    const std::vector<double> word(llrs.begin() + static_cast<std::ptrdiff_t>(w) * n,
+                                   llrs.begin() + static_cast<std::ptrdiff_t>(w + 1) * n);
+    benchmark::DoNotOptimize(reference::RecursiveDecode(code, word));
+    w = (w + 1) % kWords;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+constexpr int kRecursive = static_cast<int>(SoftDecoderKind::Recursive);
+constexpr int kList = static_cast<int>(SoftDecoderKind::List);
+constexpr int kMl = static_cast<int>(SoftDecoderKind::Ml);
+constexpr int kSoftReed = static_cast<int>(SoftDecoderKind::SoftReed);
+constexpr int kEnsemble = static_cast<int>(SoftDecoderKind::Ensemble);
+
+BENCHMARK(SoftDecoderAlone)
+    ->ArgNames({"kind", "L", "r", "m"})
+    ->Args({kRecursive, 0, 2, 10})
+    ->Args({kRecursive, 0, 3, 10})
+    ->Args({kRecursive, 0, 4, 10})
+    ->Args({kRecursive, 0, 5, 10})
+    ->Args({kList, 8, 3, 10})
+    ->Args({kList, 32, 3, 10})
+    ->Args({kMl, 0, 2, 6})
+    ->Args({kSoftReed, 0, 3, 10})
+    ->Args({kEnsemble, 8, 3, 10});
+BENCHMARK(ReferenceRecursion)->ArgNames({"r", "m"})->Args({3, 10});
+
+// The AWGN channel alone: one word of 1024 positions, its reals and hard decisions.
+void AwgnChannel(benchmark::State& state) {
+  Xoshiro256StarStar random(1);
+  Channel channel(ChannelKind::Awgn, 2.0, 0.5);
+  std::vector<std::uint64_t> sent(16, 0x5a5a5a5a5a5a5a5aULL);
+  std::vector<std::uint64_t> hard(16);
+  std::vector<double> soft(1024);
+  for (auto _ : state) {
+    channel.TransmitPacked(random, 1024, sent.data(), hard.data(), soft.data());
+    benchmark::DoNotOptimize(soft.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 1024);
+}
+BENCHMARK(AwgnChannel);
+
+// One block of a simulation with a soft decoder, channel and encoder included, against the
+// decoder alone above (per word: the time divided by kBlockWords).
+void SimulationBlock(benchmark::State& state) {
+  const SoftChoice choice{static_cast<SoftDecoderKind>(state.range(0)),
+                          static_cast<int>(state.range(1))};
+  SimulationSetup setup;
+  setup.code = Code{static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
+  setup.channel = ChannelKind::Awgn;
+  setup.parameter = 2.5;
+  setup.decoders[0] = KindOfSoft(choice);
+  setup.decoderCount = 1;
+  BlockRunner runner(setup);
+  std::uint64_t block = 0;
+  for (auto _ : state) {
+    DecoderCounts counts;
+    runner.Run(1, 0, block++, kBlockWords, &counts);
+    benchmark::DoNotOptimize(counts);
+  }
+  state.SetItemsProcessed(state.iterations() * kBlockWords);
+}
+BENCHMARK(SimulationBlock)
+    ->ArgNames({"kind", "L", "r", "m"})
+    ->Args({kRecursive, 0, 3, 10})
+    ->Args({kList, 8, 3, 10});
+
+}  // namespace

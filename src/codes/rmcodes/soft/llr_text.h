@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string_view>
+
+#include "rmcodes/base/export.h"
+#include "rmcodes/base/text_fault.h"
+
+namespace rmcodes {
+
+// The strict reader of a word of LLRs, as the lab and the page's workbench take it (see
+// rmcodes/words/word_text.h for words of bits). Reads a word of `positions` LLRs from a line: reals
+// in decimal (or with an exponent, "1.5e-3"), separated by blanks or tabs, a CR at the end the rest
+// of a CR LF line end. A token that is no real, a real that is not finite ("inf", "nan", or beyond
+// the range of doubles), or another number of reals is a fault (column and message set). `into`
+// holds room for positions reals.
+RMCODES_API bool ReadLlrs(std::string_view line, int positions, double* into, TextFault& fault);
+
+}  // namespace rmcodes

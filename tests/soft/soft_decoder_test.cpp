@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "rmcodes/reed/reed_decoder.h"
+#include "rmcodes/soft/ensemble_decoder.h"
+#include "rmcodes/soft/list_decoder.h"
+#include "rmcodes/soft/ml_decoder.h"
+#include "rmcodes/soft/recursive_decoder.h"
+#include "rmcodes/soft/soft_decoder.h"
+#include "rmcodes/soft/soft_reed_decoder.h"
+#include "soft/reference_soft_decoders.h"
+
+namespace rmcodes {
+namespace {
+
+using Word = std::vector<std::uint8_t>;
+
+std::string Name(Code code) {
+  return "RM(" + std::to_string(code.r) + "," + std::to_string(code.m) + ")";
+}
+
+// LLRs of three kinds: Gaussian reals; small integers, 0 among them, so that sums and minima
+// tie; and +-1, a word of bits.
+enum class Kind { Reals, Integers, Signs };
+
+std::vector<double> RandomLlrs(std::mt19937_64& random, int n, Kind kind) {
+  std::vector<double> llr(static_cast<std::size_t>(n));
+  std::normal_distribution<double> normal(0.3, 1.5);
+  std::uniform_int_distribution<int> integer(-3, 4);
+  std::bernoulli_distribution coin(0.4);
+  for (double& l : llr) {
+    switch (kind) {
+      case Kind::Reals:
+        l = normal(random);
+        break;
+      case Kind::Integers:
+        l = integer(random);
+        break;
+      case Kind::Signs:
+        l = coin(random) ? -1.0 : 1.0;
+        break;
+    }
+  }
+  return llr;
+}
+
+// The LLRs of a codeword received without noise: each position's sign its bit's, magnitudes
+// random.
+std::vector<double> NoiseFree(std::mt19937_64& random, const Word& codeword) {
+  std::uniform_real_distribution<double> magnitude(0.1, 5.0);
+  std::vector<double> llr(codeword.size());
+  for (std::size_t j = 0; j < llr.size(); ++j) {
+    llr[j] = (codeword[j] != 0 ? -1.0 : 1.0) * magnitude(random);
+  }
+  return llr;
+}
+
+Word RandomCodeword(std::mt19937_64& random, Code code) {
+  const unsigned n = 1u << code.m;
+  Word word(n);
+  for (unsigned s = 0; s < n; ++s) {
+    if (std::popcount(s) <= code.r && (random() & 1) != 0) {
+      for (unsigned j = 0; j < n; ++j) {
+        word[j] ^= (j & s) == s ? 1 : 0;
+      }
+    }
+  }
+  return word;
+}
+
+Word AsWord(std::span<const std::uint8_t> span) {
+  return Word(span.begin(), span.end());
+}
+
+std::vector<Code> CodesUpTo(int maxM) {
+  std::vector<Code> codes;
+  for (int m = 0; m <= maxM; ++m) {
+    for (int r = 0; r <= m; ++r) {
+      codes.push_back(Code{r, m});
+    }
+  }
+  return codes;
+}
+
+TEST(RecursiveDecoder, DecidesAsThePlainRecursionOnRandomLlrs) {
+  std::mt19937_64 random(1);
+  std::vector<Code> codes = CodesUpTo(8);
+  for (const Code code : {Code{2, 10}, Code{3, 10}, Code{5, 10}, Code{9, 10}, Code{1, 9}}) {
+    codes.push_back(code);
+  }
+  for (const Code code : codes) {
+    RecursiveDecoder decoder(code);
+    const int n = 1 << code.m;
+    for (const Kind kind : {Kind::Reals, Kind::Integers, Kind::Signs}) {
+      for (int trial = 0; trial < (code.m <= 6 ? 40 : 6); ++trial) {
+        const std::vector<double> llr = RandomLlrs(random, n, kind);
+        decoder.Decode(llr);
+        const Word decoded = AsWord(decoder.Decoded());
+        ASSERT_EQ(decoded, reference::RecursiveDecode(code, llr)) << Name(code);
+        ASSERT_TRUE(reference::IsCodeword(code, decoded)) << Name(code);
+      }
+    }
+  }
+}
+
+TEST(RecursiveDecoder, ZeroLlrsDecideZero) {
+  RecursiveDecoder decoder(Code{2, 5});
+  decoder.Decode(std::vector<double>(32, 0.0));
+  EXPECT_EQ(AsWord(decoder.Decoded()), Word(32, 0));
+  decoder.Decode(std::vector<double>(32, -0.0));
+  EXPECT_EQ(AsWord(decoder.Decoded()), Word(32, 0));
+}
+
+// Every soft decoder of every code it takes, m <= 7 (ml within its range): the codeword sent
+// comes back when there is no noise, and on random LLRs the result is a codeword or nothing.
+TEST(SoftDecoders, ReturnTheCodewordSentWithoutNoiseAndCodewordsAlways) {
+  std::mt19937_64 random(2);
+  const std::vector<SoftChoice> choices = {
+      {SoftDecoderKind::SoftReed, 0}, {SoftDecoderKind::Recursive, 0}, {SoftDecoderKind::List, 1},
+      {SoftDecoderKind::List, 8},     {SoftDecoderKind::List, 32},     {SoftDecoderKind::Ml, 0}};
+  for (const Code code : CodesUpTo(7)) {
+    for (const SoftChoice choice : choices) {
+      if (!SoftRangeFault(choice, code).empty()) {
+        continue;
+      }
+      SoftDecoder decoder(choice, code);
+      const std::string what = SoftDecoderName(choice) + " " + Name(code);
+      for (int trial = 0; trial < 5; ++trial) {
+        const Word sent = RandomCodeword(random, code);
+        ASSERT_TRUE(decoder.Decode(NoiseFree(random, sent))) << what;
+        ASSERT_EQ(AsWord(decoder.Decoded()), sent) << what;
+        ASSERT_TRUE(decoder.DecodeBits(sent)) << what;
+        ASSERT_EQ(AsWord(decoder.Decoded()), sent) << what;
+        if (decoder.Decode(RandomLlrs(random, 1 << code.m, Kind::Reals))) {
+          ASSERT_TRUE(reference::IsCodeword(code, AsWord(decoder.Decoded()))) << what;
+        }
+      }
+    }
+  }
+}
+
+// Maximum likelihood by the cosets, and the list decoder holding the whole code, against the
+// correlation of every codeword: the same word, and the same ties (integer LLRs tie often).
+TEST(SoftDecoders, MlAndAFullListEqualBruteForce) {
+  std::mt19937_64 random(3);
+  for (const Code code : CodesUpTo(6)) {
+    const std::int64_t k = ParametersOf(code).k;
+    if (k > 16) {
+      continue;
+    }
+    const auto codewords = reference::AllCodewords(code);
+    std::optional<MlDecoder> ml;
+    if (MlRangeFault(code).empty()) {
+      ml.emplace(code);
+    }
+    std::optional<ListDecoder> list;
+    if (k <= 10) {
+      list.emplace(code, 1 << k);
+    }
+    for (const Kind kind : {Kind::Reals, Kind::Integers}) {
+      for (int trial = 0; trial < (k <= 10 ? 30 : 4); ++trial) {
+        const std::vector<double> llr = RandomLlrs(random, 1 << code.m, kind);
+        const auto expected = reference::BruteForceMl(codewords, llr);
+        if (ml) {
+          const bool decoded = ml->Decode(llr);
+          ASSERT_EQ(decoded, expected.has_value()) << "ml " << Name(code);
+          if (decoded) {
+            ASSERT_EQ(AsWord(ml->Decoded()), *expected) << "ml " << Name(code);
+          }
+        }
+        if (list) {
+          const bool decoded = list->Decode(llr);
+          ASSERT_EQ(list->ListLength(), 1 << k) << Name(code);
+          ASSERT_EQ(decoded, expected.has_value()) << "list " << Name(code);
+          if (decoded) {
+            ASSERT_EQ(AsWord(list->Decoded()), *expected) << "list " << Name(code);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The ensemble of one is the recursion; a larger one never correlates worse than it, since its
+// first map is the identity.
+TEST(EnsembleDecoder, OfOneDecidesAsTheRecursionAndMoreNeverWorse) {
+  std::mt19937_64 random(6);
+  for (const Code code : {Code{1, 4}, Code{2, 5}, Code{2, 6}, Code{3, 7}, Code{3, 10}}) {
+    EnsembleDecoder one(code, 1);
+    EnsembleDecoder eight(code, 8);
+    RecursiveDecoder recursive(code);
+    for (const Kind kind : {Kind::Reals, Kind::Integers}) {
+      for (int trial = 0; trial < 10; ++trial) {
+        const std::vector<double> llr = RandomLlrs(random, 1 << code.m, kind);
+        one.Decode(llr);
+        recursive.Decode(llr);
+        ASSERT_EQ(AsWord(one.Decoded()), AsWord(recursive.Decoded())) << Name(code);
+        eight.Decode(llr);
+        const auto correlation = [&](std::span<const std::uint8_t> word) {
+          double sum = 0;
+          for (std::size_t j = 0; j < llr.size(); ++j) {
+            sum += word[j] != 0 ? -llr[j] : llr[j];
+          }
+          return sum;
+        };
+        ASSERT_GE(correlation(eight.Decoded()), correlation(recursive.Decoded())) << Name(code);
+        ASSERT_TRUE(reference::IsCodeword(code, AsWord(eight.Decoded()))) << Name(code);
+      }
+    }
+  }
+}
+
+TEST(ListDecoder, OfOnePathDecidesAsTheRecursion) {
+  std::mt19937_64 random(4);
+  std::vector<Code> codes = CodesUpTo(7);
+  codes.push_back(Code{3, 10});
+  for (const Code code : codes) {
+    ListDecoder list(code, 1);
+    RecursiveDecoder recursive(code);
+    for (const Kind kind : {Kind::Reals, Kind::Integers, Kind::Signs}) {
+      for (int trial = 0; trial < 10; ++trial) {
+        const std::vector<double> llr = RandomLlrs(random, 1 << code.m, kind);
+        ASSERT_TRUE(list.Decode(llr));
+        recursive.Decode(llr);
+        ASSERT_EQ(AsWord(list.Decoded()), AsWord(recursive.Decoded())) << Name(code);
+      }
+    }
+  }
+}
+
+// With every weight 1 the weighted votes count as Reed's do: the same words, the same ties.
+TEST(SoftReedDecoder, OnSignsDecidesAsReed) {
+  std::mt19937_64 random(5);
+  for (const Code code : CodesUpTo(8)) {
+    SoftReedDecoder soft(code);
+    ReedDecoder hard;
+    const int n = 1 << code.m;
+    for (int trial = 0; trial < 20; ++trial) {
+      const std::vector<double> llr = RandomLlrs(random, n, Kind::Signs);
+      Word bits(static_cast<std::size_t>(n));
+      for (int j = 0; j < n; ++j) {
+        bits[j] = llr[j] < 0 ? 1 : 0;
+      }
+      const bool decoded = soft.Decode(llr);
+      ASSERT_EQ(decoded, hard.Decode(code, bits)) << Name(code);
+      if (decoded) {
+        ASSERT_EQ(AsWord(soft.Decoded()), AsWord(hard.Decoded())) << Name(code);
+      }
+    }
+  }
+}
+
+TEST(SoftReedDecoder, AnEvenWeightedVoteIsATie) {
+  // RM(1,2): the check sums of v1 weigh min(3, 1) = 1 for one parity and min(2, 1) = 1 for
+  // the other.
+  SoftReedDecoder decoder(Code{1, 2});
+  EXPECT_FALSE(decoder.Decode(std::vector<double>{3, 1, -2, 1}));
+  EXPECT_FALSE(decoder.Decode(std::vector<double>(4, 0.0)));
+  // The constant of RM(0,1): 2 for 0 against 2 for 1.
+  SoftReedDecoder repetition(Code{0, 1});
+  EXPECT_FALSE(repetition.Decode(std::vector<double>{2, -2}));
+  EXPECT_TRUE(repetition.Decode(std::vector<double>{2, -1.5}));
+  EXPECT_EQ(AsWord(repetition.Decoded()), (Word{0, 0}));
+}
+
+TEST(SoftDecoderNames, ReadBackAndRefuseOthers) {
+  for (const SoftChoice choice : std::vector<SoftChoice>{{SoftDecoderKind::SoftReed, 0},
+                                                         {SoftDecoderKind::Recursive, 0},
+                                                         {SoftDecoderKind::Ml, 0},
+                                                         {SoftDecoderKind::List, 1},
+                                                         {SoftDecoderKind::List, 1024},
+                                                         {SoftDecoderKind::Ensemble, 1},
+                                                         {SoftDecoderKind::Ensemble, 64}}) {
+    SoftChoice read;
+    ASSERT_TRUE(SoftDecoderFromName(SoftDecoderName(choice), read)) << SoftDecoderName(choice);
+    EXPECT_EQ(read, choice);
+  }
+  for (const char* name : {"list:", "list:0", "list:3", "list:2048", "list:08", "list:+8",
+                           "list:8 ", "list8", "soft", "ensemble:128", "ensemble:3"}) {
+    SoftChoice read;
+    EXPECT_FALSE(SoftDecoderFromName(name, read)) << name;
+  }
+  for (const Code code : {Code{2, 6}, Code{3, 5}, Code{4, 4}, Code{1, 10}, Code{0, 10}}) {
+    EXPECT_EQ(MlRangeFault(code), "") << Name(code);
+  }
+  for (const Code code : {Code{2, 7}, Code{3, 6}, Code{2, 11}}) {
+    EXPECT_NE(MlRangeFault(code), "") << Name(code);
+  }
+}
+
+}  // namespace
+}  // namespace rmcodes

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// Soft decoding: a codeword sent over AWGN at a chosen Eb/N0 and seed (or LLRs pasted), every
+// decoder's result side by side, hard Reed on the LLRs' signs among them, each marked whether
+// it is the word sent, and the recursion's tree with each node's decision.
+import {element, escapeHtml, integer, labelled, numberInput} from '../dom.js';
+import {api} from '../program.js';
+
+const kNames = {reed: 'Rid (po znatsite)', 'soft-reed': 'meko Rid', recursive: 'rekursiven', 'list:8': 'list:8',
+                'list:32': 'list:32', ml: 'ML'};
+
+// The library's words for LLRs it cannot read, in the page's language.
+const kLlrFaults = [
+  [/^'(.*)' is not a real number$/, "'$1' ne e realno chislo"],
+  [/^'(.*)' is not a finite real number$/, "'$1' ne e kraino realno chislo"],
+  [/^the word holds (\d+) reals, not (\d+)$/, 'dumata ima $1 chisla, a ne $2'],
+  [/^the word is longer than its (\d+) reals$/, 'dumata e po-dalga ot svoite $1 chisla'],
+];
+const llrFault = (message) => {
+  const found = kLlrFaults.find(([pattern]) => pattern.test(message));
+  return found ? message.replace(found[0], found[1]) : message;
+};
+
+function treeHtml(trace) {
+  if (!trace.nodes) {
+    return '';
+  }
+  return '<h3>Darvoto na rekursiyata</h3><p class="wb-note">Vseki vazel: kodat mu, sborat na |L| na ' +
+      'negovite LLR i reshenieto mu; v (RM(r-1,m-1)) se reshava predi u (RM(r,m-1)).</p>' +
+      '<div class="wb-tree" role="tree">' + trace.nodes.map((node) =>
+        `<div role="treeitem" aria-level="${node.depth + 1}" style="padding-left:${1.5 * node.depth}em">` +
+        `<code>${escapeHtml(node.code)}</code> &Sigma;|L| = ${Number(node.magnitude).toPrecision(4)} &rarr; ` +
+        `<code class="wb-bits">${node.decision}</code></div>`).join('') + '</div>';
+}
+
+function build(panel) {
+  const r = numberInput(2, 0, 10, 'r');
+  const m = numberInput(4, 1, 10, 'm');
+  const ebn0 = element('input', {type: 'number', value: '2', step: '0.5', name: 'ebn0'});
+  ebn0.style.width = '6em';
+  const seed = numberInput(1, 0, 1e15, 'seed');
+  seed.style.width = '7em';
+  const send = element('button', {type: 'button', class: 'quiet', text: 'Izprati sluchaina kodova duma'});
+  const llrs = element('textarea', {class: 'wb-text', spellcheck: 'false', rows: '4', name: 'llrs', autocomplete: 'off'});
+  const go = element('button', {type: 'button', text: 'Dekodirai'});
+  const fault = element('p', {class: 'wb-fault', role: 'alert'});
+  const sentNote = element('p', {class: 'wb-note'});
+  const out = element('div', {class: 'wb-out'});
+  const tree = element('div', {class: 'wb-out'});
+  panel.append(
+      element('p', {class: 'wb-note', text: 'LLR L = ln P(y|0)/P(y|1) (polozhitelno: 0); BPSK 0 -> +1, 1 -> -1; ' +
+                                            'AWGN s sigma^2 = 1/(2 R Eb/N0) i L = 2y/sigma^2.'}),
+      element('div', {class: 'wb-row'}, labelled('r', r), labelled('m', m), labelled('Eb/N0 (dB)', ebn0),
+              labelled('Zarno', seed), send),
+      labelled('LLR na pozitsiite (ili postavete svoi)', llrs), sentNote, fault,
+      element('div', {class: 'wb-row'}, go), out, tree);
+  let sent = null;  // the codeword sent, while the LLRs are those it gave
+
+  const code = () => ({rr: integer(r), mm: integer(m)});
+  const rangeFault = () => {
+    const {rr, mm} = code();
+    return mm >= 1 && mm <= 10 && rr >= 0 && rr <= mm ? '' : 'm e ot 1 do 10, a r ot 0 do m.';
+  };
+  const decode = () => {
+    if (!api) {
+      return;
+    }
+    out.innerHTML = '';
+    tree.innerHTML = '';
+    fault.textContent = rangeFault();
+    if (fault.textContent) {
+      return;
+    }
+    const {rr, mm} = code();
+    const result = JSON.parse(api.softDecode(rr, mm, llrs.value));
+    if (result.column !== undefined) {
+      fault.textContent = `LLR ne se chetat na myasto ${result.column}: ${llrFault(result.message)}.`;
+      return;
+    }
+    const rows = result.results.map((res) => {
+      const name = kNames[res.decoder] || res.decoder;
+      if (res.fault) {
+        // Only ml leaves out codes of m <= 10: those of too many cosets of RM(1,m).
+        return `<tr><th scope="row">${escapeHtml(name)}</th><td colspan="2" class="wb-note">` +
+            'ne se prilaga: ML tarsi samo kodove s k - m - 1 &lt;= 20 (vsyako r pri m &lt;= 4, RM(2,5), RM(3,5), ' +
+            'RM(2,6))</td></tr>';
+      }
+      if (!res.decoded) {
+        return `<tr><th scope="row">${escapeHtml(name)}</th><td>nedekodiruema (ravenstvo)</td>` +
+            `<td>${sent ? 'ne' : '&mdash;'}</td></tr>`;
+      }
+      const same = sent ? (res.word === sent ? 'da' : 'ne') : '&mdash;';
+      return `<tr><th scope="row">${escapeHtml(name)}</th><td><code class="wb-bits">${res.word}</code></td>` +
+          `<td class="${same === 'da' ? 'good' : same === 'ne' ? 'bad' : ''}">${same}</td></tr>`;
+    });
+    out.innerHTML = '<table class="wb-table wb-soft"><caption class="wb-note">Vseki dekoder na sashtite LLR' +
+        '</caption><thead><tr><th scope="col">Dekoder</th><th scope="col">Rezultat</th>' +
+        '<th scope="col">Izpratenata duma?</th></tr></thead><tbody>' + rows.join('') + '</tbody></table>';
+    tree.innerHTML = treeHtml(result.trace);
+  };
+  const sendWord = () => {
+    if (!api) {
+      return;
+    }
+    fault.textContent = rangeFault();
+    const value = Number(ebn0.value);
+    if (!fault.textContent && !Number.isFinite(value)) {
+      fault.textContent = 'Eb/N0 e chislo v dB.';
+    }
+    if (fault.textContent) {
+      return;
+    }
+    const {rr, mm} = code();
+    const drawn = JSON.parse(api.softSend(rr, mm, value, Math.max(0, integer(seed) || 0)));
+    sent = drawn.sent;
+    llrs.value = drawn.llrs;
+    sentNote.textContent = `Izpratena: ${sent}`;
+    decode();
+  };
+  send.addEventListener('click', sendWord);
+  go.addEventListener('click', decode);
+  llrs.addEventListener('input', () => {
+    sent = null;
+    sentNote.textContent = 'Postaveni LLR: izpratenata duma ne e izvestna.';
+  });
+  for (const input of [r, m]) {
+    input.addEventListener('change', () => {
+      sent = null;
+    });
+  }
+  return {first: sendWord, send: sendWord, decode};
+}
+
+export default {id: 'soft', title: 'Meko dekodirane', build};
