@@ -52,6 +52,10 @@ const kFaults = {
   'not-a-variable': (d, context) => `${d} ne e promenliva ot v1..v${context.m}`,
   'leading-zero': (d) => `${d}: nomerat na promenliva ne zapochva s 0`,
   'no-place': (d) => `${d} nyama myasto v polinom`,
+  // A message of a code: bits, or a polynomial of degree at most r.
+  'not-a-bit': (d) => `${d} ne e bit`,
+  'bit-count': (d) => `saobshtenieto tryabva da ima ${d} bita`,
+  'degree-above-r': (d, context) => `term ot stepen ${d}, a saobshteniyata na koda sa ot stepen do ${context.r}`,
   // The points of a simulation.
   'range-parts': () => 'intervalat ima tri chasti, nachalo:stapka:krai',
   'not-a-number': (d) => `ne e desetichno chislo: '${d}'`,
