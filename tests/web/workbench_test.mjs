@@ -535,6 +535,15 @@ const withoutTime = (csv) => {
   const simFault = await text(page, '#wb-sim .wb-fault');
   check(simFault.includes('ne dekodira RM(2,2)') && simFault.includes('m ot 3 do 9') && !english.test(simFault),
         'a decoder the simulation cannot run, in the page\'s words', simFault);
+  // Points the lab refuses are refused here before a run starts: an Eb/N0 outside its range,
+  // and a target of errors alone where the channel can give no error.
+  for (const [channel, points, words, target, expected] of [['1', '-4000', '100', '0', 'Eb/N0 e ot -100 do 100 dB'],
+                                                             ['0', '0', '0', '5', 'kanalat ne dava greshki'],
+                                                             ['0', '1e-20', '0', '5', 'kanalat ne dava greshki']]) {
+    await simulate({r: 1, m: 4, channel, decoders: ['1'], points, words, target, seed: '1'});
+    const refused = await text(page, '#wb-sim .wb-fault');
+    check(refused.includes(expected), `the simulation refuses ${points} (channel ${channel}, target ${target})`, refused);
+  }
 
   // A cell of a grid tells its position and its bits v1..vm under the pointer; the rows are led
   // by the positions of their first cells.

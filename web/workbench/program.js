@@ -21,6 +21,7 @@ export const started = new Function(`${programText}\nreturn createWorkbench;`)()
     params: fn('rm_params', ['number']),
     search: fn('rm_search', ['number']),
     points: fn('rm_points', ['string']),
+    pointCanErr: fn('rm_point_can_err', ['number', 'number', 'number', 'number']),
     softSend: fn('rm_soft_send', ['number', 'number', 'number', 'number']),
     softDecode: fn('rm_soft_decode', ['number', 'number', 'string']),
     codeMatrices: fn('rm_code_matrices', ['number', 'number']),
