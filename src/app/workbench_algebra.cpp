@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rmcodes/decoding/json_text.h"
 #include "rmcodes/algebra/algebra_text.h"
 #include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/algebra/minimum_weight_flats.h"
@@ -79,14 +80,16 @@ EMSCRIPTEN_KEEPALIVE const char* rm_code_matrices(int r, int m) {
 }
 
 // A message (k bits, or a polynomial when polynomial is 1) encoded: {"message","word"}, or
-// {"fault","column"} as encode reports it.
+// {"fault","code","detail","column"} as encode reports it (the page words the code).
 EMSCRIPTEN_KEEPALIVE const char* rm_encode(int r, int m, int polynomial, const char* text) {
   const Code code{r, m};
   const std::vector<std::uint32_t> monomials = MessageMonomials(code);
   std::vector<std::uint8_t> message(monomials.size());
   TextFault fault;
   if (!ReadMessage(code, text, polynomial != 0, monomials, message, fault)) {
-    return AlgebraAnswer("{\"fault\":" + JsonQuoted(fault.message) +
+    return AlgebraAnswer("{\"fault\":" + JsonString(fault.message) +
+                         ",\"code\":" + JsonString(fault.code) +
+                         ",\"detail\":" + JsonString(fault.detail) +
                          ",\"column\":" + std::to_string(fault.column) + "}");
   }
   std::vector<std::uint8_t> word(std::size_t{1} << m);

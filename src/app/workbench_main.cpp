@@ -133,7 +133,9 @@ EMSCRIPTEN_KEEPALIVE const char* rm_limits() {
   }
   return Answer(out + "],\"polynomial_m\":" + range(0, PolynomialEvaluator::kMaxVariables) +
                 ",\"vector_m\":" + range(0, PolynomialOfVector::kMaxVariables) + ",\"params_m\":" +
-                range(0, kBinomialLimit) + ",\"points\":" + Number(kMaxPoints) + "}");
+                range(0, kBinomialLimit) + ",\"points\":" + Number(kMaxPoints) +
+                ",\"ebn0_db\":" + range(static_cast<int>(-kEbN0LimitDb), static_cast<int>(kEbN0LimitDb)) +
+                "}");
 }
 
 // The Walsh spectrum of a word of 2^m bits (0 and 1 only): the JSON of the lab's walsh.
@@ -273,6 +275,17 @@ EMSCRIPTEN_KEEPALIVE const char* rm_points(const char* text) {
     out += (i == 0 ? "" : ",") + ShortestDecimal(values[i]);
   }
   return Answer(out + "]}");
+}
+
+// "1" when the channel can give an error at the point, "0" when it never can, so that a run
+// stopped by a target of errors alone would never end there (the lab refuses such a run too).
+// Expects an Eb/N0 within ebn0_db of rm_limits.
+EMSCRIPTEN_KEEPALIVE const char* rm_point_can_err(int r, int m, int channel, double parameter) {
+  SimulationSetup setup;
+  setup.code = Code{r, m};
+  setup.channel = channel == 1 ? ChannelKind::Awgn : ChannelKind::Bsc;
+  setup.parameter = parameter;
+  return Answer(PointCanErr(setup) ? "1" : "0");
 }
 
 // Starts point `point` of a run: decoders a mask of the page's decoders (bit i for decoder i,

@@ -6,6 +6,7 @@
 
 #include "lab/algebra_options.h"
 #include "lab/line_blocks.h"
+#include "rmcodes/decoding/json_text.h"
 #include "rmcodes/algebra/code_matrices.h"
 
 namespace rmcodes {
@@ -27,7 +28,7 @@ void WriteCodeword(const EncodeRequest& request, const std::string& name, int li
       out << "\"," << line << "," << BitsText(message) << "," << BitsText(word) << "\n";
       break;
     case DecodeFormat::Jsonl:
-      out << "{\"file\":" << JsonQuoted(name) << ",\"line\":" << line << ",\"message\":\""
+      out << "{\"file\":" << JsonString(name) << ",\"line\":" << line << ",\"message\":\""
           << BitsText(message) << "\",\"word\":\"" << BitsText(word) << "\"}\n";
       break;
   }

@@ -177,12 +177,15 @@ bool ResolveSimulation(const CodeArguments& code, const std::string& decoders,
     fault = option + ": " + fault;
     return false;
   }
-  if (bsc) {
-    for (const double value : options.parameters) {
-      if (value < 0 || value > 1) {
-        fault = "--p: " + ShortestDecimal(value) + " is not a probability";
-        return false;
-      }
+  for (const double value : options.parameters) {
+    if (bsc && (value < 0 || value > 1)) {
+      fault = "--p: " + ShortestDecimal(value) + " is not a probability";
+      return false;
+    }
+    if (!bsc && !(std::fabs(value) <= kEbN0LimitDb)) {
+      fault = "--ebn0: " + ShortestDecimal(value) + " dB is outside -" +
+              ShortestDecimal(kEbN0LimitDb) + " to " + ShortestDecimal(kEbN0LimitDb) + " dB";
+      return false;
     }
   }
   int index = 0;

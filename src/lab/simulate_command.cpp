@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lab/simulate_command.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +22,14 @@ std::atomic<bool> cancelled{false};
 
 void OnInterrupt(int) {
   cancelled.store(true);
+}
+
+// Whether standard output is a pipe whose reader has left: poll() marks the write end of such
+// a pipe POLLERR at once, so the loss is seen without a write (a point may run for minutes
+// before its row is written). Other outputs (files, terminals) never show it.
+bool ReaderLeft() {
+  pollfd output{STDOUT_FILENO, 0, 0};
+  return poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
 }
 
 }  // namespace
@@ -78,11 +87,21 @@ int RunSimulateCommand(const SimulateOptions& options) {
   if (options.maxWords == 0 && options.targetErrors == 0) {
     return UsageFault("simulate needs --max-words, --target-errors or both");
   }
-  // No word ever fails at p = 0: a target of errors alone would run forever.
-  if (options.maxWords == 0 && run.channel == ChannelKind::Bsc) {
-    for (const double p : run.parameters) {
-      if (p == 0) {
-        return UsageFault("--target-errors alone never ends at p = 0: add --max-words");
+  // Where the channel can never give an error (p = 0, a p whose chance of no error rounds to
+  // 1, an Eb/N0 whose noise never reaches a bit's amplitude) no word ever fails: a target of
+  // errors alone would run forever.
+  if (options.maxWords == 0) {
+    for (const double parameter : run.parameters) {
+      SimulationSetup setup;
+      setup.code = Code{run.r, run.m};
+      setup.channel = run.channel;
+      setup.parameter = parameter;
+      if (!PointCanErr(setup)) {
+        return UsageFault("--target-errors alone never ends at " +
+                          std::string(run.channel == ChannelKind::Bsc
+                                          ? "p = 0 or a p too small to give an error"
+                                          : "an Eb/N0 too large to give an error") +
+                          " (" + ShortestDecimal(parameter) + "): add --max-words");
       }
     }
   }
@@ -93,14 +112,21 @@ int RunSimulateCommand(const SimulateOptions& options) {
   run.cancel = &cancelled;
   std::signal(SIGINT, OnInterrupt);
   const bool progressShown = isatty(STDERR_FILENO) != 0;
-  if (progressShown) {
-    run.progress = [&run](const SimulationProgress& progress) {
+  // At each progress tick, about every tenth of a second between committed blocks, a pipe
+  // whose reader left cancels the run as Ctrl+C does; its rows then fail to be written.
+  bool readerLeft = false;
+  run.progress = [&run, &readerLeft, progressShown](const SimulationProgress& progress) {
+    if (!readerLeft && ReaderLeft()) {
+      readerLeft = true;
+      cancelled.store(true);
+    }
+    if (progressShown) {
       std::cerr << "\r" << ProgressLine(run, progress) << "\x1b[K" << std::flush;
-    };
-  }
+    }
+  };
   // Each row is flushed as its point ends; once standard output is gone (a full disk, a
-  // reader that left, also with SIGPIPE ignored) the run stops at its next committed block
-  // instead of computing rows nobody gets.
+  // reader that left, also with SIGPIPE ignored) the run stops instead of computing rows
+  // nobody gets: at the next row for a full disk, within a tenth of a second for a pipe.
   errno = 0;
   const std::string runColumns =
       RunColumnsText(RunIdentity{options.maxWords, options.targetErrors,
@@ -122,6 +148,11 @@ int RunSimulateCommand(const SimulateOptions& options) {
   const bool finished = !outputLost && RunSimulation(run, emit);
   if (progressShown) {
     std::cerr << "\r\x1b[K" << std::flush;
+  }
+  if (readerLeft && !outputLost) {
+    // No row was left to write after the cancel: the pipe's loss is what a write would say.
+    outputLost = true;
+    lostError = EPIPE;
   }
   if (outputLost) {
     return DataFault(OutputFault(lostError));

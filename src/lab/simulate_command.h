@@ -24,7 +24,8 @@ struct SimulateOptions {
 };
 CLI::App* AddSimulateCommand(CLI::App& app, SimulateOptions& options);
 // Writes the CSV header and each point's rows as the point ends; Ctrl+C ends the run at the
-// next committed block, with the rows until then written (status 130).
+// next committed block, with the rows until then written (status 130). Output that is gone
+// ends it too (status 1): a pipe whose reader left within a tenth of a second, between blocks.
 int RunSimulateCommand(const SimulateOptions& options);
 
 }  // namespace rmcodes

@@ -100,8 +100,11 @@ void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t
   level("2-flats", trace.twoFlats);
   level("pairs", trace.pairs);
   level("positions", trace.positions);
+  // Positions the levels changed are corrections only when the word they give is a codeword.
+  const char* const changed =
+      trace.decoded && !trace.codeword ? " changed by the levels: " : " corrected: ";
   for (const SecondTypeTrace::PairVotes& votes : trace.corrected) {
-    out << "position " << votes.position << " corrected: of its pairs " << votes.ones
+    out << "position " << votes.position << changed << "of its pairs " << votes.ones
         << " decided 1, " << votes.zeros << " decided 0, " << votes.undecided << " undecided\n";
   }
   if (trace.decoded && !trace.codeword) {

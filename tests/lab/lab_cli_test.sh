@@ -16,7 +16,7 @@ expect() {
   local status=$1 message=$2
   shift 3
   local errors got
-  errors=$("$lab" "$@" <"$input" 2>&1 >/dev/null)
+  errors=$(timeout 60 "$lab" "$@" <"$input" 2>&1 >/dev/null)
   got=$?
   if [ "$got" != "$status" ] || [[ "$errors" != *"$message"* ]]; then
     echo "FAILED: rmcodes-lab $* -> status $got, '$errors' (wanted $status, '$message')"
@@ -74,24 +74,35 @@ for command in "--help" "--help-all" "decode --code RM(1,3) --decoder reed $scra
     failures=$((failures + 1))
   fi
 done
-# A reader that leaves ends a simulation of many long points at once, also with SIGPIPE
-# ignored (the writes then fail with EPIPE instead of ending the program).
-long=(simulate --code 'RM(2,5)' --decoder reed,second-type --channel bsc --p 0.01:0.0001:0.5
-  --max-words 1000000)
-(trap '' PIPE; timeout 60 "$lab" "${long[@]}" 2>"$scratch/pipe.err" | head -c 10 >/dev/null; exit "${PIPESTATUS[0]}")
-status=$?
-if [ "$status" != 1 ] || [ "$(cat "$scratch/pipe.err")" != "rmcodes-lab: standard output: cannot be written: Broken pipe" ]; then
-  echo "FAILED: a simulation into a closed pipe -> status $status, '$(cat "$scratch/pipe.err")'"
-  failures=$((failures + 1))
-fi
+# A reader that leaves ends a simulation at once, also with SIGPIPE ignored (the writes then
+# fail with EPIPE instead of ending the program): one of many long points, and one point that
+# would run for hours, which ends between its blocks.
+for words in "--p 0.01:0.0001:0.5 --max-words 1000000" "--p 0.01 --max-words 999999999999999999"; do
+  # shellcheck disable=SC2086
+  (trap '' PIPE; timeout 120 "$lab" simulate --code 'RM(2,5)' --decoder reed,second-type \
+    --channel bsc $words --threads 2 2>"$scratch/pipe.err" | head -c 10 >/dev/null; exit "${PIPESTATUS[0]}")
+  status=$?
+  if [ "$status" != 1 ] || [ "$(cat "$scratch/pipe.err")" != "rmcodes-lab: standard output: cannot be written: Broken pipe" ]; then
+    echo "FAILED: a simulation ($words) into a closed pipe -> status $status, '$(cat "$scratch/pipe.err")'"
+    failures=$((failures + 1))
+  fi
+done
 
 # The smaller points: the CSV's exponent form is read back, a point given twice and a target
 # alone at p = 0 are refused, walsh and anf read "-", --version names the project's version.
-param=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 1e-05 --max-words 10 |
-  tail -n 1 | cut -d, -f9)
-[ "$param" = 1e-05 ] || { echo "FAILED: --p 1e-05 written as '$param'"; failures=$((failures + 1)); }
+for p in 1e-05 1e-100 4.9406564584124654e-324; do
+  param=$("$lab" simulate --code 'RM(1,4)' --decoder reed --channel bsc --p "$p" --max-words 10 |
+    tail -n 1 | cut -d, -f9)
+  [ "$param" = "${p/4.9406564584124654e-324/5e-324}" ] || { echo "FAILED: --p $p written as '$param'"; failures=$((failures + 1)); }
+done
+expect 2 "--p: '1e-400', column 1: '1e-400' is below the least double, 4.9e-324" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 1e-400 --max-words 10
 expect 2 "--p: '0.1,0.1', column 5: the point 0.1 is given twice" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1,0.1 --max-words 10
 expect 2 "--target-errors alone never ends at p = 0" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0,0.1 --target-errors 5
+expect 2 "--target-errors alone never ends at p = 0 or a p too small to give an error (1e-20)" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p 0.1,1e-20 --target-errors 5
+expect 2 "--target-errors alone never ends at an Eb/N0 too large to give an error (30)" -- simulate --code 'RM(1,4)' --decoder reed --channel awgn --ebn0 0,30 --target-errors 5
+expect 2 "--ebn0: -4000 dB is outside -100 to 100 dB" -- simulate --code 'RM(1,4)' --decoder reed --channel awgn --ebn0 -4000 --max-words 10
+expect 2 "--ebn0: 4000 dB is outside -100 to 100 dB" -- simulate --code 'RM(1,4)' --decoder hadamard --channel awgn --ebn0 4000 --max-words 10
+expect 0 "" -- simulate --code 'RM(1,4)' --decoder hadamard --channel awgn --ebn0 -100,100 --max-words 10
 expect 2 "--p: -0.01 is not a probability" -- simulate --code 'RM(1,4)' --decoder reed --channel bsc --p -0.01 --max-words 10
 got=$(printf '0110\n' | "$lab" walsh -; printf '1110\n1000\n' | "$lab" anf -)
 [ "$got" = "$(printf 'spectrum: 0 0 0 4\nnonlinearity: 0\nnearest affine function: v1+v2\n1+v1v2+v1v3+v2v3')" ] ||

@@ -546,6 +546,45 @@ TEST(LabDecodeTest, AFaultInALateBlockEndsTheOutputRightBeforeIt) {
   }
 }
 
+// The second type's text trace calls the positions its levels changed corrections only when
+// the word they give is a codeword; within the radius the text stays as it was.
+TEST(LabTraceTest, SecondTypeTextNamesChangesOutsideTheCodeAsTheLevels) {
+  struct Case {
+    std::string word;
+    std::string text;
+  };
+  std::string outside =
+      "Second-type decoding of RM(2,4), received 1001111111011101\n"
+      "2-flats: 28 decided 0, 112 decided 1, 0 undecided\n"
+      "pairs: 8 decided 0, 112 decided 1, 0 undecided\n"
+      "positions: 0 decided 0, 16 decided 1, 0 undecided\n";
+  for (int position = 0; position < 16; ++position) {
+    outside += "position " + std::to_string(position) +
+               " changed by the levels: of its pairs 14 decided 1, 1 decided 0, 0 undecided\n";
+  }
+  outside +=
+      "levels gave: 0110000000100010\n"
+      "undecodable: not a codeword (its polynomial has degree above 2)\n";
+  const Case cases[] = {
+      {"1001111111011101", outside},
+      {"0000000000000001",
+       "Second-type decoding of RM(2,4), received 0000000000000001\n"
+       "2-flats: 105 decided 0, 35 decided 1, 0 undecided\n"
+       "pairs: 105 decided 0, 15 decided 1, 0 undecided\n"
+       "positions: 15 decided 0, 1 decided 1, 0 undecided\n"
+       "position 15 corrected: of its pairs 15 decided 1, 0 decided 0, 0 undecided\n"
+       "decoded: 0000000000000000\n"
+       "errors: 15\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream trace;
+    InputFault fault;
+    ASSERT_TRUE(WriteTrace(TraceRequest{2, 4, DecoderKind::SecondType, false, false}, c.word, trace,
+                           fault));
+    EXPECT_EQ(trace.str(), c.text);
+  }
+}
+
 // The trace's result is the decoder's: undecodable in the trace exactly when decode says so,
 // and the same decoded word otherwise.
 TEST(LabTraceTest, TheTraceDecodesAsDecodeDoes) {

@@ -295,7 +295,7 @@ TEST(MergeTest, ShardsOfATargetRunEachStopAtTheirShare) {
 TEST(MergeTest, FaultyInputsAreNamedWithTheirPlace) {
   const std::string header = RunCsvHeader() + "\n";
   // The run's columns: the stop rules, the point list's identity, the version.
-  const std::string run = ",100,0,1:ab,0.3.0\n";
+  const std::string run = ",200,0,1:ab,0.3.0\n";
   const std::string row1 =
       "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,100,30,3,2,1,0.009375,0.03,0.0102,0.0845,1.000" + run;
   const std::string row2 =
@@ -326,23 +326,36 @@ TEST(MergeTest, FaultyInputsAreNamedWithTheirPlace) {
        "a.csv", 2, 15, "unknown decoder 'hard'"},
       {header + "2,5,32,16,8,3,reed,bsc,0.05,7,3/2,100,30,3,2,1,0,0,0,0,1" + run, header + row2,
        "a.csv", 2, 31, "bad shard '3/2', expected K/N"},
+      // Counts that cannot be: each names the one that is wrong.
       {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,100,30,3,1,1,0,0,0,0,1" + run, header + row2,
-       "a.csv", 2, 42,
-       "word_errors is not detected_failures + undetected_errors, or exceeds words"},
+       "a.csv", 2, 42, "word_errors 3 is not detected_failures + undetected_errors = 1 + 1"},
+      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,2,30,3,2,1,0,0,0,0,1" + run, header + row2,
+       "a.csv", 2, 40, "word_errors 3 exceeds words 2"},
+      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,100,5,0,0,0,0,0,0,0,1" + run, header + row2,
+       "a.csv", 2, 39,
+       "bit_errors 5 exceeds word_errors x n = 0 x 32: only a word in error has bit errors"},
+      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,201,30,3,2,1,0,0,0,0,1" + run, header + row2,
+       "a.csv", 2, 35, "words 201 exceeds max_words 200"},
+      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,150,30,3,2,1,0,0,0,0,1" + run,
+       header + "2,5,32,16,8,3,reed,bsc,0.05,7,2/2,51,30,3,2,1,0,0,0,0,1" + run, "b.csv", 2, 0,
+       "the words of RM(2,5) reed bsc param 0.05 seed 7 sum to 201 with the shards before, above "
+       "max_words 200"},
       {header + row1, header + "2,5,32,16,8,3,reed,bsc,0.05,7,2/3,100,32,4,2,2,0,0,0,0,3" + run,
        "b.csv", 2, 0, "shard of 3 parts among shards of 2"},
       // More bit errors than the 100 words of 32 positions hold.
       {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,100,3201,3,2,1,0,0,0,0,1" + run, header + row2,
        "a.csv", 2, 39, "bit_errors 3201 exceeds words x n = 100 x 32"},
       // Counts that pass 2^64 - 1 when summed.
-      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,18446744073709551615,0,0,0,0,0,0,0,0,1" + run,
-       header + "2,5,32,16,8,3,reed,bsc,0.05,7,2/2,1,0,0,0,0,0,0,0,0,1" + run, "b.csv", 2, 0,
+      {header + "2,5,32,16,8,3,reed,bsc,0.05,7,1/2,18446744073709551615,0,0,0,0,0,0,0,0,1" +
+           ",0,5,1:ab,0.3.0\n",
+       header + "2,5,32,16,8,3,reed,bsc,0.05,7,2/2,1,0,0,0,0,0,0,0,0,1" + ",0,5,1:ab,0.3.0\n",
+       "b.csv", 2, 0,
        "the counts of RM(2,5) reed bsc param 0.05 seed 7 pass 2^64 - 1 when summed with the "
        "shards before"},
       // Shards of different runs: another stop rule, another version.
-      {header + row1, header + row2Of + ",200,0,1:ab,0.3.0\n", "b.csv", 2, 78,
-       "max_words 200 differs from 100 of a.csv:2: shards of different runs"},
-      {header + row1, header + row2Of + ",100,0,1:ab,0.2.9\n", "b.csv", 2, 89,
+      {header + row1, header + row2Of + ",300,0,1:ab,0.3.0\n", "b.csv", 2, 78,
+       "max_words 300 differs from 200 of a.csv:2: shards of different runs"},
+      {header + row1, header + row2Of + ",200,0,1:ab,0.2.9\n", "b.csv", 2, 89,
        "version 0.2.9 differs from 0.3.0 of a.csv:2: shards of different runs"},
   };
   for (const Case& c : cases) {

@@ -26,6 +26,7 @@ TEST(ParameterListTest, ListsAndRangesGiveTheNumbersAsTyped) {
       // The exponent form the CSV writes below 0.0001 and from 10^15.
       {"1e-05,2.5E-3,1e+15,-3e2", {1e-05, 0.0025, 1e15, -300}},
       {"0.01:1e-3:0.013", {0.01, 0.011, 0.012, 0.013}},
+      {"1e-100,1E-250:1e-250:3e-250", {1e-100, 1e-250, 2e-250, 3e-250}},
   };
   for (const Case& c : cases) {
     std::vector<double> values;
@@ -38,7 +39,8 @@ TEST(ParameterListTest, ListsAndRangesGiveTheNumbersAsTyped) {
 
 // Every point as the CSV writes it reads back as the same double.
 TEST(ParameterListTest, TheCsvsPointsReadBack) {
-  for (const double value : {1e-05, 1.5e-07, 0.015, 0.0001, 9.99e-05, 1e15, 2.5e16, -20.0}) {
+  for (const double value : {1e-05, 1.5e-07, 0.015, 0.0001, 9.99e-05, 1e15, 2.5e16, -20.0, 1e-100,
+                             2.2250738585072014e-308, 4.9406564584124654e-324}) {
     std::vector<double> values;
     ParameterListError error;
     const std::string text = ShortestDecimal(value);
@@ -59,7 +61,8 @@ TEST(ParameterListTest, FaultsAreNamedWithTheirColumn) {
       {"0.1:x:1", 5, "not a decimal number: 'x'", "not-a-number", "x"},
       {"1,,2", 3, "not a decimal number: ''", "not-a-number", ""},
       {"1e", 1, "not a decimal number: '1e'", "not-a-number", "1e"},
-      {"1e-100", 1, "not a decimal number: '1e-100'", "not-a-number", "1e-100"},
+      {"1e-1000", 1, "not a decimal number: '1e-1000'", "not-a-number", "1e-1000"},
+      {"0.1,1e-400", 5, "'1e-400' is below the least double, 4.9e-324", "below-doubles", "1e-400"},
       {"e5", 1, "not a decimal number: 'e5'", "not-a-number", "e5"},
       {"0.1,0.1", 5, "the point 0.1 is given twice", "repeated-point", "0.1"},
       {"0:0.1:0.3,0.2", 11, "the point 0.2 is given twice", "repeated-point", "0.2"},

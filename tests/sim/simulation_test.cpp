@@ -153,6 +153,39 @@ TEST(ChannelTest, BscAtTheEndsOfItsRangeFlipsNothingOrEverything) {
   }
 }
 
+// A point where no word can arrive with an error is known before it runs: a target of errors
+// alone would never end there.
+TEST(ChannelTest, CanErrOnlyWhereSomeDrawFlipsAPosition) {
+  struct Case {
+    ChannelKind kind;
+    double parameter;
+    double rate;
+    int positions;
+    bool canErr;
+  };
+  const Case cases[] = {
+      {ChannelKind::Bsc, 0.0, 1.0, 16, false},
+      {ChannelKind::Bsc, 1e-20, 1.0, 16, false},  // the chance of no error rounds to 1
+      {ChannelKind::Bsc, 5e-18, 1.0, 16, false},
+      {ChannelKind::Bsc, 1e-17, 1.0, 16, true},
+      {ChannelKind::Bsc, 1e-20, 1.0, 1024, false},
+      {ChannelKind::Bsc, 1e-15, 1.0, 1024, true},
+      {ChannelKind::Bsc, 0.5, 1.0, 1, true},
+      {ChannelKind::Bsc, 1.0 - 1e-16, 1.0, 16, true},
+      {ChannelKind::Bsc, 1.0, 1.0, 1024, true},
+      {ChannelKind::Awgn, 10.0, 5.0 / 16.0, 16, true},
+      {ChannelKind::Awgn, 30.0, 5.0 / 16.0, 16, false},  // sigma 0.013: no draw reaches 1
+      {ChannelKind::Awgn, 100.0, 1.0 / 512.0, 512, false},
+      {ChannelKind::Awgn, -100.0, 1.0 / 512.0, 512, true},
+  };
+  for (const Case& c : cases) {
+    Channel channel(c.kind, c.parameter, c.rate);
+    EXPECT_EQ(channel.CanErr(c.positions), c.canErr) << c.parameter << " " << c.positions;
+  }
+  // The largest normal draw is the tail's end: about 12.2.
+  EXPECT_NEAR(LargestNormal(), 12.2259, 1e-4);
+}
+
 // The BSC as its header defines it, in the plainest form: the count by a search from 0 over
 // the channel's thresholds, the positions by rounds of fields kept in a set, one field at a
 // time. The reference for the channel's guided search and unrolled rounds.

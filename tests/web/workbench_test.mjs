@@ -366,11 +366,16 @@ const kLabDecoder = {reed: 'reed', second: 'second-type', hadamard: 'hadamard'};
   await page.mouse.click(box.x + 60, box.y + box.row * 5.5);
   const row = await page.evaluate(() => window.rmcodesWorkbench.tools.code.row);
   check(row && row.monomial === 'v1v2' && row.bits === '0000000000001111', 'the sixth row of RM(2,4) is v1v2', JSON.stringify(row));
-  // A message of the wrong length is refused as the lab refuses it.
-  await paste(page, '#wb-code input[name="message"]', '101');
-  await page.$eval('#wb-code input[name="polynomial"]', (box) => { box.checked = false; });
-  await page.evaluate(() => [...document.querySelectorAll('#wb-code button')].find((b) => b.textContent === 'Kodirai').click());
-  check((await text(page, '#wb-code .wb-out .wb-fault')).includes('the message holds 3 bits, not 11'), 'a short message refused');
+  // A message of the wrong length, or a polynomial of too high a degree, is refused where the
+  // lab refuses it, in the page's words.
+  for (const [message, polynomial, words] of [['101', false, 'saobshtenieto tryabva da ima 11 bita (znak 4)'],
+                                               ['v1v2v3', true, 'term ot stepen 3']]) {
+    await paste(page, '#wb-code input[name="message"]', message);
+    await page.$eval('#wb-code input[name="polynomial"]', (box, on) => { box.checked = on; }, polynomial);
+    await page.evaluate(() => [...document.querySelectorAll('#wb-code button')].find((b) => b.textContent === 'Kodirai').click());
+    const shown = await text(page, '#wb-code .wb-out .wb-fault');
+    check(shown.includes(words), `the message ${message} refused in Bulgarian`, shown);
+  }
 }
 
 // --- The simulation: the lab's CSV for the same seed, a stop ----------------------------
@@ -530,6 +535,15 @@ const withoutTime = (csv) => {
   const simFault = await text(page, '#wb-sim .wb-fault');
   check(simFault.includes('ne dekodira RM(2,2)') && simFault.includes('m ot 3 do 9') && !english.test(simFault),
         'a decoder the simulation cannot run, in the page\'s words', simFault);
+  // Points the lab refuses are refused here before a run starts: an Eb/N0 outside its range,
+  // and a target of errors alone where the channel can give no error.
+  for (const [channel, points, words, target, expected] of [['1', '-4000', '100', '0', 'Eb/N0 e ot -100 do 100 dB'],
+                                                             ['0', '0', '0', '5', 'kanalat ne dava greshki'],
+                                                             ['0', '1e-20', '0', '5', 'kanalat ne dava greshki']]) {
+    await simulate({r: 1, m: 4, channel, decoders: ['1'], points, words, target, seed: '1'});
+    const refused = await text(page, '#wb-sim .wb-fault');
+    check(refused.includes(expected), `the simulation refuses ${points} (channel ${channel}, target ${target})`, refused);
+  }
 
   // A cell of a grid tells its position and its bits v1..vm under the pointer; the rows are led
   // by the positions of their first cells.

@@ -21,6 +21,7 @@ export const started = new Function(`${programText}\nreturn createWorkbench;`)()
     params: fn('rm_params', ['number']),
     search: fn('rm_search', ['number']),
     points: fn('rm_points', ['string']),
+    pointCanErr: fn('rm_point_can_err', ['number', 'number', 'number', 'number']),
     softSend: fn('rm_soft_send', ['number', 'number', 'number', 'number']),
     softDecode: fn('rm_soft_decode', ['number', 'number', 'string']),
     codeMatrices: fn('rm_code_matrices', ['number', 'number']),
@@ -52,6 +53,10 @@ const kFaults = {
   'not-a-variable': (d, context) => `${d} ne e promenliva ot v1..v${context.m}`,
   'leading-zero': (d) => `${d}: nomerat na promenliva ne zapochva s 0`,
   'no-place': (d) => `${d} nyama myasto v polinom`,
+  // A message of a code: bits, or a polynomial of degree at most r.
+  'not-a-bit': (d) => `${d} ne e bit`,
+  'bit-count': (d) => `saobshtenieto tryabva da ima ${d} bita`,
+  'degree-above-r': (d, context) => `term ot stepen ${d}, a saobshteniyata na koda sa ot stepen do ${context.r}`,
   // The points of a simulation.
   'range-parts': () => 'intervalat ima tri chasti, nachalo:stapka:krai',
   'not-a-number': (d) => `ne e desetichno chislo: '${d}'`,
@@ -59,6 +64,7 @@ const kFaults = {
   'range-order': () => 'intervalat iska stapka > 0 i nachalo <= krai',
   'too-many-points': (d) => `poveche ot ${d} tochki`,
   'repeated-point': (d) => `tochkata ${d} e dadena dvazhdi`,
+  'below-doubles': (d) => `'${d}' e pod nai-malkoto chislo s plavashta zapetaya, 4.9e-324`,
 };
 export function faultText(fault, context = {}) {
   const words = kFaults[fault.code];

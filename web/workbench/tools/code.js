@@ -7,7 +7,7 @@
 // weights, flats and split for the same request.
 import {answer, element, escapeHtml, integer, labelled, numberInput, readBits} from '../dom.js';
 import {gridHtml} from '../grid.js';
-import {api, started} from '../program.js';
+import {api, faultText, started} from '../program.js';
 
 // A matrix as a canvas: a row of cells per monomial, its name on the left while rows are tall
 // enough to hold it; a click on a row calls pick(row index).
@@ -139,7 +139,8 @@ function build(panel) {
     const result = JSON.parse(api.encode(c.rr, c.mm, polynomial.checked ? 1 : 0, message.value));
     handle.encoded = result;
     if (result.fault) {
-      encodeOut.innerHTML = `<p class="wb-fault">${escapeHtml(result.fault)} (znak ${result.column})</p>`;
+      const words = faultText(result, {m: c.mm, r: c.rr});
+      encodeOut.innerHTML = `<p class="wb-fault">${escapeHtml(words)} (znak ${result.column})</p>`;
       return;
     }
     encodeOut.textContent = '';

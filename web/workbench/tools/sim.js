@@ -141,10 +141,21 @@ function build(panel) {
       fault.textContent = 'p e ot 0 do 1.';
       return;
     }
+    const [leastDb, mostDb] = limits.ebn0_db;
+    if (ch === 1 && parsed.points.some((p) => p < leastDb || p > mostDb)) {
+      fault.textContent = `Eb/N0 e ot ${leastDb} do ${mostDb} dB.`;
+      return;
+    }
     const maxWords = integer(words) || 0;
     const targetErrors = integer(target) || 0;
     if (maxWords <= 0 && targetErrors <= 0) {
       fault.textContent = 'Zadayte dumi na tochka ili tsel greshki.';
+      return;
+    }
+    // A target of errors alone never ends where the channel can give no error.
+    const errorless = parsed.points.find((p) => api.pointCanErr(rr, mm, ch, p) === '0');
+    if (maxWords <= 0 && errorless !== undefined) {
+      fault.textContent = `Pri ${errorless} kanalat ne dava greshki: zadayte i dumi na tochka.`;
       return;
     }
     job = {id: (job ? job.id : 0) + 1, r: rr, m: mm, decoders: decoders.reduce((s, [, bit]) => s | bit, 0),

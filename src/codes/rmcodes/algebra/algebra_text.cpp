@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "rmcodes/algebra/algebra_text.h"
 
+#include "rmcodes/decoding/json_text.h"
+
 #include <bit>
 #include <cstdio>
 #include <sstream>
@@ -8,6 +10,7 @@
 #include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/boolean/polynomial_text.h"
+#include "rmcodes/decoding/json_text.h"
 #include "rmcodes/sim/simulation_csv.h"
 #include "rmcodes/words/word_text.h"
 
@@ -45,6 +48,8 @@ bool ReadPolynomialMessage(Code code, std::string_view line,
       fault.message = "a term of degree " + std::to_string(std::popcount(term)) + " in " +
                       CodeName(code) + ", whose messages have degree at most " +
                       std::to_string(code.r);
+      fault.code = "degree-above-r";
+      fault.detail = std::to_string(std::popcount(term));
       return false;
     }
     if (!constantZero) {
@@ -109,25 +114,6 @@ std::string PointText(int m, std::uint32_t point) {
   return text;
 }
 
-std::string JsonQuoted(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      quoted += "\\u00";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 15];
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
-
 std::string MatrixJson(Code code, bool parity) {
   const CodeMatrix matrix = parity ? ParityCheckMatrix(code) : GeneratorMatrix(code);
   std::ostringstream out;
@@ -167,7 +153,7 @@ std::string WeightsJson(Code code, const WeightDistribution* distribution, doubl
   out << "{\"code\":\"" << CodeName(code) << "\",\"n\":" << parameters.n
       << ",\"k\":" << parameters.k << ",\"d\":" << parameters.d;
   if (distribution == nullptr) {
-    out << ",\"reached\":false,\"reason\":" << JsonQuoted(reason);
+    out << ",\"reached\":false,\"reason\":" << JsonString(reason);
   } else {
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", seconds);
@@ -237,6 +223,9 @@ bool ReadMessage(Code code, std::string_view line, bool polynomial,
     // The reading of bits speaks of a word; here the bits are a message.
     if (fault.message.rfind("the word", 0) == 0) {
       fault.message.replace(0, 8, "the message");
+    }
+    if (fault.code == "bit-count") {
+      fault.detail = std::to_string(message.size());  // the bits a message holds, k
     }
     return false;
   }

@@ -27,8 +27,6 @@ RMCODES_API std::string CodeName(Code code);
 RMCODES_API std::string BitsText(std::span<const std::uint8_t> bits);
 // A point (or direction) of the positions as its m coordinates v1..vm, v1 first.
 RMCODES_API std::string PointText(int m, std::uint32_t point);
-// A text as a JSON string, quotes included.
-RMCODES_API std::string JsonQuoted(const std::string& text);
 
 // The generator matrix (or the parity-check matrix) of a code, m <= 10: code, n, k, d, t,
 // matrix, dual, rows (monomial, bits) and, for the generator, information_positions.
@@ -48,7 +46,8 @@ RMCODES_API std::string SplitJson(Code code, const std::vector<SplitNode>& nodes
 // A message from a line: k bits (blanks passed over) or, with polynomial, a polynomial of
 // degree at most r (a term written twice cancels), its coefficients put in the order of
 // monomials (MessageMonomials(code)); message holds k entries. False with the fault's column
-// and message set.
+// and message set; its codes are the word's and polynomial's readers' (with "bit-count"'s
+// detail k) and "degree-above-r" (detail: the term's degree).
 RMCODES_API bool ReadMessage(Code code, std::string_view line, bool polynomial,
                              const std::vector<std::uint32_t>& monomials,
                              std::vector<std::uint8_t>& message, TextFault& fault);

@@ -43,6 +43,12 @@ void DecoderCounts::Add(const DecoderCounts& other) {
   seconds += other.seconds;
 }
 
+bool PointCanErr(const SimulationSetup& setup) {
+  Channel channel(setup.channel, setup.parameter,
+                  setup.channel == ChannelKind::Awgn ? CodeRate(setup.code) : 1.0);
+  return channel.CanErr(1 << setup.code.m);
+}
+
 BlockRunner::BlockRunner(const SimulationSetup& setup)
     : setup_(setup),
       positions_(1 << setup.code.m),

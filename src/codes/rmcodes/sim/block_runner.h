@@ -46,6 +46,10 @@ struct RMCODES_API SimulationSetup {
   int decoderCount = 0;
 };
 
+// Whether a word of the setup's point can arrive with an error at all (Channel::CanErr): when
+// not, no decoder ever errs there and a point ended only by a target of errors never ends.
+RMCODES_API bool PointCanErr(const SimulationSetup& setup);
+
 // Runs blocks of one point: every word is a random codeword of the code sent over the channel,
 // and every chosen decoder decodes the same received words. All memory is taken when the
 // runner is made; a word takes none. Hard decisions go to reed and second-type, and on the

@@ -226,6 +226,19 @@ double Channel::ErrorCountThreshold(int positions, int k) {
   return thresholds_[k];
 }
 
+bool Channel::CanErr(int positions) {
+  RMCODES_EXPECTS(positions >= 1 && positions <= kMaxPositions);
+  if (kind_ == ChannelKind::Awgn) {
+    return sigma_ * LargestNormal() >= 1;
+  }
+  // The draws are the whole numbers below 2^53. Up to p = 1/2 a count of 0 flips nothing; above
+  // it the positions drawn are kept, so a count of all of them flips nothing.
+  if (p_ <= 0.5) {
+    return ErrorCountThreshold(positions, 0) <= kDraws - 1;
+  }
+  return ErrorCountThreshold(positions, positions - 1) > 0;
+}
+
 void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions, const std::uint64_t* sent,
                              std::uint64_t* hard, double* soft) {
   RMCODES_EXPECTS(positions >= 1 && positions <= kMaxPositions);

@@ -12,6 +12,11 @@ namespace rmcodes {
 
 enum class ChannelKind { Bsc, Awgn };
 
+// The Eb/N0 the lab takes, in dB, from -kEbN0LimitDb to kEbN0LimitDb: there sigma is finite
+// and positive and +-1 + sigma x keeps both its terms for every rate of a code (sigma from
+// about 1e-5 to 2e6).
+inline constexpr double kEbN0LimitDb = 100;
+
 // One channel at one setting: the binary symmetric channel with crossover probability p, or
 // BPSK over additive white Gaussian noise at Eb/N0 in dB for a code of rate R = k / n (bit 0
 // sent as +1, bit 1 as -1, noise variance sigma^2 = 1 / (2 R Eb/N0)).
@@ -42,6 +47,13 @@ class RMCODES_API Channel {
   // The same with one bit, 0 or 1, to a byte: it draws the same numbers.
   void Transmit(Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
                 std::uint8_t* hard, double* soft);
+
+  // Whether a word of `positions` (1..1024) can arrive with an error at all, by the channel's
+  // own draws: the BSC when some draw gives a count of errors that flips a position (a p too
+  // small leaves the chance of none at 1, above every draw); the AWGN when sigma times the
+  // largest normal draw reaches 1, as a received value of the wrong sign needs (below that
+  // every value keeps its sign, so no decoder, hard or soft, can err).
+  bool CanErr(int positions);
 
   ChannelKind Kind() const { return kind_; }
   double Sigma() const { return sigma_; }

@@ -86,6 +86,10 @@ double NextNormal(Xoshiro256StarStar& random) {
   return DrawNormal(Tables(), random);
 }
 
+double LargestNormal() {
+  return kTailStart + std::sqrt(2.0 * 53.0 * std::log(2.0));
+}
+
 namespace {
 
 // The lanes of FillNormals: kNormalLanes generators of xoshiro256**, their state words held

@@ -14,6 +14,11 @@ namespace rmcodes {
 // tables are worked out once, on first use.
 RMCODES_API double NextNormal(Xoshiro256StarStar& random);
 
+// The largest magnitude NextNormal and FillNormals can return: the tail's r + a, with
+// a^2 <= 2 b and b at most -log(2^-53), the logarithm of the least uniform either draws; every
+// other draw lies below r.
+RMCODES_API double LargestNormal();
+
 // count <= 1024 normal draws into normals, by the same ziggurat on lanes of generators of their
 // own. kNormalLanes outputs of random seed the lanes (each a Xoshiro256StarStar seeded by one
 // of them) and kNormalLanes more seed the repair lanes. Lane k takes the first try at

@@ -17,8 +17,12 @@ struct Decimal {
   int scale = 0;
 };
 
-constexpr int kMaxDigits = 15;         // exact in a double, and far from overflow when rescaled
-constexpr int kMaxExponentDigits = 2;  // 1e-99 is far below any point of a channel
+// As many digits as the CSV writes: the shortest decimal that reads back as a double has at
+// most 17; far from overflow when rescaled (18 digits at most).
+constexpr int kMaxDigits = 17;
+// Every exponent the CSV writes, down to that of the least double (4.9e-324), and no more: a
+// longer one is past the doubles either way.
+constexpr int kMaxExponentDigits = 3;
 
 bool ReadDecimal(std::string_view text, Decimal& value) {
   std::size_t i = 0;
@@ -43,8 +47,8 @@ bool ReadDecimal(std::string_view text, Decimal& value) {
     value.units = value.units * 10 + (c - '0');
     value.scale += point ? 1 : 0;
   }
-  // An exponent, as the CSV writes a point below 0.0001 ("1e-05"): e or E, a sign, at most
-  // kMaxExponentDigits digits. units * 10^(exponent - scale) is kept as a scale of its own.
+  // An exponent, as the CSV writes a point below 0.0001 ("1e-05", "1e-100"): e or E, a sign, at
+  // most kMaxExponentDigits digits. units * 10^(exponent - scale) is kept as a scale of its own.
   if (any && i < text.size()) {
     ++i;
     const bool down = i < text.size() && text[i] == '-';
@@ -146,6 +150,15 @@ bool ParseParameterList(std::string_view text, std::vector<double>& values,
         return false;
       }
       offset += parts[p].size() + 1;
+    }
+    // A number past the least double would read as 0: refused, never taken for another point.
+    for (int p = 0; p < count; ++p) {
+      if (numbers[p].units != 0 && ToDouble(numbers[p].units, numbers[p].scale) == 0) {
+        error = {"", 0, column,
+                 "'" + std::string(parts[p]) + "' is below the least double, 4.9e-324",
+                 "below-doubles", std::string(parts[p])};
+        return false;
+      }
     }
     if (count == 1) {
       values.push_back(ToDouble(numbers[0].units, numbers[0].scale));

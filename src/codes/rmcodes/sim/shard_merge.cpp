@@ -133,17 +133,35 @@ class Parser {
         !integer(15, c.undetectedErrors, "undetected_errors")) {
       return false;
     }
-    if (c.detectedFailures + c.undetectedErrors != c.wordErrors || c.wordErrors > c.words) {
-      return Fail(fields[13].column,
-                  "word_errors is not detected_failures + undetected_errors, or exceeds words");
+    std::uint64_t failures = 0;
+    if (__builtin_add_overflow(c.detectedFailures, c.undetectedErrors, &failures) ||
+        failures != c.wordErrors) {
+      return Fail(fields[13].column, "word_errors " + std::to_string(c.wordErrors) +
+                                         " is not detected_failures + undetected_errors = " +
+                                         std::to_string(c.detectedFailures) + " + " +
+                                         std::to_string(c.undetectedErrors));
     }
-    // A word has n positions: no more bit errors than words times n, compared by division so
-    // that the product cannot overflow.
+    if (c.wordErrors > c.words) {
+      return Fail(fields[13].column, "word_errors " + std::to_string(c.wordErrors) +
+                                         " exceeds words " + std::to_string(c.words));
+    }
+    // A word has n positions, and only a word in error has bit errors: no more bit errors than
+    // words times n, nor than word errors times n, compared by division so that the products
+    // cannot overflow.
     const auto n64 = static_cast<std::uint64_t>(shape.n);
-    if (c.bitErrors / n64 > c.words || (c.bitErrors / n64 == c.words && c.bitErrors % n64 != 0)) {
+    const auto exceeds = [&](std::uint64_t count) {
+      return c.bitErrors / n64 > count || (c.bitErrors / n64 == count && c.bitErrors % n64 != 0);
+    };
+    if (exceeds(c.words)) {
       return Fail(fields[12].column, "bit_errors " + std::to_string(c.bitErrors) +
                                          " exceeds words x n = " + std::to_string(c.words) + " x " +
                                          std::to_string(shape.n));
+    }
+    if (exceeds(c.wordErrors)) {
+      return Fail(fields[12].column,
+                  "bit_errors " + std::to_string(c.bitErrors) +
+                      " exceeds word_errors x n = " + std::to_string(c.wordErrors) + " x " +
+                      std::to_string(shape.n) + ": only a word in error has bit errors");
     }
     double usPerWord = 0;
     if (!ReadNumber(fields[20].text, usPerWord)) {
@@ -153,6 +171,11 @@ class Parser {
     if (!integer(21, run.maxWords, "max_words") ||
         !integer(22, run.targetErrors, "target_errors")) {
       return false;
+    }
+    // A run that ends at max_words has no row of more words, shard or not.
+    if (run.maxWords != 0 && c.words > run.maxWords) {
+      return Fail(fields[11].column, "words " + std::to_string(c.words) + " exceeds max_words " +
+                                         std::to_string(run.maxWords));
     }
     run.points = std::string(fields[23].text);
     run.version = std::string(fields[24].text);
@@ -293,6 +316,12 @@ bool MergeShards(const std::vector<ShardInput>& inputs, std::vector<SimulationRo
       if (!AddWithoutOverflow(entry.row.counts, row.counts)) {
         return parser.Fail(0, "the counts of " + Describe(row) +
                                   " pass 2^64 - 1 when summed with the shards before");
+      }
+      if (run.maxWords != 0 && entry.row.counts.words > run.maxWords) {
+        return parser.Fail(0, "the words of " + Describe(row) + " sum to " +
+                                  std::to_string(entry.row.counts.words) +
+                                  " with the shards before, above max_words " +
+                                  std::to_string(run.maxWords));
       }
     }
     if (input.stream->bad()) {
