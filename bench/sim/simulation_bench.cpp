@@ -32,7 +32,7 @@ std::vector<std::uint64_t> ReceivedWords(int r, int m) {
   rmcodes::Channel channel(ChannelKind::Bsc, kCrossover, 1.0);
   for (int w = 0; w < kBlockWords; ++w) {
     encoder.EncodePacked(random, sent);
-    channel.TransmitPacked(random, 1 << m, sent.data(), received.data() + w * words, nullptr);
+    channel.TransmitPacked(random, 1 << m, sent, std::span(received).subspan(static_cast<std::size_t>(w) * words, words));
   }
   return received;
 }
@@ -180,7 +180,7 @@ void SendWord(benchmark::State& state) {
   rmcodes::Channel channel(kind, kind == ChannelKind::Bsc ? kCrossover : 3.0, 0.5);
   std::vector<std::uint64_t> sent(16, 0), received(16);
   for (auto _ : state) {
-    channel.TransmitPacked(random, 1 << m, sent.data(), received.data(), nullptr);
+    channel.TransmitPacked(random, 1 << m, sent, received);
     benchmark::DoNotOptimize(received[0]);
   }
 }

@@ -34,7 +34,7 @@ std::vector<double> ReceivedLlrs(Code code, double ebn0) {
   for (int w = 0; w < kWords; ++w) {
     double* word = llrs.data() + static_cast<std::size_t>(w) * n;
     encoder.EncodePacked(random, sent);
-    channel.TransmitPacked(random, n, sent.data(), hard.data(), word);
+    channel.TransmitPacked(random, n, sent, hard, std::span(word, static_cast<std::size_t>(n)));
     for (int j = 0; j < n; ++j) {
       word[j] *= llr::LlrScale(channel.Sigma());
     }
@@ -101,7 +101,7 @@ void AwgnChannel(benchmark::State& state) {
   std::vector<std::uint64_t> hard(16);
   std::vector<double> soft(1024);
   for (auto _ : state) {
-    channel.TransmitPacked(random, 1024, sent.data(), hard.data(), soft.data());
+    channel.TransmitPacked(random, 1024, sent, hard, soft);
     benchmark::DoNotOptimize(soft.data());
   }
   state.SetItemsProcessed(state.iterations() * 1024);

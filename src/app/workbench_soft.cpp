@@ -77,7 +77,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_soft_send(int r, int m, double ebn0, double 
   std::array<std::uint8_t, RmEncoder::kPositions> hard{};
   std::vector<double> reals(static_cast<std::size_t>(n));
   encoder.Encode(random, std::span(sent.data(), static_cast<std::size_t>(n)));
-  channel.Transmit(random, n, sent.data(), hard.data(), reals.data());
+  channel.Transmit(random, n, sent, hard, reals);
   std::string llrs;
   for (int j = 0; j < n; ++j) {
     llrs += (j == 0 ? "" : " ") + Real(llr::LlrScale(channel.Sigma()) * reals[j]);

@@ -139,13 +139,13 @@ TEST(ChannelTest, BscAtTheEndsOfItsRangeFlipsNothingOrEverything) {
   }
   for (const int positions : {1, 2, 1023, 1024}) {
     Channel clean(ChannelKind::Bsc, 0.0, 1.0);
-    clean.Transmit(random, positions, sent.data(), hard.data(), nullptr);
+    clean.Transmit(random, positions, sent, hard);
     for (int j = 0; j < positions; ++j) {
       ASSERT_EQ(hard[j], sent[j]) << positions;
     }
     Channel flipping(ChannelKind::Bsc, 1.0, 1.0);
     std::vector<double> soft(positions);
-    flipping.Transmit(random, positions, sent.data(), hard.data(), soft.data());
+    flipping.Transmit(random, positions, sent, hard, soft);
     for (int j = 0; j < positions; ++j) {
       ASSERT_EQ(hard[j], sent[j] ^ 1) << positions;
       ASSERT_EQ(soft[j], hard[j] ? -1.0 : 1.0);
@@ -240,7 +240,7 @@ TEST(ChannelTest, BscEqualsItsPlainestForm) {
         for (int j = 0; j < positions; ++j) {
           sent[j] = static_cast<std::uint8_t>((j ^ word) & 1);
         }
-        channel.Transmit(fast, positions, sent.data(), got.data(), nullptr);
+        channel.Transmit(fast, positions, sent, got);
         ASSERT_EQ(got, ReferenceBsc(thresholds, p, reference, positions, sent))
             << "p " << p << " positions " << positions << " word " << word;
         // The generators stay in step: the same number of outputs drawn.
@@ -286,7 +286,7 @@ TEST(ChannelTest, BscErrorsFallOnEveryPositionAlike) {
     std::vector<int> errors(positions, 0);
     const int words = 50000;
     for (int word = 0; word < words; ++word) {
-      channel.Transmit(random, positions, sent.data(), hard.data(), nullptr);
+      channel.Transmit(random, positions, sent, hard);
       for (int j = 0; j < positions; ++j) {
         errors[j] += hard[j];
       }
@@ -329,7 +329,7 @@ TEST(ChannelTest, ErrorRatesMatchTheChannelModel) {
       for (int j = 0; j < 1000; ++j) {
         sent[j] = static_cast<std::uint8_t>((round + j) & 1);
       }
-      channel.Transmit(random, 1000, sent.data(), hard.data(), soft.data());
+      channel.Transmit(random, 1000, sent, hard, soft);
       for (int j = 0; j < 1000; ++j) {
         errors += hard[j] != sent[j];
         ASSERT_EQ(hard[j], soft[j] < 0 ? 1 : 0);
@@ -556,7 +556,7 @@ TEST(BlockRunnerTest, CountsAreThoseOfTheWordDrawnFromItsBlockSeed) {
       Xoshiro256StarStar random(BlockSeed(3, 1, block));
       std::vector<std::uint8_t> sent(positions), received(positions);
       encoder.Encode(random, sent);
-      channel.Transmit(random, positions, sent.data(), received.data(), nullptr);
+      channel.Transmit(random, positions, sent, received);
       int errors = 0;
       for (int j = 0; j < positions; ++j) {
         errors += sent[j] != received[j];

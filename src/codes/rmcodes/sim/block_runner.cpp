@@ -128,9 +128,13 @@ void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t blo
     for (int w = 0; w < batch; ++w) {
       const std::size_t offset = static_cast<std::size_t>(w) * words_;
       encoder_.EncodePacked(random, std::span(sent_.data() + offset, words_));
+      const std::size_t words = static_cast<std::size_t>(words_);
       channel_.TransmitPacked(
-          random, positions_, sent_.data() + offset, received_.data() + offset,
-          soft_.empty() ? nullptr : soft_.data() + static_cast<std::size_t>(w) * positions_);
+          random, positions_, std::span(sent_).subspan(offset, words),
+          std::span(received_).subspan(offset, words),
+          soft_.empty() ? std::span<double>{}
+                        : std::span(soft_).subspan(static_cast<std::size_t>(w) * positions_,
+                                                   static_cast<std::size_t>(positions_)));
     }
     if (!llr_.empty()) {
       const std::size_t reals = static_cast<std::size_t>(batch) * positions_;

@@ -239,10 +239,17 @@ bool Channel::CanErr(int positions) {
   return ErrorCountThreshold(positions, positions - 1) > 0;
 }
 
-void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions, const std::uint64_t* sent,
-                             std::uint64_t* hard, double* soft) {
+void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions,
+                             std::span<const std::uint64_t> sentWords,
+                             std::span<std::uint64_t> hardWords, std::span<double> softReals) {
   RMCODES_EXPECTS(positions >= 1 && positions <= kMaxPositions);
   const int words = packed::WordsFor(positions);
+  const auto wordCount = static_cast<std::size_t>(words);
+  RMCODES_EXPECTS(sentWords.size() >= wordCount && hardWords.size() >= wordCount);
+  RMCODES_EXPECTS(softReals.empty() || softReals.size() >= static_cast<std::size_t>(positions));
+  const std::uint64_t* sent = sentWords.data();
+  std::uint64_t* hard = hardWords.data();
+  double* soft = softReals.empty() ? nullptr : softReals.data();
   const std::uint64_t last = packed::LastWordMask(positions);
   if (kind_ == ChannelKind::Bsc) {
     PrepareCounts(positions);
@@ -272,15 +279,19 @@ void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions, const st
            hard);
 }
 
-void Channel::Transmit(Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
-                       std::uint8_t* hard, double* soft) {
+void Channel::Transmit(Xoshiro256StarStar& random, int positions,
+                       std::span<const std::uint8_t> sent, std::span<std::uint8_t> hard,
+                       std::span<double> soft) {
   RMCODES_EXPECTS(positions >= 1 && positions <= kMaxPositions);
+  RMCODES_EXPECTS(sent.size() >= static_cast<std::size_t>(positions) &&
+                  hard.size() >= static_cast<std::size_t>(positions));
   std::array<std::uint64_t, kMaxPositions / 64> sentBits{};
   std::array<std::uint64_t, kMaxPositions / 64> hardBits{};
   const int words = packed::WordsFor(positions);
-  packed::PackPositions(std::span(sent, positions), std::span(sentBits.data(), words));
-  TransmitPacked(random, positions, sentBits.data(), hardBits.data(), soft);
-  packed::UnpackPositions(std::span(hardBits.data(), words), std::span(hard, positions));
+  const auto count = static_cast<std::size_t>(positions);
+  packed::PackPositions(sent.first(count), std::span(sentBits.data(), words));
+  TransmitPacked(random, positions, sentBits, hardBits, soft);
+  packed::UnpackPositions(std::span(hardBits.data(), words), hard.first(count));
 }
 
 }  // namespace rmcodes

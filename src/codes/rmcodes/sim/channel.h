@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "rmcodes/base/export.h"
 
@@ -38,15 +39,18 @@ class RMCODES_API Channel {
   // kind Bsc: 0 <= parameter <= 1 (p). kind Awgn: parameter finite (Eb/N0 in dB), 0 < rate <= 1.
   Channel(ChannelKind kind, double parameter, double rate);
 
-  // sent holds `positions` bits, 1 <= positions <= 1024, as ceil(positions / 64) machine words
-  // (position j bit j % 64 of word j / 64; the bits past the last position ignored). Writes the
-  // hard decisions the same way (the bits past the last position 0) and, when soft is not null,
-  // the `positions` received reals (BSC: +1 or -1 from the hard decision).
-  void TransmitPacked(Xoshiro256StarStar& random, int positions, const std::uint64_t* sent,
-                      std::uint64_t* hard, double* soft);
-  // The same with one bit, 0 or 1, to a byte: it draws the same numbers.
-  void Transmit(Xoshiro256StarStar& random, int positions, const std::uint8_t* sent,
-                std::uint8_t* hard, double* soft);
+  // sent holds `positions` bits, 1 <= positions <= 1024, in its first ceil(positions / 64)
+  // machine words (position j bit j % 64 of word j / 64; the bits past the last position
+  // ignored). Writes the hard decisions the same way into as many words of hard (the bits past
+  // the last position 0) and, when soft is not empty, the `positions` received reals into its
+  // first entries (BSC: +1 or -1 from the hard decision).
+  void TransmitPacked(Xoshiro256StarStar& random, int positions,
+                      std::span<const std::uint64_t> sent, std::span<std::uint64_t> hard,
+                      std::span<double> soft = {});
+  // The same with one bit, 0 or 1, to a byte (sent and hard at least `positions` long): it
+  // draws the same numbers.
+  void Transmit(Xoshiro256StarStar& random, int positions, std::span<const std::uint8_t> sent,
+                std::span<std::uint8_t> hard, std::span<double> soft = {});
 
   // Whether a word of `positions` (1..1024) can arrive with an error at all, by the channel's
   // own draws: the BSC when some draw gives a count of errors that flips a position (a p too
