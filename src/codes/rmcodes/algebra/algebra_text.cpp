@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "rmcodes/algebra/algebra_text.h"
 
-#include "rmcodes/decoding/json_text.h"
-
 #include <bit>
 #include <cstdio>
 #include <sstream>
