@@ -28,6 +28,12 @@ int BatchThreads(std::int64_t words);
 // then complete; otherwise they are not).
 std::int64_t DecodeBatch(DecoderKind decoder, Code code, const std::uint8_t* words,
                          std::int64_t count, int threads, std::uint8_t* codewords, bool* ok);
+// The same on `count` words of 2^m LLRs each (L = ln P(y|0) / P(y|1)), as rmcodes-lab decode
+// --input llr decodes them: every decoder gets their hard decisions (1 where L < 0) and the
+// decoders that weigh reals the LLRs too. Returns the index of the first LLR that is not
+// finite, -1 when there is none.
+std::int64_t DecodeBatch(DecoderKind decoder, Code code, const double* llrs, std::int64_t count,
+                         int threads, std::uint8_t* codewords, bool* ok);
 
 // The monomials of degree <= r in the order of a message: degree by degree, and within a degree
 // v1v2 before v1v3 before v2v3 (position p names the monomial with vi where bit m - i of p is

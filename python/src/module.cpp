@@ -57,7 +57,10 @@ void CheckWordLength(Code code, const char* what) {
 DecoderKind CheckedDecoder(Code code, const std::string& name) {
   DecoderKind decoder = DecoderKind::Reed;
   if (!DecoderFromName(name, decoder)) {
-    throw py::value_error("decoder: '" + name + "' is none of reed, second-type, hadamard");
+    throw py::value_error(
+        "decoder: '" + name +
+        "' is none of reed, second-type, hadamard, soft-reed, recursive, ml, list:L "
+        "(L = 1, 2, 4, .., 1024) or ensemble:M (M = 1, 2, 4, .., 64)");
   }
   const std::string_view range = DecoderRangeFault(decoder, code);
   if (!range.empty()) {
@@ -95,6 +98,22 @@ DecodeResult Decode(Code code, const py::handle& words, const std::string& decod
     throw py::value_error("threads: " + std::to_string(*threads) + " is not in 1..4096");
   }
   const std::int64_t n = std::int64_t{1} << code.m;
+  if (IsRealArray(words)) {
+    const LlrBatch batch = ReadLlrBatch(words, n, "llrs");
+    DecodeResult result{code, NewBitArray(batch.leading, n), py::array_t<bool>(batch.leading)};
+    std::uint8_t* codewords = result.codewords.mutable_data();
+    bool* ok = result.ok.mutable_data();
+    const int used = threads.value_or(BatchThreads(batch.count));
+    std::int64_t bad = -1;
+    {
+      py::gil_scoped_release released;
+      bad = DecodeBatch(decoder, code, batch.array.data(), batch.count, used, codewords, ok);
+    }
+    if (bad >= 0) {
+      throw LlrFault(batch, bad, "llrs");
+    }
+    return result;
+  }
   // Each word is checked as it is decoded, while it is in the cache.
   const BitBatch batch = ReadBitBatch(words, n, "words", false);
   DecodeResult result{code, NewBitArray(batch.leading, n), py::array_t<bool>(batch.leading)};
@@ -245,9 +264,19 @@ batch at once, outside the interpreter's lock.
 
 constexpr const char* kDecodeDoc = R"(decode(words, decoder="reed", threads=None) -> DecodeResult
 
-Decodes each word of words, a uint8 array of shape [..., n], with the decoder named:
-"reed" (majority logic, m <= 10), "second-type" (flat votes, RM(2, m), 3 <= m <= 9) or
-"hadamard" (maximum likelihood, RM(1, m), 1 <= m <= 10).
+Decodes each word of words, a uint8 array of shape [..., n] (bits), or a float array of
+shape [..., n] (LLRs; float64, float32 converted), with the decoder named:
+"reed" (majority logic, m <= 10), "second-type" (flat votes, RM(2, m), 3 <= m <= 9),
+"hadamard" (maximum likelihood, RM(1, m), 1 <= m <= 10), or a soft decoder: "soft-reed",
+"recursive", "list:L" (L = 1, 2, 4, ..., 1024 paths), "ensemble:M" (M = 1, 2, 4, ..., 64)
+or "ml" (maximum likelihood, for codes of few cosets).
+
+LLRs: L = ln P(y | 0) / P(y | 1) per position, so positive means 0 is the likelier bit and
+|L| how much likelier; over BPSK (0 sent as +1) and Gaussian noise of variance sigma^2,
+L = 2 y / sigma^2 (the received reals y themselves decide the same). A hard decoder
+("reed", "second-type") decides on their signs, 1 exactly where L < 0 (0 for L = 0), as
+rmcodes-lab decode --input llr does; the others weigh them. Given bits, a soft decoder
+takes them as LLRs of +1 (bit 0) and -1 (bit 1).
 
 The result has .codewords (uint8, [..., n]), .ok (bool, [...]) and .messages (uint8,
 [..., k]). ok is False where the word is undecodable: a vote tied, a detected failure; its
@@ -256,7 +285,8 @@ codeword and message then hold 2 in every entry (undecided), never a codeword.
 threads: the threads to decode on; None: every core for a large batch (one thread for
 each 1024 words, at most one per core). The interpreter's lock is released meanwhile.
 Raises TypeError for another dtype or shape, ValueError naming the first entry that is
-not a bit ("words: word 3, position 17: 2 is not a bit").
+not a bit ("words: word 3, position 17: 2 is not a bit") or not a finite LLR ("llrs: word 3,
+position 17: nan is not a finite LLR").
 )";
 
 constexpr const char* kEncodeDoc = R"(encode(messages) -> numpy.ndarray
