@@ -2,14 +2,14 @@
 #include "batch_decode.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <thread>
 
+#include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/base/contract.h"
-#include "rmcodes/boolean/moebius_transform.h"
+#include "rmcodes/params/code_parameters.h"
 #include "rmcodes/sim/rm_encoder.h"
 #include "rmcodes/soft/llr.h"
 
@@ -144,51 +144,28 @@ std::int64_t DecodeBatch(DecoderKind decoder, Code code, const double* llrs, std
   return DecodeRuns(decoder, code, llrs, count, threads, codewords, ok);
 }
 
-std::vector<unsigned> MessageMonomials(Code code) {
-  std::vector<unsigned> monomials;
-  const unsigned positions = 1U << code.m;
-  for (int degree = 0; degree <= code.r; ++degree) {
-    // Decreasing positions: v1 is the highest bit, so v1v2 comes first.
-    for (unsigned p = positions; p-- > 0;) {
-      if (std::popcount(p) == degree) {
-        monomials.push_back(p);
-      }
-    }
-  }
-  return monomials;
-}
-
 void EncodeBatch(Code code, const std::uint8_t* messages, std::int64_t count,
                  std::uint8_t* codewords) {
-  const std::vector<unsigned> monomials = MessageMonomials(code);
-  const std::size_t n = std::size_t{1} << code.m;
-  const std::size_t k = monomials.size();
+  const auto n = static_cast<std::size_t>(ParametersOf(code).n);
+  const auto k = static_cast<std::size_t>(ParametersOf(code).k);
   for (std::int64_t i = 0; i < count; ++i) {
-    std::uint8_t* word = codewords + static_cast<std::size_t>(i) * n;
-    std::memset(word, 0, n);
-    for (std::size_t j = 0; j < k; ++j) {
-      word[monomials[j]] = messages[static_cast<std::size_t>(i) * k + j];
-    }
-    MoebiusTransform(code.m, std::span<std::uint8_t>(word, n));
+    const auto at = static_cast<std::size_t>(i);
+    EncodeMessage(code, std::span<const std::uint8_t>(messages + at * k, k),
+                  std::span<std::uint8_t>(codewords + at * n, n));
   }
 }
 
 void MessagesOf(Code code, const std::uint8_t* codewords, const bool* ok, std::int64_t count,
                 std::uint8_t* messages) {
-  const std::vector<unsigned> monomials = MessageMonomials(code);
-  const std::size_t n = std::size_t{1} << code.m;
-  const std::size_t k = monomials.size();
-  std::vector<std::uint8_t> coefficients(n);
+  const auto n = static_cast<std::size_t>(ParametersOf(code).n);
+  const auto k = static_cast<std::size_t>(ParametersOf(code).k);
   for (std::int64_t i = 0; i < count; ++i) {
-    std::uint8_t* message = messages + static_cast<std::size_t>(i) * k;
-    if (!ok[i]) {
+    const auto at = static_cast<std::size_t>(i);
+    std::uint8_t* message = messages + at * k;
+    // A word that is ok is a codeword, so that MessageOfWord finds its message.
+    if (!ok[i] || !MessageOfWord(code, std::span<const std::uint8_t>(codewords + at * n, n),
+                                 std::span<std::uint8_t>(message, k))) {
       std::memset(message, kUndecided, k);
-      continue;
-    }
-    std::memcpy(coefficients.data(), codewords + static_cast<std::size_t>(i) * n, n);
-    MoebiusTransform(code.m, coefficients);
-    for (std::size_t j = 0; j < k; ++j) {
-      message[j] = coefficients[monomials[j]];
     }
   }
 }

@@ -35,20 +35,13 @@ std::int64_t DecodeBatch(DecoderKind decoder, Code code, const std::uint8_t* wor
 std::int64_t DecodeBatch(DecoderKind decoder, Code code, const double* llrs, std::int64_t count,
                          int threads, std::uint8_t* codewords, bool* ok);
 
-// The monomials of degree <= r in the order of a message: degree by degree, and within a degree
-// v1v2 before v1v3 before v2v3 (position p names the monomial with vi where bit m - i of p is
-// set), so that a message's first entry is the constant and the next m those of v1 .. vm.
-std::vector<unsigned> MessageMonomials(Code code);
-
-// The codewords of `count` messages of k bits (0 or 1; checked before): each message's
-// coefficients placed at their monomials and taken to the truth vector by the Moebius
-// transform. m <= 10.
+// The codewords of `count` messages of k bits (0 or 1; checked before), by the codes
+// library's EncodeMessage: a message holds the coefficients of MessageMonomials(code). m <= 10.
 void EncodeBatch(Code code, const std::uint8_t* messages, std::int64_t count,
                  std::uint8_t* codewords);
 
-// The messages of `count` words: the coefficients of the monomials of degree <= r (the
-// Moebius transform again, its own inverse over GF(2)); a word that is not ok gets kUndecided
-// in each entry. Each word with ok true is a codeword of the code.
+// The messages of `count` words, by MessageOfWord; a word that is not ok gets kUndecided in
+// each entry. Each word with ok true is a codeword of the code.
 void MessagesOf(Code code, const std::uint8_t* codewords, const bool* ok, std::int64_t count,
                 std::uint8_t* messages);
 

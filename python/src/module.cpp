@@ -12,6 +12,7 @@
 
 #include "batch_decode.h"
 #include "bit_arrays.h"
+#include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
@@ -146,6 +147,28 @@ py::object Messages(DecodeResult& result) {
     result.messages = messages;
   }
   return result.messages;
+}
+
+py::array_t<std::uint8_t> MatrixArray(const CodeMatrix& matrix) {
+  py::array_t<std::uint8_t> array(
+      {static_cast<py::ssize_t>(matrix.Rows()), static_cast<py::ssize_t>(matrix.columns)});
+  std::copy(matrix.bits.begin(), matrix.bits.end(), array.mutable_data());
+  return array;
+}
+
+py::array_t<std::uint8_t> Generator(Code code) {
+  CheckWordLength(code, "generator_matrix");
+  return MatrixArray(GeneratorMatrix(code));
+}
+
+py::array_t<std::uint8_t> ParityCheck(Code code) {
+  CheckWordLength(code, "parity_check_matrix");
+  return MatrixArray(ParityCheckMatrix(code));
+}
+
+std::vector<std::uint32_t> InformationSet(Code code) {
+  CheckWordLength(code, "information_set");
+  return InformationPositions(code);
 }
 
 py::array_t<std::uint8_t> PolynomialToVector(const std::string& text, int m) {
@@ -293,7 +316,7 @@ constexpr const char* kEncodeDoc = R"(encode(messages) -> numpy.ndarray
 
 The codewords, uint8 [..., n], of messages, uint8 [..., k]: each message holds the
 coefficients of the monomials of degree <= r in the order of RM.monomials (1, v1, ..., vm,
-v1v2, v1v3, ...), and its codeword is the truth vector of that polynomial. m <= 10.
+v1v2, v1v3, v2v3, v1v4, ...: the rows of generator_matrix()), and its codeword is the truth vector of that polynomial. m <= 10.
 )";
 
 }  // namespace
@@ -337,12 +360,14 @@ PYBIND11_MODULE(_rmcodes, module) {
           [](Code c) {
             CheckWordLength(c, "monomials");
             std::vector<std::string> terms;
-            for (const unsigned p : MessageMonomials(c)) {
+            for (const std::uint32_t p : MessageMonomials(c)) {
               terms.push_back(MonomialTerm(c.m, p));
             }
             return terms;
           },
-          "The terms of a message's entries, in order: '1', 'v1', ..., 'v1v2', ...")
+          "The terms of a message's entries, which name the rows of generator_matrix(), in "
+          "order: degree by degree, and within a degree by the highest variable, then the next "
+          "('1', 'v1', ..., 'vm', 'v1v2', 'v1v3', 'v2v3', 'v1v4', ...). m <= 10.")
       .def("__repr__", [](Code c) { return CodeText(c); })
       .def("__eq__", [](Code a, Code b) { return a == b; })
       .def("__hash__", [](Code c) { return py::hash(py::make_tuple(c.r, c.m)); })
@@ -352,7 +377,21 @@ PYBIND11_MODULE(_rmcodes, module) {
                       }))
       .def("encode", &Encode, py::arg("messages"), kEncodeDoc)
       .def("decode", &Decode, py::arg("words"), py::arg("decoder") = "reed",
-           py::arg("threads") = py::none(), kDecodeDoc);
+           py::arg("threads") = py::none(), kDecodeDoc)
+      .def("generator_matrix", &Generator, R"(generator_matrix() -> numpy.ndarray
+
+The generator matrix G, uint8 [k, n]: row i is the truth vector of monomials[i], so that
+encode(message) is message @ G mod 2. m <= 10 (as rmcodes-lab matrix).)")
+      .def("parity_check_matrix", &ParityCheck, R"(parity_check_matrix() -> numpy.ndarray
+
+The parity-check matrix H, uint8 [n - k, n]: the generator matrix of the dual code
+RM(m - r - 1, m), its rows in the dual's monomial order, so that G @ H.T = 0 mod 2; no rows
+for RM(m, m). m <= 10 (as rmcodes-lab matrix --parity).)")
+      .def("information_set", &InformationSet, R"(information_set() -> list of int
+
+An information set: k positions, increasing, at which the codewords take every k bits once
+(the columns of G there are independent): the positions j with at least m - r of their m
+bits set. m <= 10.)");
 
   module.def("polynomial_to_vector", &PolynomialToVector, py::arg("text"), py::arg("m"),
              R"(polynomial_to_vector(text, m) -> numpy.ndarray
