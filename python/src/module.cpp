@@ -8,11 +8,13 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch_decode.h"
 #include "bit_arrays.h"
 #include "rmcodes/algebra/code_matrices.h"
+#include "rmcodes/algebra/weight_distribution.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
@@ -169,6 +171,44 @@ py::array_t<std::uint8_t> ParityCheck(Code code) {
 std::vector<std::uint32_t> InformationSet(Code code) {
   CheckWordLength(code, "information_set");
   return InformationPositions(code);
+}
+
+// The weight distribution by the method named (None: the first that reaches the code), as
+// rmcodes-lab weights gives it: the weights of nonzero count, each an exact Python int.
+py::tuple Weights(Code code, const std::optional<std::string>& name, std::optional<int> threads) {
+  CheckWordLength(code, "weight_distribution");
+  if (threads && (*threads < 1 || *threads > 4096)) {
+    throw py::value_error("threads: " + std::to_string(*threads) + " is not in 1..4096");
+  }
+  WeightMethod method = WeightMethod::ClosedForm;
+  if (!name) {
+    if (!ChooseWeightMethod(code, method)) {
+      throw py::value_error(CodeText(code) + ": no method here reaches its weight distribution (" +
+                            NoWeightMethodReach(code) + ")");
+    }
+  } else if (!WeightMethodFromName(*name, method)) {
+    throw py::value_error("method: '" + *name +
+                          "' is none of closed-form, dual-closed-form, split, dual-split, "
+                          "enumeration, dual-enumeration");
+  } else if (const std::string reach = WeightMethodReach(code, method); !reach.empty()) {
+    throw py::value_error("method " + *name + " cannot reach " + CodeText(code) + ": " + reach);
+  }
+  const int used =
+      threads.value_or(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
+  WeightDistribution distribution;
+  {
+    py::gil_scoped_release released;
+    distribution = ComputeWeightDistribution(code, method, used, {});
+  }
+  py::dict counts;
+  for (std::size_t w = 0; w < distribution.counts.size(); ++w) {
+    const std::string digits = distribution.counts[w].ToString();
+    if (digits != "0") {
+      counts[py::int_(w)] =
+          py::reinterpret_steal<py::int_>(PyLong_FromString(digits.c_str(), nullptr, 10));
+    }
+  }
+  return py::make_tuple(counts, std::string(WeightMethodName(method)));
 }
 
 py::array_t<std::uint8_t> PolynomialToVector(const std::string& text, int m) {
@@ -391,7 +431,25 @@ for RM(m, m). m <= 10 (as rmcodes-lab matrix --parity).)")
 
 An information set: k positions, increasing, at which the codewords take every k bits once
 (the columns of G there are independent): the positions j with at least m - r of their m
-bits set. m <= 10.)");
+bits set. m <= 10.)")
+      .def("weight_distribution", &Weights, py::arg("method") = py::none(),
+           py::arg("threads") = py::none(),
+           R"(weight_distribution(method=None, threads=None) -> (dict, str)
+
+The exact weight distribution, as rmcodes-lab weights computes it: a dict {weight: count}
+of the weights that occur (Python ints, exact however large), and the name of the method
+that counted them. method: None (the first that reaches the code, in this order),
+"closed-form", "dual-closed-form" (through MacWilliams), "enumeration" (every codeword, k <=
+36), "dual-enumeration", "split" (the (u | u + v) split: RM(3,7), RM(3,8)) or "dual-split"
+(RM(4,8)). threads: for the enumerations (None: one per core); the interpreter's lock is
+released meanwhile. m <= 10.
+
+Raises ValueError saying why the code is out of reach: each method's reason when none
+reaches it, or the named method's.
+
+>>> RM(1, 3).weight_distribution()
+({0: 1, 4: 14, 8: 1}, 'closed-form')
+)");
 
   module.def("polynomial_to_vector", &PolynomialToVector, py::arg("text"), py::arg("m"),
              R"(polynomial_to_vector(text, m) -> numpy.ndarray

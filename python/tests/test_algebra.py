@@ -1,5 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The codes' matrices and weight distributions: what rmcodes-lab matrix and weights give.
+import os
+import re
+import subprocess
+
 import numpy as np
 import pytest
 
@@ -58,3 +62,31 @@ def test_encode_equals_lab(lab, rng):
     lines = lab("encode", "--code", repr(code), stdin="".join(bits_text(x) + "\n"
                                                               for x in messages)).split()
     assert [bits_text(w) for w in code.encode(messages)] == lines
+
+
+@pytest.mark.parametrize("r,m,method", [(1, 3, None), (2, 6, None), (2, 5, "enumeration"),
+                                        (3, 6, "dual-enumeration"), (8, 10, None)])
+def test_weight_distribution_equals_lab(lab, r, m, method):
+    code = rmcodes.RM(r, m)
+    counts, used = code.weight_distribution(method, threads=3)
+    lines = lab("weights", "--code", repr(code), "--format", "csv",
+                *(["--method", method] if method else [])).splitlines()[1:]
+    assert {int(w): int(c) for w, c in (line.split(",") for line in lines)} == counts
+    assert all(type(c) is int for c in counts.values()) and sum(counts.values()) == 2**code.k
+    assert used == (method or lab.json("weights", "--code", repr(code), "--format",
+                                       "json")["method"])
+
+
+@pytest.mark.parametrize("r,m,method,message", [
+    (4, 9, None, "RM(4,9): no method here reaches its weight distribution (closed-form: "),
+    (3, 8, "enumeration", "method enumeration cannot reach RM(3,8): enumeration walks 2^k"),
+    (1, 3, "fast", "method: 'fast' is none of closed-form"),
+    (2, 11, None, "RM(2,11): weight_distribution is for words of 2^m bits, m <= 10")])
+def test_weight_distribution_out_of_reach(lab, r, m, method, message):
+    with pytest.raises(ValueError, match=re.escape(message)):
+        rmcodes.RM(r, m).weight_distribution(method)
+    if method is None and m <= 10:
+        # The lab's words, and its minimum-weight count beside them.
+        done = subprocess.run([os.environ["RMCODES_LAB"], "weights", "--code", f"RM({r},{m})"],
+                              capture_output=True, text=True)
+        assert message in done.stderr
