@@ -21,6 +21,7 @@
 #include "rmcodes/decoding/word_decoder.h"
 #include "rmcodes/boolean/polynomial_text.h"
 #include "rmcodes/params/binomial_table.h"
+#include "rmcodes/params/code.h"
 #include "rmcodes/params/code_parameters.h"
 #include "rmcodes/sim/channel.h"
 #include "rmcodes/sim/parameter_list.h"
@@ -30,6 +31,7 @@
 #include "rmcodes/sim/run_identity.h"
 #include "rmcodes/sim/simulation_csv.h"
 #include "rmcodes/words/word_text.h"
+#include "params/parameter_text.h"
 
 namespace rmcodes {
 namespace {
@@ -224,20 +226,16 @@ EMSCRIPTEN_KEEPALIVE const char* rm_polynomial(const char* text) {
 // RM(0,m) .. RM(m,m), m <= 30, with the binomials that make up k and the tool's line for each.
 EMSCRIPTEN_KEEPALIVE const char* rm_params(int m) {
   std::string out = "{\"m\":" + Number(m) + ",\"codes\":[";
-  std::int32_t k = 0;
   for (int r = 0; r <= m; ++r) {
-    k += Binomial(m, r);
-    const std::int32_t d = std::int32_t{1} << (m - r);
-    const std::int32_t t = CorrectableErrors(d);
-    const std::int64_t n = std::int64_t{1} << m;
+    // m <= kBinomialLimit = kMaxVariables: every RM(r,m) here is a code ParametersOf knows.
+    const CodeParameters p = ParametersOf(Code{r, m});
     std::string binomials;
     for (int i = 0; i <= r; ++i) {
       binomials += (i == 0 ? "" : ",") + Number(Binomial(m, i));
     }
-    out += std::string(r == 0 ? "" : ",") + "{\"r\":" + Number(r) + ",\"n\":" + Number(n) +
-           ",\"k\":" + Number(k) + ",\"d\":" + Number(d) + ",\"t\":" + Number(t) +
-           ",\"binomials\":[" + binomials +
-           "],\"line\":" + Quoted(ParameterLine(r, m, static_cast<std::int32_t>(n), k, d, t)) + "}";
+    out += std::string(r == 0 ? "" : ",") + "{\"r\":" + Number(r) + ",\"n\":" + Number(p.n) +
+           ",\"k\":" + Number(p.k) + ",\"d\":" + Number(p.d) + ",\"t\":" + Number(p.t) +
+           ",\"binomials\":[" + binomials + "],\"line\":" + Quoted(ParameterLine(p)) + "}";
   }
   return Answer(out + "]}");
 }
@@ -249,13 +247,11 @@ EMSCRIPTEN_KEEPALIVE const char* rm_search(int t) {
   std::string out = "{\"t\":" + Number(t) + ",\"codes\":[";
   for (int i = 0; i < list.count && i < 10; ++i) {
     const CodeEntry& c = list.entries[static_cast<std::size_t>(i)];
-    const std::int64_t n = std::int64_t{1} << c.m;
+    const CodeParameters p = ParametersOf(Code{c.r, c.m});
     out += std::string(i == 0 ? "" : ",") + "{\"r\":" + Number(c.r) + ",\"m\":" + Number(c.m) +
-           ",\"n\":" + Number(n) + ",\"k\":" + Number(c.k) + ",\"d\":" + Number(c.d) +
-           ",\"t\":" + Number(c.t) + ",\"line\":" +
-           Quoted(ParameterLine(c.r, c.m, static_cast<std::int32_t>(n), c.k, c.d, c.t,
-                                CorrectionPhrase::Search)) +
-           "}";
+           ",\"n\":" + Number(p.n) + ",\"k\":" + Number(p.k) + ",\"d\":" + Number(p.d) +
+           ",\"t\":" + Number(p.t) + ",\"line\":" +
+           Quoted(ParameterLine(p, CorrectionPhrase::Search)) + "}";
   }
   return Answer(out + "]}");
 }

@@ -6,6 +6,7 @@
 
 #include "app/screen.h"
 #include "console/answers.h"
+#include "params/parameter_text.h"
 #include "rmcodes/params/binomial_table.h"
 #include "rmcodes/params/code_parameters.h"
 
@@ -39,12 +40,13 @@ void ListCodeParameters(Console& console) {
   if (!m) {
     return;
   }
-  std::int32_t k = 0;
+  // k from the binomial table, which the listing fills as it goes.
+  std::int64_t k = 0;
   for (std::int32_t r = 0; r <= *m; ++r) {
-    const std::int32_t n = std::int32_t{1} << *m;
     k += Binomial(*m, r);
     const std::int32_t d = std::int32_t{1} << (*m - r);
-    console.WriteText(ParameterLine(r, *m, n, k, d, CorrectableErrors(d)));
+    const CodeParameters code{Code{r, *m}, std::int64_t{1} << *m, k, d, CorrectableErrors(d)};
+    console.WriteText(ParameterLine(code));
     console.WriteLineEnd();
   }
   PauseForKey(console);
@@ -67,8 +69,7 @@ void SearchCorrectingCodes(Console& console) {
   // With fewer than ten codes the listing stops after the last one collected.
   for (std::int32_t i = 0; i < std::min<std::int32_t>(10, list.count); ++i) {
     const CodeEntry& code = list.entries[i];
-    console.WriteText(ParameterLine(code.r, code.m, std::int32_t{1} << code.m, code.k, code.d,
-                                    code.t, CorrectionPhrase::Search));
+    console.WriteText(ParameterLine(ParametersOf(Code{code.r, code.m}), CorrectionPhrase::Search));
     console.WriteLineEnd();
   }
   PauseForKey(console);

@@ -65,9 +65,8 @@ int main() {
   const std::int32_t k = rmcodes::Binomial(5, 0) + rmcodes::Binomial(5, 1) + rmcodes::Binomial(5, 2);
   const std::int32_t d = 1 << (5 - 2);
   Check(k == 16 && d == 8 && rmcodes::CorrectableErrors(d) == 3, "RM(2,5) is [32,16,8], t = 3");
-  Check(rmcodes::ParameterLine(2, 5, 32, k, d, 3) ==
-            "Kodut RM(2,5) e [32,16,8]-kod.Popravia do 3 greshki.",
-        "the listing's line of RM(2,5)");
+  const rmcodes::CodeParameters p = rmcodes::ParametersOf(rmcodes::Code{2, 5});
+  Check(p.n == 32 && p.k == k && p.d == d && p.t == 3, "ParametersOf agrees");
 
   // The codeword v1v2 + v3 of RM(2,4) with one error at position 5.
   rmcodes::PolynomialEvaluator code;

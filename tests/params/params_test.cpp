@@ -11,6 +11,7 @@
 #include "rmcodes/params/binomial_table.h"
 #include "rmcodes/params/code_parameters.h"
 #include "params/params_screens.h"
+#include "params/parameter_text.h"
 
 namespace rmcodes {
 namespace {
@@ -119,8 +120,10 @@ TEST(ListingTest, RefusesNumbersOfVariablesTheTableCannotHold) {
 }
 
 std::string SearchLine(int r, int m, int k, int t) {
-  const int d = 1 << (m - r);
-  return ParameterLine(r, m, 1 << m, k, d, t, CorrectionPhrase::Search);
+  CodeParameters p = ParametersOf(Code{r, m});
+  EXPECT_EQ(p.k, k);
+  EXPECT_EQ(p.t, t);
+  return ParameterLine(p, CorrectionPhrase::Search);
 }
 
 TEST(SearchTest, FirstTenCodesByCorrectableErrors) {

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#include "rmcodes/base/clones.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/flats/lane_blocks.h"
-#include "rmcodes/base/clones.h"
+#include "rmcodes/hadamard/hadamard_transform.h"
 #include "rmcodes/words/packed_words.h"
 
 // The pairs of a direction d, by transforms over the N = 2^(m-1) classes q of positions modulo
@@ -27,93 +28,15 @@ namespace rmcodes {
 
 namespace {
 
-// Two rows of one stage of the transform: (a, b) <- (a + b, a - b) in every lane.
-[[gnu::always_inline]] inline void Butterfly(std::uint16_t* __restrict low,
-                                             std::uint16_t* __restrict high) {
-  for (int lane = 0; lane < DirectionVotes::kLanes; ++lane) {
-    const std::uint16_t a = low[lane];
-    const std::uint16_t b = high[lane];
-    low[lane] = static_cast<std::uint16_t>(a + b);
-    high[lane] = static_cast<std::uint16_t>(a - b);
-  }
-}
-
-// Four rows through two stages of the transform at once, which halves the passes over memory.
-[[gnu::always_inline]] inline void Butterfly4(std::uint16_t* __restrict r0,
-                                              std::uint16_t* __restrict r1,
-                                              std::uint16_t* __restrict r2,
-                                              std::uint16_t* __restrict r3) {
-  for (int lane = 0; lane < DirectionVotes::kLanes; ++lane) {
-    const std::uint16_t a0 = r0[lane] + r1[lane];
-    const std::uint16_t a1 = r0[lane] - r1[lane];
-    const std::uint16_t a2 = r2[lane] + r3[lane];
-    const std::uint16_t a3 = r2[lane] - r3[lane];
-    r0[lane] = static_cast<std::uint16_t>(a0 + a2);
-    r1[lane] = static_cast<std::uint16_t>(a1 + a3);
-    r2[lane] = static_cast<std::uint16_t>(a0 - a2);
-    r3[lane] = static_cast<std::uint16_t>(a1 - a3);
-  }
-}
-
-// Eight rows through three stages of the transform at once.
-[[gnu::always_inline]] inline void Butterfly8(
-    std::uint16_t* __restrict r0, std::uint16_t* __restrict r1, std::uint16_t* __restrict r2,
-    std::uint16_t* __restrict r3, std::uint16_t* __restrict r4, std::uint16_t* __restrict r5,
-    std::uint16_t* __restrict r6, std::uint16_t* __restrict r7) {
-  for (int lane = 0; lane < DirectionVotes::kLanes; ++lane) {
-    const std::uint16_t a0 = r0[lane] + r1[lane];
-    const std::uint16_t a1 = r0[lane] - r1[lane];
-    const std::uint16_t a2 = r2[lane] + r3[lane];
-    const std::uint16_t a3 = r2[lane] - r3[lane];
-    const std::uint16_t a4 = r4[lane] + r5[lane];
-    const std::uint16_t a5 = r4[lane] - r5[lane];
-    const std::uint16_t a6 = r6[lane] + r7[lane];
-    const std::uint16_t a7 = r6[lane] - r7[lane];
-    const std::uint16_t b0 = a0 + a2;
-    const std::uint16_t b1 = a1 + a3;
-    const std::uint16_t b2 = a0 - a2;
-    const std::uint16_t b3 = a1 - a3;
-    const std::uint16_t b4 = a4 + a6;
-    const std::uint16_t b5 = a5 + a7;
-    const std::uint16_t b6 = a4 - a6;
-    const std::uint16_t b7 = a5 - a7;
-    r0[lane] = static_cast<std::uint16_t>(b0 + b4);
-    r1[lane] = static_cast<std::uint16_t>(b1 + b5);
-    r2[lane] = static_cast<std::uint16_t>(b2 + b6);
-    r3[lane] = static_cast<std::uint16_t>(b3 + b7);
-    r4[lane] = static_cast<std::uint16_t>(b0 - b4);
-    r5[lane] = static_cast<std::uint16_t>(b1 - b5);
-    r6[lane] = static_cast<std::uint16_t>(b2 - b6);
-    r7[lane] = static_cast<std::uint16_t>(b3 - b7);
-  }
-}
+// translates[c][p] = received[p ^ c], and one decision per class and lane.
+using Translates = std::array<std::array<std::uint8_t, DirectionVotes::kPositions>, kLanes>;
+using Decisions = std::array<std::array<std::uint8_t, kLanes>, DirectionVotes::kClasses>;
 
 // The Walsh-Hadamard transform over the first n classes, every lane at once:
 // x(k) <- sum over q of x(q) (-1)^(k.q). Sums wrap modulo 2^16; every value read after a
-// transform lies within +-2^15, so it comes out exact read as signed. Eight rows at a time
-// while three stages are left, which saves passes over memory, then four or two.
+// transform lies within +-2^15, so it comes out exact read as signed.
 [[gnu::always_inline]] inline void Transform(DirectionVotes::Lanes& x, int n) {
-  int half = 1;
-  for (; 8 * half <= n; half *= 8) {
-    for (int base = 0; base < n; base += 8 * half) {
-      for (int q = base; q < base + half; ++q) {
-        Butterfly8(x[q].data(), x[q + half].data(), x[q + 2 * half].data(), x[q + 3 * half].data(),
-                   x[q + 4 * half].data(), x[q + 5 * half].data(), x[q + 6 * half].data(),
-                   x[q + 7 * half].data());
-      }
-    }
-  }
-  if (4 * half <= n) {
-    for (int q = 0; q < half; ++q) {
-      Butterfly4(x[q].data(), x[q + half].data(), x[q + 2 * half].data(), x[q + 3 * half].data());
-    }
-    half *= 4;
-  }
-  if (half < n) {
-    for (int q = 0; q < half; ++q) {
-      Butterfly(x[q].data(), x[q + half].data());
-    }
-  }
+  WalshHadamardTransform(std::countr_zero(static_cast<unsigned>(n)), x.data());
 }
 
 [[gnu::always_inline]] inline std::int16_t Signed(std::uint16_t value) {
@@ -174,86 +97,37 @@ void SetBlockSigns(const LaneRow& word, DirectionVotes::Lanes::value_type* class
   (SetBlockSignsOf<D>(word, classes, std::make_index_sequence<DirectionVotes::kLanes / 2>()), ...);
 }
 
-}  // namespace
+// The clone-built steps of Decide are free functions of this file, since members built as
+// run-time clones would be exported whatever their visibility says.
 
-DirectionVotes::DirectionVotes(int m, std::span<const std::uint8_t> received)
-    : positions_(1 << m),
-      classes_(positions_ / 2),
-      groups_((positions_ + kLanes - 1) / kLanes),
-      received_(received.data()) {
-  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
-  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
-  // Only the groups above the first read the translates, and a word of fewer than 32
-  // positions has no such group.
-  for (int p = 0; p + kLanes <= positions_; p += kLanes) {
-    LaneRow row;
-    std::memcpy(&row, received_ + p, sizeof row);
-    StorePermutations(row, &translates_[0][p], kPositions, std::make_index_sequence<kLanes>());
-  }
-}
-
+// signs and spectrum of a group above the first, whose sixteen directions d = 16 g + lane
+// share the highest bit `top`: the partners of a position are sixteen neighbours in a row of
+// one translate.
 RMCODES_AVX2_CLONES
-void DirectionVotes::SetSigns(int group, std::array<int, kLanes>& tops) {
+void SetGroupSigns(int group, int top, int classes, const std::uint8_t* received,
+                   const Translates& translates, DirectionVotes::Lanes& signs,
+                   DirectionVotes::Lanes& spectrum) {
   const int first = group * kLanes;
-  if (group > 0) {
-    // Sixteen directions with one highest bit: the partners of a position are sixteen
-    // neighbours in a row of one translate.
-    const int top = HighestBit(first);
-    tops.fill(top);
-    for (int q = 0; q < classes_; ++q) {
-      const int p = ClassPosition(q, top);
-      const std::uint8_t own = received_[p] & 1u;
-      std::array<std::uint8_t, kLanes> partners;
-      std::memcpy(partners.data(), &translates_[p % kLanes][(p ^ first) & -kLanes], kLanes);
-      // Made once and stored twice: copied from signs_, the row was read back in pieces
-      // before its store had landed.
-      std::array<std::uint16_t, kLanes> signs;
-      for (int lane = 0; lane < kLanes; ++lane) {
-        signs[lane] = static_cast<std::uint16_t>(1 - 2 * (own ^ partners[lane]));
-      }
-      signs_[q] = signs;
-      spectrum_[q] = signs;
-    }
-    return;
-  }
-  SetFirstGroupSigns(tops);
-}
-
-// The first group's directions have different highest bits, so their classes lie in
-// different places: taken a block of sixteen positions at a time.
-void DirectionVotes::SetFirstGroupSigns(std::array<int, kLanes>& tops) {
-  // The directions below 16; lane 0 has none and is given g = 1.
-  for (int lane = 0; lane < kLanes; ++lane) {
-    tops[lane] = lane != 0 ? HighestBit(lane) : 0;
-  }
-  if (positions_ < kLanes) {
+  for (int q = 0; q < classes; ++q) {
+    const int p = ClassPosition(q, top);
+    const std::uint8_t own = received[p] & 1u;
+    std::array<std::uint8_t, kLanes> partners;
+    std::memcpy(partners.data(), &translates[p % kLanes][(p ^ first) & -kLanes], kLanes);
+    // Made once and stored twice: copied from signs, the row was read back in pieces before
+    // its store had landed.
+    std::array<std::uint16_t, kLanes> row;
     for (int lane = 0; lane < kLanes; ++lane) {
-      const int d = lane < positions_ ? lane : 0;
-      for (int q = 0; q < classes_; ++q) {
-        const int p = ClassPosition(q, tops[lane]);
-        signs_[q][lane] = d != 0 && received_[p] != received_[p ^ d] ? 0xFFFF : 1;
-      }
+      row[lane] = static_cast<std::uint16_t>(1 - 2 * (own ^ partners[lane]));
     }
-    spectrum_ = signs_;
-    return;
+    signs[q] = row;
+    spectrum[q] = row;
   }
-  // A direction below 16 pairs positions within each block of sixteen, whose eight classes
-  // are the classes 8b ... 8b + 7: the parities of all its pairs in a block are the block's
-  // bytes plus the same bytes permuted by the direction.
-  for (int block = 0; block < positions_; block += kLanes) {
-    LaneRow word;
-    std::memcpy(&word, received_ + block, sizeof word);
-    for (int k = 0; k < kLanes / 2; ++k) {
-      signs_[block / 2 + k][0] = 1;
-    }
-    SetBlockSigns(word, &signs_[block / 2], std::make_index_sequence<kLanes - 1>());
-  }
-  spectrum_ = signs_;
 }
 
+// The four transforms, then every pair's decision into decisions.
 RMCODES_AVX2_CLONES
-void DirectionVotes::CountVotes() {
-  const int n = classes_;
+void CountVotes(int n, const DirectionVotes::Lanes& signs_, DirectionVotes::Lanes& spectrum_,
+                DirectionVotes::Lanes& work_, Decisions& decisions_) {
   Transform(spectrum_, n);
   for (int q = 0; q < n; ++q) {
     for (int lane = 0; lane < kLanes; ++lane) {
@@ -302,7 +176,8 @@ void DirectionVotes::CountVotes() {
 // row b0 + (c ^ lane) at column p0 + c, the transpose of that, which is M with each lane
 // shifted across the rows by its number and then permuted likewise.
 RMCODES_AVX2_CLONES
-void DirectionVotes::FillTable(int group, int top, PairDecisionTable& table) const {
+void FillTable(int group, int top, int classes_, const Decisions& decisions_,
+               PairDecisionTable& table) {
   const int first = group * kLanes;
   for (int block = 0; block < classes_; block += kLanes) {
     const int p0 = ClassPosition(block, top);
@@ -320,15 +195,68 @@ void DirectionVotes::FillTable(int group, int top, PairDecisionTable& table) con
   }
 }
 
+}  // namespace
+
+DirectionVotes::DirectionVotes(int m, std::span<const std::uint8_t> received)
+    : positions_(1 << m),
+      classes_(positions_ / 2),
+      groups_((positions_ + kLanes - 1) / kLanes),
+      received_(received.data()) {
+  RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
+  RMCODES_EXPECTS(received.size() == (std::size_t{1} << m) && packed::AreBits(received));
+  // Only the groups above the first read the translates, and a word of fewer than 32
+  // positions has no such group.
+  for (int p = 0; p + kLanes <= positions_; p += kLanes) {
+    LaneRow row;
+    std::memcpy(&row, received_ + p, sizeof row);
+    StorePermutations(row, &translates_[0][p], kPositions, std::make_index_sequence<kLanes>());
+  }
+}
+
+// The first group's directions have different highest bits, so their classes lie in
+// different places: taken a block of sixteen positions at a time.
+void DirectionVotes::SetFirstGroupSigns(std::array<int, kLanes>& tops) {
+  // The directions below 16; lane 0 has none and is given g = 1.
+  for (int lane = 0; lane < kLanes; ++lane) {
+    tops[lane] = lane != 0 ? HighestBit(lane) : 0;
+  }
+  if (positions_ < kLanes) {
+    for (int lane = 0; lane < kLanes; ++lane) {
+      const int d = lane < positions_ ? lane : 0;
+      for (int q = 0; q < classes_; ++q) {
+        const int p = ClassPosition(q, tops[lane]);
+        signs_[q][lane] = d != 0 && received_[p] != received_[p ^ d] ? 0xFFFF : 1;
+      }
+    }
+    spectrum_ = signs_;
+    return;
+  }
+  // A direction below 16 pairs positions within each block of sixteen, whose eight classes
+  // are the classes 8b ... 8b + 7: the parities of all its pairs in a block are the block's
+  // bytes plus the same bytes permuted by the direction.
+  for (int block = 0; block < positions_; block += kLanes) {
+    LaneRow word;
+    std::memcpy(&word, received_ + block, sizeof word);
+    for (int k = 0; k < kLanes / 2; ++k) {
+      signs_[block / 2 + k][0] = 1;
+    }
+    SetBlockSigns(word, &signs_[block / 2], std::make_index_sequence<kLanes - 1>());
+  }
+  spectrum_ = signs_;
+}
+
 void DirectionVotes::Decide(int group, PairDecisionTable& table) {
   ++decidedGroups_;
   std::array<int, kLanes> tops{};
-  SetSigns(group, tops);
-  CountVotes();
   if (group > 0) {
-    FillTable(group, tops[0], table);
+    const int top = HighestBit(group * kLanes);
+    SetGroupSigns(group, top, classes_, received_, translates_, signs_, spectrum_);
+    CountVotes(classes_, signs_, spectrum_, work_, decisions_);
+    FillTable(group, top, classes_, decisions_, table);
     return;
   }
+  SetFirstGroupSigns(tops);
+  CountVotes(classes_, signs_, spectrum_, work_, decisions_);
   if (positions_ < kLanes) {
     for (int d = 1; d < positions_; ++d) {
       for (int q = 0; q < classes_; ++q) {

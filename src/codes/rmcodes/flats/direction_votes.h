@@ -34,13 +34,8 @@ class RMCODES_API DirectionVotes {
   bool AllDecided() const { return decidedGroups_ == groups_; }
 
  private:
-  // signs_ and spectrum_ for a group, and the highest bit of each of its directions.
-  RMCODES_LOCAL void SetSigns(int group, std::array<int, kLanes>& tops);
+  // signs_ and spectrum_ for the first group, and the highest bit of each of its directions.
   RMCODES_LOCAL void SetFirstGroupSigns(std::array<int, kLanes>& tops);
-  // The four transforms, then every pair's decision into decisions_.
-  RMCODES_LOCAL void CountVotes();
-  // The decisions of a group above the first into the table.
-  RMCODES_LOCAL void FillTable(int group, int top, PairDecisionTable& table) const;
 
   int positions_;
   int classes_;

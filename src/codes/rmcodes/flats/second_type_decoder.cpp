@@ -6,10 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#include "rmcodes/base/clones.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/flats/lane_blocks.h"
-#include "rmcodes/base/clones.h"
 #include "rmcodes/words/packed_words.h"
 
 // The votes of the pairs of a direction d are those of the flat decoder's direction votes: over
@@ -162,7 +162,6 @@ template <int K, typename Body>
 }
 
 }  // namespace
-
 
 // The passes over one group of sixteen directions, with the decoder's storage.
 struct RMCODES_LOCAL SecondTypePasses {
@@ -454,8 +453,8 @@ struct RMCODES_LOCAL SecondTypePasses {
     }
   }
 
-  RMCODES_AVX2_CLONES
-  static void Decode(Decoder& d, int m, const std::uint8_t* received) {
+  // Inlined into DecodeWithPasses, which is built as run-time clones.
+  [[gnu::always_inline]] static void Decode(Decoder& d, int m, const std::uint8_t* received) {
     const int positions = 1 << m;
     std::memset(d.ownCounts_.data(), 0, positions * sizeof(Row));
     std::memset(d.partnerCounts_.data(), 0, sizeof d.partnerCounts_);
@@ -475,6 +474,16 @@ struct RMCODES_LOCAL SecondTypePasses {
   }
 };
 
+namespace {
+
+// The decoding built twice, for AVX2 and without: a free function of this file, since a
+// member built as run-time clones would be exported whatever its visibility says.
+RMCODES_AVX2_CLONES
+void DecodeWithPasses(SecondTypeDecoder& d, int m, const std::uint8_t* received) {
+  SecondTypePasses::Decode(d, m, received);
+}
+
+}  // namespace
 
 bool SecondTypeDecoder::Decode(int m, std::span<const std::uint8_t> received) {
   RMCODES_EXPECTS(m >= 0 && m <= kMaxVariables);
@@ -483,7 +492,7 @@ bool SecondTypeDecoder::Decode(int m, std::span<const std::uint8_t> received) {
   if (m < 3) {
     return false;  // no 3-flat: the innermost level reached decides nothing
   }
-  SecondTypePasses::Decode(*this, m, received.data());
+  DecodeWithPasses(*this, m, received.data());
   return true;
 }
 

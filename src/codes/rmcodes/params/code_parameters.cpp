@@ -13,23 +13,6 @@ std::int32_t CorrectableErrors(std::int32_t d) {
   return d % 2 != 0 ? (d - 1) / 2 : (d - 2) / 2;
 }
 
-char ErrorNounEnding(std::int32_t x) {
-  return x == 1 ? 'a' : 'i';
-}
-
-std::string ParameterLine(std::int32_t r, std::int32_t m, std::int32_t n, std::int32_t k,
-                          std::int32_t d, std::int32_t t, CorrectionPhrase phrase) {
-  std::string line = "Kodut RM(" + std::to_string(r) + "," + std::to_string(m) + ") e [" +
-                     std::to_string(n) + "," + std::to_string(k) + "," + std::to_string(d) +
-                     "]-kod.";
-  if (t == 0 && phrase == CorrectionPhrase::Listing) {
-    line += "Ne popravia greshki.";
-  } else {
-    line += "Popravia do " + std::to_string(t) + " greshk" + ErrorNounEnding(t) + ".";
-  }
-  return line;
-}
-
 void SearchCodes(std::int32_t t, CodeList& list) {
   list.count = 0;
   for (std::int32_t m = 0; m <= kBinomialLimit; ++m) {

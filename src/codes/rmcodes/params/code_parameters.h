@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "rmcodes/base/export.h"
 
@@ -11,15 +10,6 @@ namespace rmcodes {
 
 // floor((d - 1) / 2), the errors a code of minimum distance d corrects. Expects d >= 1.
 RMCODES_API std::int32_t CorrectableErrors(std::int32_t d);
-// "a" for the singular greshka (x = 1), "i" for the plural greshki.
-RMCODES_API char ErrorNounEnding(std::int32_t x);
-
-// The line of one code RM(r,m) = [n,k,d] that corrects t errors, without its line end. The
-// listing says "Ne popravia greshki." for t = 0; the search always says "Popravia do t ...".
-enum class CorrectionPhrase { Listing, Search };
-RMCODES_API std::string ParameterLine(std::int32_t r, std::int32_t m, std::int32_t n,
-                                      std::int32_t k, std::int32_t d, std::int32_t t,
-                                      CorrectionPhrase phrase = CorrectionPhrase::Listing);
 
 struct CodeEntry {
   std::int32_t r = 0;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "rmcodes/reed/reed_decoder.h"
 
-#include "rmcodes/words/packed_words.h"
 #include "rmcodes/base/clones.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/base/variables_dispatch.h"
-#include "rmcodes/words/packed_translate.h"
 #include "rmcodes/words/packed_moebius.h"
+#include "rmcodes/words/packed_translate.h"
+#include "rmcodes/words/packed_words.h"
 
 #include <algorithm>
 #include <bit>
@@ -102,7 +102,7 @@ struct DegreeVotes {
   // residual folded along the chosen ones, one class parity per bit, in Words machine words.
   template <int Words>
   RMCODES_ALWAYS_INLINE inline void InWords(const std::uint64_t* folded, int remaining, int from,
-                              unsigned monomial) {
+                                            unsigned monomial) {
     const int last = m - remaining + 1;
     if (remaining == 1) {
       LastVariable<Words>(folded, from, monomial);
@@ -123,7 +123,8 @@ struct DegreeVotes {
   // every bit below the lowest one chosen; all bits the array can hold are counted and those
   // out of range masked off, which costs less than a loop of varying length.
   template <int Words>
-  RMCODES_ALWAYS_INLINE inline void LastVariable(const std::uint64_t* folded, int from, unsigned monomial) {
+  RMCODES_ALWAYS_INLINE inline void LastVariable(const std::uint64_t* folded, int from,
+                                                 unsigned monomial) {
     const int top = m - from;  // the highest bit left
     // Bits of the word index are left only while no bit inside the words has been folded,
     // and then they are the low bits of the index, in place.
@@ -146,8 +147,8 @@ struct DegreeVotes {
 
   // The same once the class parities fit in one machine word: the bits of word in mask. Only
   // bits inside the word are left to fold, so at most six variables.
-  RMCODES_ALWAYS_INLINE inline void InWord(int remaining, std::uint64_t word, std::uint64_t mask, int from,
-                             unsigned monomial) {
+  RMCODES_ALWAYS_INLINE inline void InWord(int remaining, std::uint64_t word, std::uint64_t mask,
+                                           int from, unsigned monomial) {
     switch (remaining) {
       case 1:
         return InWord<1>(word, mask, from, monomial);
@@ -165,7 +166,8 @@ struct DegreeVotes {
   }
 
   template <int Remaining>
-  RMCODES_ALWAYS_INLINE inline void InWord(std::uint64_t word, std::uint64_t mask, int from, unsigned monomial) {
+  RMCODES_ALWAYS_INLINE inline void InWord(std::uint64_t word, std::uint64_t mask, int from,
+                                           unsigned monomial) {
     // Inside one word the parities stay in place, and the mask keeps the meaningful ones.
     if constexpr (Remaining > 1) {
       for (int i = from; i <= m - Remaining + 1; ++i) {
@@ -204,22 +206,22 @@ int CountOnes(const std::uint64_t* words, int count) {
   return ones;
 }
 
-}  // namespace
-
+// Votes on every monomial of `degree`, on the residual as it stands; sets their bits in
+// decided, and returns false when a vote tied. A free function of this file: a member built
+// as run-time clones would be exported whatever its visibility says.
 RMCODES_POPCNT_CLONES
-bool ReedDecoder::VoteDegree() {
-  DegreeVotes votes{m_, 1 << (m_ - degree_), decided_.data()};
+bool VoteDegree(int m, int degree, const std::uint64_t* residual, std::uint64_t* decided) {
+  DegreeVotes votes{m, 1 << (m - degree), decided};
   // Above six variables the word is 2^(m - 6) whole machine words; up to six, one.
-  DispatchVariables<7, kMaxVariables>(
-      m_,
-      [&]<int M>() RMCODES_ALWAYS_INLINE {
-        votes.InWords<WordsOfVariables(M)>(residual_.data(), degree_, 1, 0);
-      },
-      [&]() RMCODES_ALWAYS_INLINE {
-        votes.InWord(degree_, residual_[0], PositionMask(m_), 1, 0);
-      });
+  DispatchVariables<7, ReedDecoder::kMaxVariables>(
+      m,
+      [&]<int M>()
+          RMCODES_ALWAYS_INLINE { votes.InWords<WordsOfVariables(M)>(residual, degree, 1, 0); },
+      [&]() RMCODES_ALWAYS_INLINE { votes.InWord(degree, residual[0], PositionMask(m), 1, 0); });
   return !votes.tied;
 }
+
+}  // namespace
 
 bool ReedDecoder::DecodePacked(Code code, std::span<const std::uint64_t> received) {
   RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
@@ -243,7 +245,7 @@ bool ReedDecoder::DecodeChecked(Code code, const std::uint64_t* received) {
     // one residual, and the decided monomials are subtracted together afterwards; a tie
     // anywhere in the degree is a tie whatever the order of the votes.
     decided_.fill(0);
-    if (!VoteDegree()) {
+    if (!VoteDegree(m, degree_, residual_.data(), decided_.data())) {
       return false;
     }
     SubtractDecided();

@@ -55,9 +55,6 @@ class RMCODES_API ReedDecoder {
   // Decode and DecodePacked once their preconditions are checked: received holds the word's
   // machine words.
   RMCODES_LOCAL bool DecodeChecked(Code code, const std::uint64_t* received);
-  // Votes on every monomial of degree_, on the residual as it stands; sets decided_, and
-  // returns false when a vote tied.
-  RMCODES_LOCAL bool VoteDegree();
   RMCODES_LOCAL void SubtractDecided();
 
   int m_ = 0;
