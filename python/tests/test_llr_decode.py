@@ -18,15 +18,17 @@ def noisy_llrs(rng, code, count, ebn0_db):
 
 
 @pytest.mark.parametrize("decoder,r,m", DECODERS)
-def test_llr_decode_equals_lab(lab, rng, decoder, r, m):
+def test_llr_decode_equals_lab(lab, rng, tmp_path, decoder, r, m):
     code = rmcodes.RM(r, m)
     llrs = np.concatenate([noisy_llrs(rng, code, 60, db) for db in (-2, 1, 4)])
     llrs[0, :3] = [0.0, -0.0, 1e-300]  # no information decides 0
     result = code.decode(llrs, decoder=decoder, threads=3)
     # repr of a float64 gives back the same double when read.
     text = "".join(" ".join(repr(float(x)) for x in row) + "\n" for row in llrs)
+    # From a file: the lab loses lines of long LLR lines that reach its stdin in pieces.
+    (tmp_path / "llrs.txt").write_text(text)
     lines = lab("decode", "--code", repr(code), "--decoder", decoder, "--input", "llr",
-                "--format", "csv", stdin=text).splitlines()[1:]
+                "--format", "csv", str(tmp_path / "llrs.txt")).splitlines()[1:]
     assert len(lines) == len(llrs)
     for i, line in enumerate(lines):
         verdict, word = line.split(",")[-2:]
