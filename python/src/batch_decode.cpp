@@ -2,34 +2,65 @@
 #include "batch_decode.h"
 
 #include <algorithm>
-#include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <thread>
 
-#include "rmcodes/boolean/moebius_transform.h"
+#include "rmcodes/algebra/code_matrices.h"
 #include "rmcodes/base/contract.h"
+#include "rmcodes/params/code_parameters.h"
 #include "rmcodes/sim/rm_encoder.h"
+#include "rmcodes/soft/llr.h"
 
 namespace rmcodes::python {
 
 namespace {
 
-// Decodes words [0, count) of its run; stops at the first word that is not bits and returns
-// the place of its first bad byte in the run, or -1.
-std::int64_t DecodeRun(DecoderKind decoder, Code code, const std::uint8_t* words,
-                       std::int64_t count, std::uint8_t* codewords, bool* ok) {
+// The received word at `words`: its bits as given, and no reals; -1, or the place of its first
+// byte that is not a bit.
+std::int64_t ReceivedOf(const std::uint8_t* words, std::size_t n, std::uint8_t* /*bits*/,
+                        const std::uint8_t*& received, std::span<const double>& soft) {
+  received = words;
+  soft = {};
+  return FirstNonBit(words, n);
+}
+
+// The received word of LLRs at `llrs`: their hard decisions (1 where L < 0, as rmcodes-lab
+// decode --input llr takes them) into bits, and the LLRs as the reals of the decoders that
+// weigh them; -1, or the place of the first LLR that is not finite.
+std::int64_t ReceivedOf(const double* llrs, std::size_t n, std::uint8_t* bits,
+                        const std::uint8_t*& received, std::span<const double>& soft) {
+  for (std::size_t p = 0; p < n; ++p) {
+    if (!std::isfinite(llrs[p])) {
+      return static_cast<std::int64_t>(p);
+    }
+    bits[p] = llr::HardBit(llrs[p]);
+  }
+  received = bits;
+  soft = std::span<const double>(llrs, n);
+  return -1;
+}
+
+// Decodes words [0, count) of its run; stops at the first word with an entry it refuses and
+// returns the place of that entry in the run, or -1.
+template <typename Entry>
+std::int64_t DecodeRun(DecoderKind decoder, Code code, const Entry* words, std::int64_t count,
+                       std::uint8_t* codewords, bool* ok) {
   // One decoder per thread, on the heap: it holds its whole working storage.
   const auto word = std::make_unique<WordDecoder>(decoder, code);
   const std::size_t n = std::size_t{1} << code.m;
+  std::vector<std::uint8_t> bits(n);
   for (std::int64_t i = 0; i < count; ++i) {
-    const std::uint8_t* received = words + static_cast<std::size_t>(i) * n;
     std::uint8_t* decoded = codewords + static_cast<std::size_t>(i) * n;
-    const std::int64_t bad = FirstNonBit(received, n);
+    const std::uint8_t* received = nullptr;
+    std::span<const double> soft;
+    const std::int64_t bad =
+        ReceivedOf(words + static_cast<std::size_t>(i) * n, n, bits.data(), received, soft);
     if (bad >= 0) {
       return i * static_cast<std::int64_t>(n) + bad;
     }
-    ok[i] = word->Decode(std::span<const std::uint8_t>(received, n));
+    ok[i] = word->Decode(std::span<const std::uint8_t>(received, n), soft);
     if (ok[i]) {
       std::memcpy(decoded, word->Decoded().data(), n);
     } else {
@@ -39,35 +70,9 @@ std::int64_t DecodeRun(DecoderKind decoder, Code code, const std::uint8_t* words
   return -1;
 }
 
-}  // namespace
-
-std::int64_t FirstNonBit(const std::uint8_t* bytes, std::size_t count) {
-  // Eight bytes to a machine word: a bit above the lowest of any byte is a fault. (A loop
-  // over the bytes is not vectorised at -O2 and takes longer than a fast decoder.)
-  constexpr std::uint64_t kHighBits = 0xFEFEFEFEFEFEFEFEULL;
-  std::uint64_t all = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, bytes + i, 8);
-    all |= eight;
-  }
-  for (; i < count; ++i) {
-    all |= bytes[i];
-  }
-  if ((all & kHighBits) == 0) {
-    return -1;
-  }
-  return std::find_if(bytes, bytes + count, [](std::uint8_t b) { return b > 1; }) - bytes;
-}
-
-int BatchThreads(std::int64_t words) {
-  const std::int64_t cores = std::max(1U, std::thread::hardware_concurrency());
-  return static_cast<int>(std::clamp<std::int64_t>(words / kWordsPerThread, 1, cores));
-}
-
-std::int64_t DecodeBatch(DecoderKind decoder, Code code, const std::uint8_t* words,
-                         std::int64_t count, int threads, std::uint8_t* codewords, bool* ok) {
+template <typename Entry>
+std::int64_t DecodeRuns(DecoderKind decoder, Code code, const Entry* words, std::int64_t count,
+                        int threads, std::uint8_t* codewords, bool* ok) {
   RMCODES_EXPECTS(DecoderRangeFault(decoder, code).empty() && threads >= 1);
   if (count == 0) {
     return -1;
@@ -102,51 +107,65 @@ std::int64_t DecodeBatch(DecoderKind decoder, Code code, const std::uint8_t* wor
   return -1;
 }
 
-std::vector<unsigned> MessageMonomials(Code code) {
-  std::vector<unsigned> monomials;
-  const unsigned positions = 1U << code.m;
-  for (int degree = 0; degree <= code.r; ++degree) {
-    // Decreasing positions: v1 is the highest bit, so v1v2 comes first.
-    for (unsigned p = positions; p-- > 0;) {
-      if (std::popcount(p) == degree) {
-        monomials.push_back(p);
-      }
-    }
+}  // namespace
+
+std::int64_t FirstNonBit(const std::uint8_t* bytes, std::size_t count) {
+  // Eight bytes to a machine word: a bit above the lowest of any byte is a fault. (A loop
+  // over the bytes is not vectorised at -O2 and takes longer than a fast decoder.)
+  constexpr std::uint64_t kHighBits = 0xFEFEFEFEFEFEFEFEULL;
+  std::uint64_t all = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + i, 8);
+    all |= eight;
   }
-  return monomials;
+  for (; i < count; ++i) {
+    all |= bytes[i];
+  }
+  if ((all & kHighBits) == 0) {
+    return -1;
+  }
+  return std::find_if(bytes, bytes + count, [](std::uint8_t b) { return b > 1; }) - bytes;
+}
+
+int BatchThreads(std::int64_t words) {
+  const std::int64_t cores = std::max(1U, std::thread::hardware_concurrency());
+  return static_cast<int>(std::clamp<std::int64_t>(words / kWordsPerThread, 1, cores));
+}
+
+std::int64_t DecodeBatch(DecoderKind decoder, Code code, const std::uint8_t* words,
+                         std::int64_t count, int threads, std::uint8_t* codewords, bool* ok) {
+  return DecodeRuns(decoder, code, words, count, threads, codewords, ok);
+}
+
+std::int64_t DecodeBatch(DecoderKind decoder, Code code, const double* llrs, std::int64_t count,
+                         int threads, std::uint8_t* codewords, bool* ok) {
+  return DecodeRuns(decoder, code, llrs, count, threads, codewords, ok);
 }
 
 void EncodeBatch(Code code, const std::uint8_t* messages, std::int64_t count,
                  std::uint8_t* codewords) {
-  const std::vector<unsigned> monomials = MessageMonomials(code);
-  const std::size_t n = std::size_t{1} << code.m;
-  const std::size_t k = monomials.size();
+  const auto n = static_cast<std::size_t>(ParametersOf(code).n);
+  const auto k = static_cast<std::size_t>(ParametersOf(code).k);
   for (std::int64_t i = 0; i < count; ++i) {
-    std::uint8_t* word = codewords + static_cast<std::size_t>(i) * n;
-    std::memset(word, 0, n);
-    for (std::size_t j = 0; j < k; ++j) {
-      word[monomials[j]] = messages[static_cast<std::size_t>(i) * k + j];
-    }
-    MoebiusTransform(code.m, std::span<std::uint8_t>(word, n));
+    const auto at = static_cast<std::size_t>(i);
+    EncodeMessage(code, std::span<const std::uint8_t>(messages + at * k, k),
+                  std::span<std::uint8_t>(codewords + at * n, n));
   }
 }
 
 void MessagesOf(Code code, const std::uint8_t* codewords, const bool* ok, std::int64_t count,
                 std::uint8_t* messages) {
-  const std::vector<unsigned> monomials = MessageMonomials(code);
-  const std::size_t n = std::size_t{1} << code.m;
-  const std::size_t k = monomials.size();
-  std::vector<std::uint8_t> coefficients(n);
+  const auto n = static_cast<std::size_t>(ParametersOf(code).n);
+  const auto k = static_cast<std::size_t>(ParametersOf(code).k);
   for (std::int64_t i = 0; i < count; ++i) {
-    std::uint8_t* message = messages + static_cast<std::size_t>(i) * k;
-    if (!ok[i]) {
+    const auto at = static_cast<std::size_t>(i);
+    std::uint8_t* message = messages + at * k;
+    // A word that is ok is a codeword, so that MessageOfWord finds its message.
+    if (!ok[i] || !MessageOfWord(code, std::span<const std::uint8_t>(codewords + at * n, n),
+                                 std::span<std::uint8_t>(message, k))) {
       std::memset(message, kUndecided, k);
-      continue;
-    }
-    std::memcpy(coefficients.data(), codewords + static_cast<std::size_t>(i) * n, n);
-    MoebiusTransform(code.m, coefficients);
-    for (std::size_t j = 0; j < k; ++j) {
-      message[j] = coefficients[monomials[j]];
     }
   }
 }

@@ -28,21 +28,20 @@ int BatchThreads(std::int64_t words);
 // then complete; otherwise they are not).
 std::int64_t DecodeBatch(DecoderKind decoder, Code code, const std::uint8_t* words,
                          std::int64_t count, int threads, std::uint8_t* codewords, bool* ok);
+// The same on `count` words of 2^m LLRs each (L = ln P(y|0) / P(y|1)), as rmcodes-lab decode
+// --input llr decodes them: every decoder gets their hard decisions (1 where L < 0) and the
+// decoders that weigh reals the LLRs too. Returns the index of the first LLR that is not
+// finite, -1 when there is none.
+std::int64_t DecodeBatch(DecoderKind decoder, Code code, const double* llrs, std::int64_t count,
+                         int threads, std::uint8_t* codewords, bool* ok);
 
-// The monomials of degree <= r in the order of a message: degree by degree, and within a degree
-// v1v2 before v1v3 before v2v3 (position p names the monomial with vi where bit m - i of p is
-// set), so that a message's first entry is the constant and the next m those of v1 .. vm.
-std::vector<unsigned> MessageMonomials(Code code);
-
-// The codewords of `count` messages of k bits (0 or 1; checked before): each message's
-// coefficients placed at their monomials and taken to the truth vector by the Moebius
-// transform. m <= 10.
+// The codewords of `count` messages of k bits (0 or 1; checked before), by the codes
+// library's EncodeMessage: a message holds the coefficients of MessageMonomials(code). m <= 10.
 void EncodeBatch(Code code, const std::uint8_t* messages, std::int64_t count,
                  std::uint8_t* codewords);
 
-// The messages of `count` words: the coefficients of the monomials of degree <= r (the
-// Moebius transform again, its own inverse over GF(2)); a word that is not ok gets kUndecided
-// in each entry. Each word with ok true is a codeword of the code.
+// The messages of `count` words, by MessageOfWord; a word that is not ok gets kUndecided in
+// each entry. Each word with ok true is a codeword of the code.
 void MessagesOf(Code code, const std::uint8_t* codewords, const bool* ok, std::int64_t count,
                 std::uint8_t* messages);
 

@@ -107,6 +107,37 @@ BitBatch ReadBitBatch(const py::handle& words, std::int64_t length, const char* 
   return batch;
 }
 
+bool IsRealArray(const py::handle& words) {
+  return py::isinstance<py::array>(words) &&
+         py::reinterpret_borrow<py::array>(words).dtype().kind() == 'f';
+}
+
+LlrBatch ReadLlrBatch(const py::handle& words, std::int64_t length, const char* name) {
+  const auto given = py::reinterpret_borrow<py::array>(words);
+  std::vector<py::ssize_t> shape(given.shape(), given.shape() + given.ndim());
+  if (shape.empty() || shape.back() != length) {
+    throw py::type_error(std::string(name) + ": expected a numpy array of LLRs of shape [..., " +
+                         std::to_string(length) + "], got shape " + ShapeText(shape));
+  }
+  LlrBatch batch;
+  batch.array = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(given);
+  batch.leading.assign(shape.begin(), shape.end() - 1);
+  batch.count = 1;
+  for (const py::ssize_t axis : batch.leading) {
+    batch.count *= axis;
+  }
+  batch.length = length;
+  return batch;
+}
+
+py::value_error LlrFault(const LlrBatch& batch, std::int64_t at, const char* name) {
+  const std::string word = WordName(batch.leading, at / batch.length);
+  const std::string value = py::str(py::float_(batch.array.data()[at]));
+  return py::value_error(std::string(name) + ": " + word + (word.empty() ? "" : ", ") +
+                         "position " + std::to_string(at % batch.length) + ": " + value +
+                         " is not a finite LLR");
+}
+
 std::vector<std::uint8_t> ReadVectorArgument(const py::handle& bits, int maxVariables, int& m,
                                              const char* name) {
   if (py::isinstance<py::str>(bits)) {

@@ -32,6 +32,26 @@ BitBatch ReadBitBatch(const py::handle& words, std::int64_t length, const char* 
 // 2 is not a bit".
 py::value_error BitFault(const BitBatch& batch, std::int64_t at, const char* name);
 
+// A batch of words of `length` LLRs: a numpy array of reals (float64, or another float dtype
+// converted to it) whose last axis has length entries, held C-contiguous.
+struct LlrBatch {
+  py::array_t<double> array;
+  std::vector<py::ssize_t> leading;
+  std::int64_t count = 0;
+  std::int64_t length = 0;
+};
+
+// True when words is a numpy array of reals, which decode takes as LLRs.
+bool IsRealArray(const py::handle& words);
+
+// TypeError, naming the expected shape, when the real array words has no last axis of length
+// entries.
+LlrBatch ReadLlrBatch(const py::handle& words, std::int64_t length, const char* name);
+
+// The ValueError for the LLR at flat index `at`: "llrs: word 3, position 17: nan is not a
+// finite LLR".
+py::value_error LlrFault(const LlrBatch& batch, std::int64_t at, const char* name);
+
 // One word of bits, of any power-of-two length 2^m with m <= maxVariables: a 1-D array as
 // above, or a string of 0 and 1 (blanks passed over) read as the lab reads it. Sets m.
 std::vector<std::uint8_t> ReadVectorArgument(const py::handle& bits, int maxVariables, int& m,

@@ -8,10 +8,13 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch_decode.h"
 #include "bit_arrays.h"
+#include "rmcodes/algebra/code_matrices.h"
+#include "rmcodes/algebra/weight_distribution.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
@@ -57,7 +60,10 @@ void CheckWordLength(Code code, const char* what) {
 DecoderKind CheckedDecoder(Code code, const std::string& name) {
   DecoderKind decoder = DecoderKind::Reed;
   if (!DecoderFromName(name, decoder)) {
-    throw py::value_error("decoder: '" + name + "' is none of reed, second-type, hadamard");
+    throw py::value_error(
+        "decoder: '" + name +
+        "' is none of reed, second-type, hadamard, soft-reed, recursive, ml, list:L "
+        "(L = 1, 2, 4, .., 1024) or ensemble:M (M = 1, 2, 4, .., 64)");
   }
   const std::string_view range = DecoderRangeFault(decoder, code);
   if (!range.empty()) {
@@ -95,6 +101,22 @@ DecodeResult Decode(Code code, const py::handle& words, const std::string& decod
     throw py::value_error("threads: " + std::to_string(*threads) + " is not in 1..4096");
   }
   const std::int64_t n = std::int64_t{1} << code.m;
+  if (IsRealArray(words)) {
+    const LlrBatch batch = ReadLlrBatch(words, n, "llrs");
+    DecodeResult result{code, NewBitArray(batch.leading, n), py::array_t<bool>(batch.leading)};
+    std::uint8_t* codewords = result.codewords.mutable_data();
+    bool* ok = result.ok.mutable_data();
+    const int used = threads.value_or(BatchThreads(batch.count));
+    std::int64_t bad = -1;
+    {
+      py::gil_scoped_release released;
+      bad = DecodeBatch(decoder, code, batch.array.data(), batch.count, used, codewords, ok);
+    }
+    if (bad >= 0) {
+      throw LlrFault(batch, bad, "llrs");
+    }
+    return result;
+  }
   // Each word is checked as it is decoded, while it is in the cache.
   const BitBatch batch = ReadBitBatch(words, n, "words", false);
   DecodeResult result{code, NewBitArray(batch.leading, n), py::array_t<bool>(batch.leading)};
@@ -127,6 +149,66 @@ py::object Messages(DecodeResult& result) {
     result.messages = messages;
   }
   return result.messages;
+}
+
+py::array_t<std::uint8_t> MatrixArray(const CodeMatrix& matrix) {
+  py::array_t<std::uint8_t> array(
+      {static_cast<py::ssize_t>(matrix.Rows()), static_cast<py::ssize_t>(matrix.columns)});
+  std::copy(matrix.bits.begin(), matrix.bits.end(), array.mutable_data());
+  return array;
+}
+
+py::array_t<std::uint8_t> Generator(Code code) {
+  CheckWordLength(code, "generator_matrix");
+  return MatrixArray(GeneratorMatrix(code));
+}
+
+py::array_t<std::uint8_t> ParityCheck(Code code) {
+  CheckWordLength(code, "parity_check_matrix");
+  return MatrixArray(ParityCheckMatrix(code));
+}
+
+std::vector<std::uint32_t> InformationSet(Code code) {
+  CheckWordLength(code, "information_set");
+  return InformationPositions(code);
+}
+
+// The weight distribution by the method named (None: the first that reaches the code), as
+// rmcodes-lab weights gives it: the weights of nonzero count, each an exact Python int.
+py::tuple Weights(Code code, const std::optional<std::string>& name, std::optional<int> threads) {
+  CheckWordLength(code, "weight_distribution");
+  if (threads && (*threads < 1 || *threads > 4096)) {
+    throw py::value_error("threads: " + std::to_string(*threads) + " is not in 1..4096");
+  }
+  WeightMethod method = WeightMethod::ClosedForm;
+  if (!name) {
+    if (!ChooseWeightMethod(code, method)) {
+      throw py::value_error(CodeText(code) + ": no method here reaches its weight distribution (" +
+                            NoWeightMethodReach(code) + ")");
+    }
+  } else if (!WeightMethodFromName(*name, method)) {
+    throw py::value_error("method: '" + *name +
+                          "' is none of closed-form, dual-closed-form, split, dual-split, "
+                          "enumeration, dual-enumeration");
+  } else if (const std::string reach = WeightMethodReach(code, method); !reach.empty()) {
+    throw py::value_error("method " + *name + " cannot reach " + CodeText(code) + ": " + reach);
+  }
+  const int used =
+      threads.value_or(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
+  WeightDistribution distribution;
+  {
+    py::gil_scoped_release released;
+    distribution = ComputeWeightDistribution(code, method, used, {});
+  }
+  py::dict counts;
+  for (std::size_t w = 0; w < distribution.counts.size(); ++w) {
+    const std::string digits = distribution.counts[w].ToString();
+    if (digits != "0") {
+      counts[py::int_(w)] =
+          py::reinterpret_steal<py::int_>(PyLong_FromString(digits.c_str(), nullptr, 10));
+    }
+  }
+  return py::make_tuple(counts, std::string(WeightMethodName(method)));
 }
 
 py::array_t<std::uint8_t> PolynomialToVector(const std::string& text, int m) {
@@ -245,9 +327,19 @@ batch at once, outside the interpreter's lock.
 
 constexpr const char* kDecodeDoc = R"(decode(words, decoder="reed", threads=None) -> DecodeResult
 
-Decodes each word of words, a uint8 array of shape [..., n], with the decoder named:
-"reed" (majority logic, m <= 10), "second-type" (flat votes, RM(2, m), 3 <= m <= 9) or
-"hadamard" (maximum likelihood, RM(1, m), 1 <= m <= 10).
+Decodes each word of words, a uint8 array of shape [..., n] (bits), or a float array of
+shape [..., n] (LLRs; float64, float32 converted), with the decoder named:
+"reed" (majority logic, m <= 10), "second-type" (flat votes, RM(2, m), 3 <= m <= 9),
+"hadamard" (maximum likelihood, RM(1, m), 1 <= m <= 10), or a soft decoder: "soft-reed",
+"recursive", "list:L" (L = 1, 2, 4, ..., 1024 paths), "ensemble:M" (M = 1, 2, 4, ..., 64)
+or "ml" (maximum likelihood, for codes of few cosets).
+
+LLRs: L = ln P(y | 0) / P(y | 1) per position, so positive means 0 is the likelier bit and
+|L| how much likelier; over BPSK (0 sent as +1) and Gaussian noise of variance sigma^2,
+L = 2 y / sigma^2 (the received reals y themselves decide the same). A hard decoder
+("reed", "second-type") decides on their signs, 1 exactly where L < 0 (0 for L = 0), as
+rmcodes-lab decode --input llr does; the others weigh them. Given bits, a soft decoder
+takes them as LLRs of +1 (bit 0) and -1 (bit 1).
 
 The result has .codewords (uint8, [..., n]), .ok (bool, [...]) and .messages (uint8,
 [..., k]). ok is False where the word is undecodable: a vote tied, a detected failure; its
@@ -256,14 +348,15 @@ codeword and message then hold 2 in every entry (undecided), never a codeword.
 threads: the threads to decode on; None: every core for a large batch (one thread for
 each 1024 words, at most one per core). The interpreter's lock is released meanwhile.
 Raises TypeError for another dtype or shape, ValueError naming the first entry that is
-not a bit ("words: word 3, position 17: 2 is not a bit").
+not a bit ("words: word 3, position 17: 2 is not a bit") or not a finite LLR ("llrs: word 3,
+position 17: nan is not a finite LLR").
 )";
 
 constexpr const char* kEncodeDoc = R"(encode(messages) -> numpy.ndarray
 
 The codewords, uint8 [..., n], of messages, uint8 [..., k]: each message holds the
 coefficients of the monomials of degree <= r in the order of RM.monomials (1, v1, ..., vm,
-v1v2, v1v3, ...), and its codeword is the truth vector of that polynomial. m <= 10.
+v1v2, v1v3, v2v3, v1v4, ...: the rows of generator_matrix()), and its codeword is the truth vector of that polynomial. m <= 10.
 )";
 
 }  // namespace
@@ -307,12 +400,14 @@ PYBIND11_MODULE(_rmcodes, module) {
           [](Code c) {
             CheckWordLength(c, "monomials");
             std::vector<std::string> terms;
-            for (const unsigned p : MessageMonomials(c)) {
+            for (const std::uint32_t p : MessageMonomials(c)) {
               terms.push_back(MonomialTerm(c.m, p));
             }
             return terms;
           },
-          "The terms of a message's entries, in order: '1', 'v1', ..., 'v1v2', ...")
+          "The terms of a message's entries, which name the rows of generator_matrix(), in "
+          "order: degree by degree, and within a degree by the highest variable, then the next "
+          "('1', 'v1', ..., 'vm', 'v1v2', 'v1v3', 'v2v3', 'v1v4', ...). m <= 10.")
       .def("__repr__", [](Code c) { return CodeText(c); })
       .def("__eq__", [](Code a, Code b) { return a == b; })
       .def("__hash__", [](Code c) { return py::hash(py::make_tuple(c.r, c.m)); })
@@ -322,7 +417,39 @@ PYBIND11_MODULE(_rmcodes, module) {
                       }))
       .def("encode", &Encode, py::arg("messages"), kEncodeDoc)
       .def("decode", &Decode, py::arg("words"), py::arg("decoder") = "reed",
-           py::arg("threads") = py::none(), kDecodeDoc);
+           py::arg("threads") = py::none(), kDecodeDoc)
+      .def("generator_matrix", &Generator, R"(generator_matrix() -> numpy.ndarray
+
+The generator matrix G, uint8 [k, n]: row i is the truth vector of monomials[i], so that
+encode(message) is message @ G mod 2. m <= 10 (as rmcodes-lab matrix).)")
+      .def("parity_check_matrix", &ParityCheck, R"(parity_check_matrix() -> numpy.ndarray
+
+The parity-check matrix H, uint8 [n - k, n]: the generator matrix of the dual code
+RM(m - r - 1, m), its rows in the dual's monomial order, so that G @ H.T = 0 mod 2; no rows
+for RM(m, m). m <= 10 (as rmcodes-lab matrix --parity).)")
+      .def("information_set", &InformationSet, R"(information_set() -> list of int
+
+An information set: k positions, increasing, at which the codewords take every k bits once
+(the columns of G there are independent): the positions j with at least m - r of their m
+bits set. m <= 10.)")
+      .def("weight_distribution", &Weights, py::arg("method") = py::none(),
+           py::arg("threads") = py::none(),
+           R"(weight_distribution(method=None, threads=None) -> (dict, str)
+
+The exact weight distribution, as rmcodes-lab weights computes it: a dict {weight: count}
+of the weights that occur (Python ints, exact however large), and the name of the method
+that counted them. method: None (the first that reaches the code, in this order),
+"closed-form", "dual-closed-form" (through MacWilliams), "enumeration" (every codeword, k <=
+36), "dual-enumeration", "split" (the (u | u + v) split: RM(3,7), RM(3,8)) or "dual-split"
+(RM(4,8)). threads: for the enumerations (None: one per core); the interpreter's lock is
+released meanwhile. m <= 10.
+
+Raises ValueError saying why the code is out of reach: each method's reason when none
+reaches it, or the named method's.
+
+>>> RM(1, 3).weight_distribution()
+({0: 1, 4: 14, 8: 1}, 'closed-form')
+)");
 
   module.def("polynomial_to_vector", &PolynomialToVector, py::arg("text"), py::arg("m"),
              R"(polynomial_to_vector(text, m) -> numpy.ndarray

@@ -19,18 +19,6 @@ std::string Seconds(double seconds) {
   return text;
 }
 
-// Why no method reaches, each method's reason.
-std::string OutOfReach(Code code) {
-  std::string reasons;
-  for (const WeightMethod method :
-       {WeightMethod::ClosedForm, WeightMethod::DualClosedForm, WeightMethod::Enumeration,
-        WeightMethod::DualEnumeration, WeightMethod::Split, WeightMethod::DualSplit}) {
-    reasons += std::string(reasons.empty() ? "" : "; ") + std::string(WeightMethodName(method)) +
-               ": " + WeightMethodReach(code, method);
-  }
-  return reasons;
-}
-
 }  // namespace
 
 bool ResolveWeightMethod(Code code, const std::string& name, WeightMethod& method,
@@ -38,7 +26,7 @@ bool ResolveWeightMethod(Code code, const std::string& name, WeightMethod& metho
   if (name == "auto") {
     if (!ChooseWeightMethod(code, method)) {
       fault = CodeName(code) + ": no method here reaches its weight distribution (" +
-              OutOfReach(code) + ")";
+              NoWeightMethodReach(code) + ")";
       status = kBadData;
       return false;
     }
@@ -124,7 +112,7 @@ int RunWeightsCommand(const WeightsOptions& options) {
                 << " = " << minimum << " (the minimum-weight codewords, the " << code.m - code.r
                 << "-flats)\n";
     } else if (options.format == "json") {
-      std::cout << WeightsJson(code, nullptr, 0, OutOfReach(code)) << "\n";
+      std::cout << WeightsJson(code, nullptr, 0, NoWeightMethodReach(code)) << "\n";
     }
     std::cout.flush();
     return DataFault(

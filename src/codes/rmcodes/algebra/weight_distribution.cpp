@@ -101,6 +101,15 @@ bool ChooseWeightMethod(Code code, WeightMethod& method) {
   return false;
 }
 
+std::string NoWeightMethodReach(Code code) {
+  std::string reasons;
+  for (const WeightMethod method : kMethods) {
+    reasons += std::string(reasons.empty() ? "" : "; ") + std::string(WeightMethodName(method)) +
+               ": " + WeightMethodReach(code, method);
+  }
+  return reasons;
+}
+
 WeightDistribution ComputeWeightDistribution(Code code, WeightMethod method, int threads,
                                              const EnumerationProgress& progress) {
   RMCODES_EXPECTS(WeightMethodReach(code, method).empty() && threads >= 1);

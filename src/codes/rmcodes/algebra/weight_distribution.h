@@ -43,6 +43,11 @@ RMCODES_API std::string WeightMethodReach(Code code, WeightMethod method);
 // false when none does.
 RMCODES_API bool ChooseWeightMethod(Code code, WeightMethod& method);
 
+// Why no method reaches the code, each method's reason in the order above ("closed-form: ...;
+// dual-closed-form: ...; ..."), for a code where ChooseWeightMethod is false. Expects
+// HasMatrices(code).
+RMCODES_API std::string NoWeightMethodReach(Code code);
+
 struct RMCODES_API WeightDistribution {
   Code code;
   WeightMethod method = WeightMethod::ClosedForm;
