@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
+#include <utility>
 
-#include "rmcodes/base/contract.h"
 #include "rmcodes/base/clones.h"
+#include "rmcodes/base/contract.h"
 #include "rmcodes/soft/llr.h"
 #include "rmcodes/soft/recursion_steps.h"
 
@@ -13,75 +16,250 @@ namespace rmcodes {
 
 namespace {
 
-// The nodes of 2^M positions, M small, with their sizes known to the compiler: their loops are
-// unrolled whole, where a loop of a few iterations would cost more in its setting up than in
-// its work. The same steps as DecodeNode, inlined into each of its builds.
+// The decoding runs on vectors of four LLRs. Its decisions are kept as masks, all ones for a
+// bit 1 and 0 for a bit 0, so that u + v is a ^ of masks and (-1)^v L'' a choice between
+// L' + L'' and L' - L'' (which is L' + (-L'') exactly); the bytes of the result are taken from
+// them once at the end. Every operation is the scalar steps' (soft_steps, llr.h) lane by lane,
+// in the same order, so both round alike and decide alike. The vectors are handed between
+// helpers by reference: a vector of 32 bytes passed by value would change the baseline
+// build's calling convention.
+using Lanes = double __attribute__((vector_size(32)));
+using Masks = std::int64_t __attribute__((vector_size(32)));
+using Pair = double __attribute__((vector_size(16)));
+using PairMasks = std::int64_t __attribute__((vector_size(16)));
+
+constexpr int kLanes = 4;
+constexpr std::int64_t kSign = std::numeric_limits<std::int64_t>::min();
+
+RMCODES_ALWAYS_INLINE inline void Load(const void* from, Lanes& to) {
+  std::memcpy(&to, from, sizeof to);
+}
+
+RMCODES_ALWAYS_INLINE inline void Load(const void* from, Masks& to) {
+  std::memcpy(&to, from, sizeof to);
+}
+
+template <typename V>
+RMCODES_ALWAYS_INLINE inline void Store(const V& from, void* to) {
+  std::memcpy(to, &from, sizeof from);
+}
+
+// out = a [+] b lane by lane, as llr::BoxPlusMinSum: the smaller magnitude, negative when the
+// signs differ. The signs are taken from the sign bits, which differ from the comparisons
+// a < 0 only at -0.0, where the magnitude is 0: the result is then -0.0 for 0.0, equal to it in
+// every sum and comparison below, so every decision is the same.
+template <typename V, typename M>
+RMCODES_ALWAYS_INLINE inline void MinSum(const V& a, const V& b, V& out) {
+  constexpr std::int64_t kMagnitude = ~kSign;
+  const V x = (V)((M)a & kMagnitude);
+  const V y = (V)((M)b & kMagnitude);
+  const V magnitude = x < y ? x : y;
+  out = (V)((M)magnitude | (((M)a ^ (M)b) & kSign));
+}
+
+// out = a + (-1)^v b, v's decisions as masks: soft_steps::CombineForU lane by lane.
+template <typename V, typename M>
+RMCODES_ALWAYS_INLINE inline void ForU(const V& a, const V& b, const M& v, V& out) {
+  out = v != 0 ? a - b : a + b;
+}
+
+// Each position decided by its sign, llr::HardBit lane by lane.
+template <typename V, typename M>
+RMCODES_ALWAYS_INLINE inline void HardMasks(const V& l, M& out) {
+  out = (M)(l < 0);
+}
+
 template <int M>
-[[gnu::always_inline]] inline void DecodeSmall(int r, const double* l, double* scratch,
-                                               std::uint8_t* out) {
-  constexpr int n = 1 << M;
-  if (r == M) {
-    soft_steps::HardBits(l, n, out);
-    return;
-  }
-  if constexpr (M > 0) {
-    if (r == 0) {
-      const std::uint8_t bit = llr::HardBit(soft_steps::HalvingSum(l, M, scratch));
-      for (int j = 0; j < n; ++j) {
-        out[j] = bit;
-      }
-      return;
+constexpr int kVectors = (1 << M) / kLanes;
+
+// The last two halvings of soft_steps::HalvingSum on the four values left, (t0 + t2) +
+// (t1 + t3), in every lane (the sums of swapped lanes are the same sums), and the repetition's
+// decision by its sign.
+RMCODES_ALWAYS_INLINE inline void RepetitionMasks(const Lanes& t, Masks& out) {
+  const Lanes halves = t + __builtin_shufflevector(t, t, 2, 3, 0, 1);
+  const Lanes sum = halves + __builtin_shufflevector(halves, halves, 1, 0, 3, 2);
+  HardMasks(sum, out);
+}
+
+// The node RM(R,M) of 2^M positions, 4 <= 2^M <= 2^kSmall, its LLRs and decisions as whole
+// vectors: sizes and codes known to the compiler, unrolled whole and held in registers, where
+// a loop of a few steps and the choice of a node's kind would cost more than its work.
+template <int R, int M>
+RMCODES_ALWAYS_INLINE inline void DecodeVectors(const Lanes (&l)[kVectors<M>],
+                                                Masks (&out)[kVectors<M>]) {
+  constexpr int count = kVectors<M>;
+  if constexpr (R == M) {
+    for (int j = 0; j < count; ++j) {
+      HardMasks(l[j], out[j]);
     }
-    constexpr int half = n / 2;
-    double* child = scratch;
-    soft_steps::CombineForV(l, half, child);
-    DecodeSmall<M - 1>(r - 1, child, scratch + half, out + half);
-    soft_steps::CombineForU(l, out + half, half, child);
-    DecodeSmall<M - 1>(r, child, scratch + half, out);
-    soft_steps::JoinHalves(half, out);
+  } else if constexpr (R == 0) {
+    Lanes t[count];
+    for (int j = 0; j < count; ++j) {
+      t[j] = l[j];
+    }
+    for (int half = count / 2; half >= 1; half /= 2) {
+      for (int j = 0; j < half; ++j) {
+        t[j] = t[j] + t[half + j];
+      }
+    }
+    Masks decided;
+    RepetitionMasks(t[0], decided);
+    for (int j = 0; j < count; ++j) {
+      out[j] = decided;
+    }
+  } else if constexpr (M == 2) {
+    // RM(1,2): v in RM(0,1) from the halves' min-sum, u in RM(1,1) position by position; the
+    // halves swapped in a second vector, so that v's sum lands in every lane.
+    const Lanes swapped = __builtin_shufflevector(l[0], l[0], 2, 3, 0, 1);
+    Lanes forV;
+    MinSum<Lanes, Masks>(l[0], swapped, forV);
+    const Lanes sum = forV + __builtin_shufflevector(forV, forV, 1, 0, 3, 2);
+    Masks v;
+    HardMasks(sum, v);
+    Lanes forU;
+    ForU(l[0], swapped, v, forU);
+    Masks u;
+    HardMasks(forU, u);
+    // Lanes 0, 1 hold u (lanes 2, 3 another sum, L'' - L' where v is 1); u + v from them.
+    const Masks second = u ^ v;
+    out[0] = __builtin_shufflevector(u, second, 0, 1, 4, 5);
+  } else {
+    constexpr int half = count / 2;
+    Lanes child[half];
+    Masks v[half];
+    Masks u[half];
+    for (int j = 0; j < half; ++j) {
+      MinSum<Lanes, Masks>(l[j], l[half + j], child[j]);
+    }
+    DecodeVectors<R - 1, M - 1>(child, v);
+    for (int j = 0; j < half; ++j) {
+      ForU(l[j], l[half + j], v[j], child[j]);
+    }
+    DecodeVectors<R, M - 1>(child, u);
+    for (int j = 0; j < half; ++j) {
+      out[j] = u[j];
+      out[half + j] = u[j] ^ v[j];
+    }
   }
+}
+
+template <int R, int M>
+RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::int64_t* out) {
+  constexpr int count = kVectors<M>;
+  Lanes x[count];
+  for (int j = 0; j < count; ++j) {
+    Load(l + kLanes * j, x[j]);
+  }
+  Masks decided[count];
+  DecodeVectors<R, M>(x, decided);
+  for (int j = 0; j < count; ++j) {
+    Store(decided[j], out + kLanes * j);
+  }
+}
+
+// The small node RM(r,M): the build for its r.
+template <int M, int... R>
+RMCODES_ALWAYS_INLINE inline void DecodeSmallOf(int r, const double* l, std::int64_t* out,
+                                                std::integer_sequence<int, R...> /*codes*/) {
+  ((r == R ? DecodeSmall<R, M>(l, out) : void()), ...);
 }
 
 constexpr int kSmall = 4;
 
-// Decodes the node RM(r,m) of LLRs l (2^m values) into out; scratch holds room for 2^m - 1
-// values, for the nodes below. Built for AVX2 and the baseline (no fused multiply-add in
-// either, so both round alike and decide alike).
+// Decodes the node RM(r,m) of LLRs l (2^m values) into out (its decisions as masks); scratch
+// holds room for 2^m - 1 values, for the nodes below. Built for AVX2 and the baseline (no fused
+// multiply-add in either, so both round alike and decide alike).
 RMCODES_AVX2_CLONES
-void DecodeNode(int r, int m, const double* l, double* scratch, std::uint8_t* out) {
+void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out) {
   switch (m) {
     case 0:
-      return DecodeSmall<0>(r, l, scratch, out);
-    case 1:
-      return DecodeSmall<1>(r, l, scratch, out);
+      out[0] = llr::HardBit(l[0]) != 0 ? -1 : 0;
+      return;
+    case 1: {
+      const bool repetition = r == 0;
+      const double sum = l[0] + l[1];
+      for (int j = 0; j < 2; ++j) {
+        out[j] = llr::HardBit(repetition ? sum : l[j]) != 0 ? -1 : 0;
+      }
+      return;
+    }
     case 2:
-      return DecodeSmall<2>(r, l, scratch, out);
+      return DecodeSmallOf<2>(r, l, out, std::make_integer_sequence<int, 3>{});
     case 3:
-      return DecodeSmall<3>(r, l, scratch, out);
+      return DecodeSmallOf<3>(r, l, out, std::make_integer_sequence<int, 4>{});
     case kSmall:
-      return DecodeSmall<kSmall>(r, l, scratch, out);
+      return DecodeSmallOf<kSmall>(r, l, out, std::make_integer_sequence<int, kSmall + 1>{});
     default:
       break;
   }
   const int n = 1 << m;
   if (r == m) {
-    soft_steps::HardBits(l, n, out);
+    for (int j = 0; j < n; j += kLanes) {
+      Lanes x;
+      Load(l + j, x);
+      Masks decided;
+      HardMasks(x, decided);
+      Store(decided, out + j);
+    }
     return;
   }
   if (r == 0) {
-    const std::uint8_t bit = llr::HardBit(soft_steps::HalvingSum(l, m, scratch));
-    for (int j = 0; j < n; ++j) {
-      out[j] = bit;
+    // soft_steps::HalvingSum on vectors, down to the last four values.
+    for (int half = n / 2; half >= kLanes; half /= 2) {
+      const double* from = half == n / 2 ? l : scratch;
+      for (int j = 0; j < half; j += kLanes) {
+        Lanes a;
+        Lanes b;
+        Load(from + j, a);
+        Load(from + half + j, b);
+        Store(a + b, scratch + j);
+      }
+    }
+    Lanes t;
+    Load(scratch, t);
+    Masks decided;
+    RepetitionMasks(t, decided);
+    for (int j = 0; j < n; j += kLanes) {
+      Store(decided, out + j);
     }
     return;
   }
   const int half = n / 2;
   double* child = scratch;
-  soft_steps::CombineForV(l, half, child);
-  DecodeNode(r - 1, m - 1, child, scratch + half, out + half);
-  soft_steps::CombineForU(l, out + half, half, child);
+  for (int j = 0; j < half; j += kLanes) {
+    Lanes a;
+    Lanes b;
+    Load(l + j, a);
+    Load(l + half + j, b);
+    Lanes c;
+    MinSum<Lanes, Masks>(a, b, c);
+    Store(c, child + j);
+  }
+  std::int64_t* v = out + half;
+  DecodeNode(r - 1, m - 1, child, scratch + half, v);
+  for (int j = 0; j < half; j += kLanes) {
+    Lanes a;
+    Lanes b;
+    Load(l + j, a);
+    Load(l + half + j, b);
+    Masks decided;
+    Load(v + j, decided);
+    Lanes c;
+    ForU(a, b, decided, c);
+    Store(c, child + j);
+  }
   DecodeNode(r, m - 1, child, scratch + half, out);
-  soft_steps::JoinHalves(half, out);
+  for (int j = 0; j < half; ++j) {
+    v[j] ^= out[j];
+  }
+}
+
+// The codeword's bits, one to a byte, from its masks.
+RMCODES_AVX2_CLONES
+void BitsOfMasks(const std::int64_t* masks, int n, std::uint8_t* bits) {
+  for (int j = 0; j < n; ++j) {
+    bits[j] = static_cast<std::uint8_t>(masks[j] & 1);
+  }
 }
 
 void ReplayNode(int r, int m, int depth, const double* l, const std::uint8_t* word,
@@ -115,13 +293,15 @@ void ReplayNode(int r, int m, int depth, const double* l, const std::uint8_t* wo
 RecursiveDecoder::RecursiveDecoder(Code code)
     : code_(code),
       scratch_(IsCode(code) && code.m <= kMaxVariables ? std::size_t{1} << code.m : 1),
+      decisions_(scratch_.size()),
       decoded_(scratch_.size()) {
   RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
 }
 
 void RecursiveDecoder::Decode(std::span<const double> llr) {
   RMCODES_EXPECTS(llr.size() == decoded_.size());
-  DecodeNode(code_.r, code_.m, llr.data(), scratch_.data(), decoded_.data());
+  DecodeNode(code_.r, code_.m, llr.data(), scratch_.data(), decisions_.data());
+  BitsOfMasks(decisions_.data(), static_cast<int>(decoded_.size()), decoded_.data());
 }
 
 std::vector<RecursionNode> ReplayRecursion(Code code, std::span<const double> llr,
