@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -166,9 +167,103 @@ RMCODES_ALWAYS_INLINE inline void DecodeSmallOf(int r, const double* l, std::int
 
 constexpr int kSmall = 4;
 
+// Each node's child starts this many values past the end of its own LLRs: a store to the child
+// and a load from the node 4096 bytes apart would otherwise be taken as depending on each other.
+constexpr int kSkew = 8;
+
+void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out);
+
+// A node below a large one: the small ones inlined, the others through DecodeNode.
+template <int M>
+RMCODES_ALWAYS_INLINE inline void DecodeChild(int r, const double* l, double* scratch,
+                                              std::int64_t* out) {
+  if constexpr (M <= kSmall) {
+    DecodeSmallOf<M>(r, l, out, std::make_integer_sequence<int, M + 1>{});
+  } else {
+    DecodeNode(r, M, l, scratch, out);
+  }
+}
+
+// The node RM(r,M) of 2^M > 2^kSmall positions, its loops of known length: each loop of each
+// size is then a branch of its own, whose count the processor learns.
+template <int M>
+RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* scratch,
+                                              std::int64_t* out) {
+  constexpr int n = 1 << M;
+  if (r == M) {
+    for (int j = 0; j < n; j += kLanes) {
+      Lanes x;
+      Load(l + j, x);
+      Masks decided;
+      HardMasks(x, decided);
+      Store(decided, out + j);
+    }
+    return;
+  }
+  if (r == 0) {
+    // soft_steps::HalvingSum on vectors, down to the last four values.
+    for (int j = 0; j < n / 2; j += kLanes) {
+      Lanes a;
+      Lanes b;
+      Load(l + j, a);
+      Load(l + n / 2 + j, b);
+      Store(a + b, scratch + j);
+    }
+    for (int half = n / 4; half >= kLanes; half /= 2) {
+      for (int j = 0; j < half; j += kLanes) {
+        Lanes a;
+        Lanes b;
+        Load(scratch + j, a);
+        Load(scratch + half + j, b);
+        Store(a + b, scratch + j);
+      }
+    }
+    Lanes t;
+    Load(scratch, t);
+    Masks decided;
+    RepetitionMasks(t, decided);
+    for (int j = 0; j < n; j += kLanes) {
+      Store(decided, out + j);
+    }
+    return;
+  }
+  constexpr int half = n / 2;
+  double* child = scratch;
+  for (int j = 0; j < half; j += kLanes) {
+    Lanes a;
+    Lanes b;
+    Load(l + j, a);
+    Load(l + half + j, b);
+    Lanes c;
+    MinSum<Lanes, Masks>(a, b, c);
+    Store(c, child + j);
+  }
+  std::int64_t* v = out + half;
+  DecodeChild<M - 1>(r - 1, child, scratch + half + kSkew, v);
+  for (int j = 0; j < half; j += kLanes) {
+    Lanes a;
+    Lanes b;
+    Load(l + j, a);
+    Load(l + half + j, b);
+    Masks decided;
+    Load(v + j, decided);
+    Lanes c;
+    ForU(a, b, decided, c);
+    Store(c, child + j);
+  }
+  DecodeChild<M - 1>(r, child, scratch + half + kSkew, out);
+  for (int j = 0; j < half; j += kLanes) {
+    Masks first;
+    Masks second;
+    Load(out + j, first);
+    Load(v + j, second);
+    Store(first ^ second, v + j);
+  }
+}
+
 // Decodes the node RM(r,m) of LLRs l (2^m values) into out (its decisions as masks); scratch
-// holds room for 2^m - 1 values, for the nodes below. Built for AVX2 and the baseline (no fused
-// multiply-add in either, so both round alike and decide alike).
+// holds room for the nodes below, 2^m - 1 values and kSkew between each two. Built for AVX2 and
+// the baseline (no fused multiply-add in either, so both round alike and decide alike).
 RMCODES_AVX2_CLONES
 void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out) {
   switch (m) {
@@ -184,73 +279,23 @@ void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* ou
       return;
     }
     case 2:
-      return DecodeSmallOf<2>(r, l, out, std::make_integer_sequence<int, 3>{});
+      return DecodeChild<2>(r, l, scratch, out);
     case 3:
-      return DecodeSmallOf<3>(r, l, out, std::make_integer_sequence<int, 4>{});
-    case kSmall:
-      return DecodeSmallOf<kSmall>(r, l, out, std::make_integer_sequence<int, kSmall + 1>{});
+      return DecodeChild<3>(r, l, scratch, out);
+    case 4:
+      return DecodeChild<4>(r, l, scratch, out);
+    case 5:
+      return DecodeLarge<5>(r, l, scratch, out);
+    case 6:
+      return DecodeLarge<6>(r, l, scratch, out);
+    case 7:
+      return DecodeLarge<7>(r, l, scratch, out);
+    case 8:
+      return DecodeLarge<8>(r, l, scratch, out);
+    case 9:
+      return DecodeLarge<9>(r, l, scratch, out);
     default:
-      break;
-  }
-  const int n = 1 << m;
-  if (r == m) {
-    for (int j = 0; j < n; j += kLanes) {
-      Lanes x;
-      Load(l + j, x);
-      Masks decided;
-      HardMasks(x, decided);
-      Store(decided, out + j);
-    }
-    return;
-  }
-  if (r == 0) {
-    // soft_steps::HalvingSum on vectors, down to the last four values.
-    for (int half = n / 2; half >= kLanes; half /= 2) {
-      const double* from = half == n / 2 ? l : scratch;
-      for (int j = 0; j < half; j += kLanes) {
-        Lanes a;
-        Lanes b;
-        Load(from + j, a);
-        Load(from + half + j, b);
-        Store(a + b, scratch + j);
-      }
-    }
-    Lanes t;
-    Load(scratch, t);
-    Masks decided;
-    RepetitionMasks(t, decided);
-    for (int j = 0; j < n; j += kLanes) {
-      Store(decided, out + j);
-    }
-    return;
-  }
-  const int half = n / 2;
-  double* child = scratch;
-  for (int j = 0; j < half; j += kLanes) {
-    Lanes a;
-    Lanes b;
-    Load(l + j, a);
-    Load(l + half + j, b);
-    Lanes c;
-    MinSum<Lanes, Masks>(a, b, c);
-    Store(c, child + j);
-  }
-  std::int64_t* v = out + half;
-  DecodeNode(r - 1, m - 1, child, scratch + half, v);
-  for (int j = 0; j < half; j += kLanes) {
-    Lanes a;
-    Lanes b;
-    Load(l + j, a);
-    Load(l + half + j, b);
-    Masks decided;
-    Load(v + j, decided);
-    Lanes c;
-    ForU(a, b, decided, c);
-    Store(c, child + j);
-  }
-  DecodeNode(r, m - 1, child, scratch + half, out);
-  for (int j = 0; j < half; ++j) {
-    v[j] ^= out[j];
+      return DecodeLarge<RecursiveDecoder::kMaxVariables>(r, l, scratch, out);
   }
 }
 
@@ -260,6 +305,17 @@ void BitsOfMasks(const std::int64_t* masks, int n, std::uint8_t* bits) {
   for (int j = 0; j < n; ++j) {
     bits[j] = static_cast<std::uint8_t>(masks[j] & 1);
   }
+}
+
+// Values of 8 bytes to a cache line; the buffers start at one, so that no vector of them
+// straddles two.
+constexpr int kLineValues = 8;
+
+template <typename T>
+T* AtLine(std::vector<T>& buffer) {
+  const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
+  const std::uintptr_t line = sizeof(T) * kLineValues;
+  return buffer.data() + (line - address % line) % line / sizeof(T);
 }
 
 void ReplayNode(int r, int m, int depth, const double* l, const std::uint8_t* word,
@@ -292,16 +348,21 @@ void ReplayNode(int r, int m, int depth, const double* l, const std::uint8_t* wo
 
 RecursiveDecoder::RecursiveDecoder(Code code)
     : code_(code),
-      scratch_(IsCode(code) && code.m <= kMaxVariables ? std::size_t{1} << code.m : 1),
-      decisions_(scratch_.size()),
-      decoded_(scratch_.size()) {
+      scratch_(IsCode(code) && code.m <= kMaxVariables
+                   ? (std::size_t{1} << code.m) + kSkew * (code.m + 1) + kLineValues
+                   : 1),
+      decisions_(IsCode(code) && code.m <= kMaxVariables
+                     ? (std::size_t{1} << code.m) + kLineValues
+                     : 1),
+      decoded_(IsCode(code) && code.m <= kMaxVariables ? std::size_t{1} << code.m : 1) {
   RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
 }
 
 void RecursiveDecoder::Decode(std::span<const double> llr) {
   RMCODES_EXPECTS(llr.size() == decoded_.size());
-  DecodeNode(code_.r, code_.m, llr.data(), scratch_.data(), decisions_.data());
-  BitsOfMasks(decisions_.data(), static_cast<int>(decoded_.size()), decoded_.data());
+  std::int64_t* decisions = AtLine(decisions_);
+  DecodeNode(code_.r, code_.m, llr.data(), AtLine(scratch_), decisions);
+  BitsOfMasks(decisions, static_cast<int>(decoded_.size()), decoded_.data());
 }
 
 std::vector<RecursionNode> ReplayRecursion(Code code, std::span<const double> llr,
