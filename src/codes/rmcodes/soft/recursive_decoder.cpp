@@ -184,12 +184,34 @@ RMCODES_ALWAYS_INLINE inline void DecodeChild(int r, const double* l, double* sc
   }
 }
 
+// The halvings of soft_steps::HalvingSum that follow the first, on the count values of sums in
+// scratch, and the repetition's decision in every lane.
+template <int count>
+RMCODES_ALWAYS_INLINE inline void RepetitionOfSums(double* scratch, Masks& decided) {
+  for (int half = count / 2; half >= kLanes; half /= 2) {
+    for (int j = 0; j < half; j += kLanes) {
+      Lanes a;
+      Lanes b;
+      Load(scratch + j, a);
+      Load(scratch + half + j, b);
+      Store(a + b, scratch + j);
+    }
+  }
+  Lanes t;
+  Load(scratch, t);
+  RepetitionMasks(t, decided);
+}
+
 // The node RM(r,M) of 2^M > 2^kSmall positions, its loops of known length: each loop of each
-// size is then a branch of its own, whose count the processor learns.
+// size is then a branch of its own, whose count the processor learns. Two children are taken
+// with their parent's loops instead of LLRs of their own: a repetition v (r = 1), summed as
+// its min-sums are formed, and a whole space u (r = M - 1), decided as its LLRs are formed.
 template <int M>
 RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* scratch,
                                               std::int64_t* out) {
   constexpr int n = 1 << M;
+  constexpr int half = n / 2;
+  constexpr int quarter = n / 4;
   if (r == M) {
     for (int j = 0; j < n; j += kLanes) {
       Lanes x;
@@ -201,34 +223,57 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     return;
   }
   if (r == 0) {
-    // soft_steps::HalvingSum on vectors, down to the last four values.
-    for (int j = 0; j < n / 2; j += kLanes) {
+    for (int j = 0; j < half; j += kLanes) {
       Lanes a;
       Lanes b;
       Load(l + j, a);
-      Load(l + n / 2 + j, b);
+      Load(l + half + j, b);
       Store(a + b, scratch + j);
     }
-    for (int half = n / 4; half >= kLanes; half /= 2) {
-      for (int j = 0; j < half; j += kLanes) {
-        Lanes a;
-        Lanes b;
-        Load(scratch + j, a);
-        Load(scratch + half + j, b);
-        Store(a + b, scratch + j);
-      }
-    }
-    Lanes t;
-    Load(scratch, t);
     Masks decided;
-    RepetitionMasks(t, decided);
+    RepetitionOfSums<half>(scratch, decided);
     for (int j = 0; j < n; j += kLanes) {
       Store(decided, out + j);
     }
     return;
   }
-  constexpr int half = n / 2;
   double* child = scratch;
+  std::int64_t* v = out + half;
+  if (r == 1) {
+    // v's LLRs are c[j] = l[j] [+] l[j + half], and the first halving of their sum is
+    // c[j] + c[j + quarter].
+    for (int j = 0; j < quarter; j += kLanes) {
+      Lanes a;
+      Lanes b;
+      Load(l + j, a);
+      Load(l + half + j, b);
+      Lanes first;
+      MinSum<Lanes, Masks>(a, b, first);
+      Load(l + quarter + j, a);
+      Load(l + half + quarter + j, b);
+      Lanes second;
+      MinSum<Lanes, Masks>(a, b, second);
+      Store(first + second, child + j);
+    }
+    Masks repeated;
+    RepetitionOfSums<quarter>(child, repeated);
+    for (int j = 0; j < half; j += kLanes) {
+      Lanes a;
+      Lanes b;
+      Load(l + j, a);
+      Load(l + half + j, b);
+      Lanes c;
+      ForU(a, b, repeated, c);
+      Store(c, child + j);
+    }
+    DecodeChild<M - 1>(r, child, scratch + half + kSkew, out);
+    for (int j = 0; j < half; j += kLanes) {
+      Masks u;
+      Load(out + j, u);
+      Store(u ^ repeated, v + j);
+    }
+    return;
+  }
   for (int j = 0; j < half; j += kLanes) {
     Lanes a;
     Lanes b;
@@ -238,8 +283,24 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     MinSum<Lanes, Masks>(a, b, c);
     Store(c, child + j);
   }
-  std::int64_t* v = out + half;
   DecodeChild<M - 1>(r - 1, child, scratch + half + kSkew, v);
+  if (r == M - 1) {
+    for (int j = 0; j < half; j += kLanes) {
+      Lanes a;
+      Lanes b;
+      Load(l + j, a);
+      Load(l + half + j, b);
+      Masks decided;
+      Load(v + j, decided);
+      Lanes c;
+      ForU(a, b, decided, c);
+      Masks u;
+      HardMasks(c, u);
+      Store(u, out + j);
+      Store(u ^ decided, v + j);
+    }
+    return;
+  }
   for (int j = 0; j < half; j += kLanes) {
     Lanes a;
     Lanes b;
@@ -261,6 +322,16 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
   }
 }
 
+template <int M>
+RMCODES_ALWAYS_INLINE inline void DecodeAt(int r, const double* l, double* scratch,
+                                           std::int64_t* out) {
+  if constexpr (M <= kSmall) {
+    DecodeSmallOf<M>(r, l, out, std::make_integer_sequence<int, M + 1>{});
+  } else {
+    DecodeLarge<M>(r, l, scratch, out);
+  }
+}
+
 // Decodes the node RM(r,m) of LLRs l (2^m values) into out (its decisions as masks); scratch
 // holds room for the nodes below, 2^m - 1 values and kSkew between each two. Built for AVX2 and
 // the baseline (no fused multiply-add in either, so both round alike and decide alike).
@@ -279,23 +350,23 @@ void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* ou
       return;
     }
     case 2:
-      return DecodeChild<2>(r, l, scratch, out);
+      return DecodeAt<2>(r, l, scratch, out);
     case 3:
-      return DecodeChild<3>(r, l, scratch, out);
+      return DecodeAt<3>(r, l, scratch, out);
     case 4:
-      return DecodeChild<4>(r, l, scratch, out);
+      return DecodeAt<4>(r, l, scratch, out);
     case 5:
-      return DecodeLarge<5>(r, l, scratch, out);
+      return DecodeAt<5>(r, l, scratch, out);
     case 6:
-      return DecodeLarge<6>(r, l, scratch, out);
+      return DecodeAt<6>(r, l, scratch, out);
     case 7:
-      return DecodeLarge<7>(r, l, scratch, out);
+      return DecodeAt<7>(r, l, scratch, out);
     case 8:
-      return DecodeLarge<8>(r, l, scratch, out);
+      return DecodeAt<8>(r, l, scratch, out);
     case 9:
-      return DecodeLarge<9>(r, l, scratch, out);
+      return DecodeAt<9>(r, l, scratch, out);
     default:
-      return DecodeLarge<RecursiveDecoder::kMaxVariables>(r, l, scratch, out);
+      return DecodeAt<RecursiveDecoder::kMaxVariables>(r, l, scratch, out);
   }
 }
 
