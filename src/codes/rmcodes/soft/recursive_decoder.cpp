@@ -90,21 +90,26 @@ RMCODES_ALWAYS_INLINE inline void DecodeVectors(const Lanes (&l)[kVectors<M>],
                                                 Masks (&out)[kVectors<M>]) {
   constexpr int count = kVectors<M>;
   if constexpr (R == M) {
+    #pragma GCC unroll 16
     for (int j = 0; j < count; ++j) {
       HardMasks(l[j], out[j]);
     }
   } else if constexpr (R == 0) {
     Lanes t[count];
+    #pragma GCC unroll 16
     for (int j = 0; j < count; ++j) {
       t[j] = l[j];
     }
+    #pragma GCC unroll 16
     for (int half = count / 2; half >= 1; half /= 2) {
+      #pragma GCC unroll 16
       for (int j = 0; j < half; ++j) {
         t[j] = t[j] + t[half + j];
       }
     }
     Masks decided;
     RepetitionMasks(t[0], decided);
+    #pragma GCC unroll 16
     for (int j = 0; j < count; ++j) {
       out[j] = decided;
     }
@@ -129,14 +134,17 @@ RMCODES_ALWAYS_INLINE inline void DecodeVectors(const Lanes (&l)[kVectors<M>],
     Lanes child[half];
     Masks v[half];
     Masks u[half];
+    #pragma GCC unroll 16
     for (int j = 0; j < half; ++j) {
       MinSum<Lanes, Masks>(l[j], l[half + j], child[j]);
     }
     DecodeVectors<R - 1, M - 1>(child, v);
+    #pragma GCC unroll 16
     for (int j = 0; j < half; ++j) {
       ForU(l[j], l[half + j], v[j], child[j]);
     }
     DecodeVectors<R, M - 1>(child, u);
+    #pragma GCC unroll 16
     for (int j = 0; j < half; ++j) {
       out[j] = u[j];
       out[half + j] = u[j] ^ v[j];
@@ -148,11 +156,13 @@ template <int R, int M>
 RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::int64_t* out) {
   constexpr int count = kVectors<M>;
   Lanes x[count];
+  #pragma GCC unroll 16
   for (int j = 0; j < count; ++j) {
     Load(l + kLanes * j, x[j]);
   }
   Masks decided[count];
   DecodeVectors<R, M>(x, decided);
+  #pragma GCC unroll 16
   for (int j = 0; j < count; ++j) {
     Store(decided[j], out + kLanes * j);
   }
