@@ -199,6 +199,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeChild(int r, const double* l, double* sc
 template <int count>
 RMCODES_ALWAYS_INLINE inline void RepetitionOfSums(double* scratch, Masks& decided) {
   for (int half = count / 2; half >= kLanes; half /= 2) {
+    #pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Lanes a;
       Lanes b;
@@ -223,6 +224,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
   constexpr int half = n / 2;
   constexpr int quarter = n / 4;
   if (r == M) {
+    #pragma GCC unroll 4
     for (int j = 0; j < n; j += kLanes) {
       Lanes x;
       Load(l + j, x);
@@ -233,6 +235,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     return;
   }
   if (r == 0) {
+    #pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Lanes a;
       Lanes b;
@@ -242,6 +245,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     Masks decided;
     RepetitionOfSums<half>(scratch, decided);
+    #pragma GCC unroll 4
     for (int j = 0; j < n; j += kLanes) {
       Store(decided, out + j);
     }
@@ -252,6 +256,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
   if (r == 1) {
     // v's LLRs are c[j] = l[j] [+] l[j + half], and the first halving of their sum is
     // c[j] + c[j + quarter].
+    #pragma GCC unroll 4
     for (int j = 0; j < quarter; j += kLanes) {
       Lanes a;
       Lanes b;
@@ -267,6 +272,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     Masks repeated;
     RepetitionOfSums<quarter>(child, repeated);
+    #pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Lanes a;
       Lanes b;
@@ -277,6 +283,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
       Store(c, child + j);
     }
     DecodeChild<M - 1>(r, child, scratch + half + kSkew, out);
+    #pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Masks u;
       Load(out + j, u);
@@ -284,6 +291,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     return;
   }
+  #pragma GCC unroll 4
   for (int j = 0; j < half; j += kLanes) {
     Lanes a;
     Lanes b;
@@ -295,6 +303,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
   }
   DecodeChild<M - 1>(r - 1, child, scratch + half + kSkew, v);
   if (r == M - 1) {
+    #pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Lanes a;
       Lanes b;
@@ -311,6 +320,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     return;
   }
+  #pragma GCC unroll 4
   for (int j = 0; j < half; j += kLanes) {
     Lanes a;
     Lanes b;
@@ -323,6 +333,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     Store(c, child + j);
   }
   DecodeChild<M - 1>(r, child, scratch + half + kSkew, out);
+  #pragma GCC unroll 4
   for (int j = 0; j < half; j += kLanes) {
     Masks first;
     Masks second;
