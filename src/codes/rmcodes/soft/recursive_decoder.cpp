@@ -115,20 +115,22 @@ RMCODES_ALWAYS_INLINE inline void DecodeVectors(const Lanes (&l)[kVectors<M>],
     }
   } else if constexpr (M == 2) {
     // RM(1,2): v in RM(0,1) from the halves' min-sum, u in RM(1,1) position by position; the
-    // halves swapped in a second vector, so that v's sum lands in every lane.
+    // halves swapped in a second vector, so that v's sum lands in every lane. u's decisions
+    // for either v are taken while v is decided, and v then picks one: the codeword (u | u)
+    // for v = 0, (u | u + 1) for v = 1 (lanes 2, 3 of each sum are not u's).
     const Lanes swapped = __builtin_shufflevector(l[0], l[0], 2, 3, 0, 1);
     Lanes forV;
     MinSum<Lanes, Masks>(l[0], swapped, forV);
     const Lanes sum = forV + __builtin_shufflevector(forV, forV, 1, 0, 3, 2);
     Masks v;
     HardMasks(sum, v);
-    Lanes forU;
-    ForU(l[0], swapped, v, forU);
-    Masks u;
-    HardMasks(forU, u);
-    // Lanes 0, 1 hold u (lanes 2, 3 another sum, L'' - L' where v is 1); u + v from them.
-    const Masks second = u ^ v;
-    out[0] = __builtin_shufflevector(u, second, 0, 1, 4, 5);
+    Masks ifZero;
+    HardMasks(l[0] + swapped, ifZero);
+    Masks ifOne;
+    HardMasks(l[0] - swapped, ifOne);
+    const Masks wordIfZero = __builtin_shufflevector(ifZero, ifZero, 0, 1, 0, 1);
+    const Masks wordIfOne = __builtin_shufflevector(ifOne, ~ifOne, 0, 1, 4, 5);
+    out[0] = v != 0 ? wordIfOne : wordIfZero;
   } else {
     constexpr int half = count / 2;
     Lanes child[half];
