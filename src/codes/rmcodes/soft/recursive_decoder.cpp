@@ -131,6 +131,30 @@ RMCODES_ALWAYS_INLINE inline void DecodeVectors(const Lanes (&l)[kVectors<M>],
     const Masks wordIfZero = __builtin_shufflevector(ifZero, ifZero, 0, 1, 0, 1);
     const Masks wordIfOne = __builtin_shufflevector(ifOne, ~ifOne, 0, 1, 4, 5);
     out[0] = v != 0 ? wordIfOne : wordIfZero;
+  } else if constexpr (R == 1) {
+    // RM(1,M): v is a repetition, one bit; u is decoded for either while v is decided, and v
+    // picks one, (u | u) or (u | u + 1).
+    constexpr int half = count / 2;
+    Lanes child[half];
+    Lanes plus[half];
+    Lanes minus[half];
+#pragma GCC unroll 16
+    for (int j = 0; j < half; ++j) {
+      MinSum<Lanes, Masks>(l[j], l[half + j], child[j]);
+      plus[j] = l[j] + l[half + j];
+      minus[j] = l[j] - l[half + j];
+    }
+    Masks v[half];
+    DecodeVectors<0, M - 1>(child, v);
+    Masks ifZero[half];
+    Masks ifOne[half];
+    DecodeVectors<1, M - 1>(plus, ifZero);
+    DecodeVectors<1, M - 1>(minus, ifOne);
+#pragma GCC unroll 16
+    for (int j = 0; j < half; ++j) {
+      out[j] = v[0] != 0 ? ifOne[j] : ifZero[j];
+      out[half + j] = v[0] != 0 ? ~ifOne[j] : ifZero[j];
+    }
   } else {
     constexpr int half = count / 2;
     Lanes child[half];
