@@ -90,26 +90,26 @@ RMCODES_ALWAYS_INLINE inline void DecodeVectors(const Lanes (&l)[kVectors<M>],
                                                 Masks (&out)[kVectors<M>]) {
   constexpr int count = kVectors<M>;
   if constexpr (R == M) {
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int j = 0; j < count; ++j) {
       HardMasks(l[j], out[j]);
     }
   } else if constexpr (R == 0) {
     Lanes t[count];
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int j = 0; j < count; ++j) {
       t[j] = l[j];
     }
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int half = count / 2; half >= 1; half /= 2) {
-      #pragma GCC unroll 16
+#pragma GCC unroll 16
       for (int j = 0; j < half; ++j) {
         t[j] = t[j] + t[half + j];
       }
     }
     Masks decided;
     RepetitionMasks(t[0], decided);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int j = 0; j < count; ++j) {
       out[j] = decided;
     }
@@ -160,17 +160,30 @@ RMCODES_ALWAYS_INLINE inline void DecodeVectors(const Lanes (&l)[kVectors<M>],
     Lanes child[half];
     Masks v[half];
     Masks u[half];
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int j = 0; j < half; ++j) {
       MinSum<Lanes, Masks>(l[j], l[half + j], child[j]);
     }
     DecodeVectors<R - 1, M - 1>(child, v);
-    #pragma GCC unroll 16
-    for (int j = 0; j < half; ++j) {
-      ForU(l[j], l[half + j], v[j], child[j]);
+    if constexpr (R == M - 1) {
+      // u is the whole space: each position's decision for either v, taken while v is
+      // decided.
+#pragma GCC unroll 16
+      for (int j = 0; j < half; ++j) {
+        Masks ifZero;
+        Masks ifOne;
+        HardMasks(l[j] + l[half + j], ifZero);
+        HardMasks(l[j] - l[half + j], ifOne);
+        u[j] = v[j] != 0 ? ifOne : ifZero;
+      }
+    } else {
+#pragma GCC unroll 16
+      for (int j = 0; j < half; ++j) {
+        ForU(l[j], l[half + j], v[j], child[j]);
+      }
+      DecodeVectors<R, M - 1>(child, u);
     }
-    DecodeVectors<R, M - 1>(child, u);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int j = 0; j < half; ++j) {
       out[j] = u[j];
       out[half + j] = u[j] ^ v[j];
@@ -182,13 +195,13 @@ template <int R, int M>
 RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::int64_t* out) {
   constexpr int count = kVectors<M>;
   Lanes x[count];
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int j = 0; j < count; ++j) {
     Load(l + kLanes * j, x[j]);
   }
   Masks decided[count];
   DecodeVectors<R, M>(x, decided);
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int j = 0; j < count; ++j) {
     Store(decided[j], out + kLanes * j);
   }
@@ -225,7 +238,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeChild(int r, const double* l, double* sc
 template <int count>
 RMCODES_ALWAYS_INLINE inline void RepetitionOfSums(double* scratch, Masks& decided) {
   for (int half = count / 2; half >= kLanes; half /= 2) {
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Lanes a;
       Lanes b;
@@ -250,7 +263,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
   constexpr int half = n / 2;
   constexpr int quarter = n / 4;
   if (r == M) {
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int j = 0; j < n; j += kLanes) {
       Lanes x;
       Load(l + j, x);
@@ -261,7 +274,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     return;
   }
   if (r == 0) {
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Lanes a;
       Lanes b;
@@ -271,7 +284,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     Masks decided;
     RepetitionOfSums<half>(scratch, decided);
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int j = 0; j < n; j += kLanes) {
       Store(decided, out + j);
     }
@@ -282,7 +295,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
   if (r == 1) {
     // v's LLRs are c[j] = l[j] [+] l[j + half], and the first halving of their sum is
     // c[j] + c[j + quarter].
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int j = 0; j < quarter; j += kLanes) {
       Lanes a;
       Lanes b;
@@ -298,7 +311,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     Masks repeated;
     RepetitionOfSums<quarter>(child, repeated);
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Lanes a;
       Lanes b;
@@ -309,7 +322,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
       Store(c, child + j);
     }
     DecodeChild<M - 1>(r, child, scratch + half + kSkew, out);
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Masks u;
       Load(out + j, u);
@@ -317,7 +330,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     return;
   }
-  #pragma GCC unroll 4
+#pragma GCC unroll 4
   for (int j = 0; j < half; j += kLanes) {
     Lanes a;
     Lanes b;
@@ -329,7 +342,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
   }
   DecodeChild<M - 1>(r - 1, child, scratch + half + kSkew, v);
   if (r == M - 1) {
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Lanes a;
       Lanes b;
@@ -346,7 +359,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     return;
   }
-  #pragma GCC unroll 4
+#pragma GCC unroll 4
   for (int j = 0; j < half; j += kLanes) {
     Lanes a;
     Lanes b;
@@ -359,7 +372,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     Store(c, child + j);
   }
   DecodeChild<M - 1>(r, child, scratch + half + kSkew, out);
-  #pragma GCC unroll 4
+#pragma GCC unroll 4
   for (int j = 0; j < half; j += kLanes) {
     Masks first;
     Masks second;
