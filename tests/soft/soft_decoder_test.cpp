@@ -87,17 +87,15 @@ std::vector<Code> CodesUpTo(int maxM) {
   return codes;
 }
 
+// Every code up to m = 10, so that each size of node meets each of its ways: the whole space, the
+// repetition, a repetition for v, the whole space for u, and the others.
 TEST(RecursiveDecoder, DecidesAsThePlainRecursionOnRandomLlrs) {
   std::mt19937_64 random(1);
-  std::vector<Code> codes = CodesUpTo(8);
-  for (const Code code : {Code{2, 10}, Code{3, 10}, Code{5, 10}, Code{9, 10}, Code{1, 9}}) {
-    codes.push_back(code);
-  }
-  for (const Code code : codes) {
+  for (const Code code : CodesUpTo(RecursiveDecoder::kMaxVariables)) {
     RecursiveDecoder decoder(code);
     const int n = 1 << code.m;
     for (const Kind kind : {Kind::Reals, Kind::Integers, Kind::Signs}) {
-      for (int trial = 0; trial < (code.m <= 6 ? 40 : 6); ++trial) {
+      for (int trial = 0; trial < (code.m <= 6 ? 40 : code.m <= 8 ? 6 : 3); ++trial) {
         const std::vector<double> llr = RandomLlrs(random, n, kind);
         decoder.Decode(llr);
         const Word decoded = AsWord(decoder.Decoded());
