@@ -220,16 +220,17 @@ constexpr int kSmall = 4;
 // and a load from the node 4096 bytes apart would otherwise be taken as depending on each other.
 constexpr int kSkew = 8;
 
-void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out);
+void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out,
+                bool forVReady);
 
 // A node below a large one: the small ones inlined, the others through DecodeNode.
 template <int M>
 RMCODES_ALWAYS_INLINE inline void DecodeChild(int r, const double* l, double* scratch,
-                                              std::int64_t* out) {
+                                              std::int64_t* out, bool forVReady = false) {
   if constexpr (M <= kSmall) {
     DecodeSmallOf<M>(r, l, out, std::make_integer_sequence<int, M + 1>{});
   } else {
-    DecodeNode(r, M, l, scratch, out);
+    DecodeNode(r, M, l, scratch, out, forVReady);
   }
 }
 
@@ -258,7 +259,7 @@ RMCODES_ALWAYS_INLINE inline void RepetitionOfSums(double* scratch, Masks& decid
 // its min-sums are formed, and a whole space u (r = M - 1), decided as its LLRs are formed.
 template <int M>
 RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* scratch,
-                                              std::int64_t* out) {
+                                              std::int64_t* out, bool forVReady) {
   constexpr int n = 1 << M;
   constexpr int half = n / 2;
   constexpr int quarter = n / 4;
@@ -330,15 +331,17 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     return;
   }
+  if (!forVReady) {
 #pragma GCC unroll 4
-  for (int j = 0; j < half; j += kLanes) {
-    Lanes a;
-    Lanes b;
-    Load(l + j, a);
-    Load(l + half + j, b);
-    Lanes c;
-    MinSum<Lanes, Masks>(a, b, c);
-    Store(c, child + j);
+    for (int j = 0; j < half; j += kLanes) {
+      Lanes a;
+      Lanes b;
+      Load(l + j, a);
+      Load(l + half + j, b);
+      Lanes c;
+      MinSum<Lanes, Masks>(a, b, c);
+      Store(c, child + j);
+    }
   }
   DecodeChild<M - 1>(r - 1, child, scratch + half + kSkew, v);
   if (r == M - 1) {
@@ -359,19 +362,46 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     return;
   }
+  if constexpr (M - 1 > kSmall) {
+    // u's own first step, its v's LLRs c[j] [+] c[j + quarter], taken as its c is formed.
+    double* grandchild = scratch + half + kSkew;
 #pragma GCC unroll 4
-  for (int j = 0; j < half; j += kLanes) {
-    Lanes a;
-    Lanes b;
-    Load(l + j, a);
-    Load(l + half + j, b);
-    Masks decided;
-    Load(v + j, decided);
-    Lanes c;
-    ForU(a, b, decided, c);
-    Store(c, child + j);
+    for (int j = 0; j < quarter; j += kLanes) {
+      Lanes a;
+      Lanes b;
+      Masks decided;
+      Load(l + j, a);
+      Load(l + half + j, b);
+      Load(v + j, decided);
+      Lanes first;
+      ForU(a, b, decided, first);
+      Load(l + quarter + j, a);
+      Load(l + half + quarter + j, b);
+      Load(v + quarter + j, decided);
+      Lanes second;
+      ForU(a, b, decided, second);
+      Store(first, child + j);
+      Store(second, child + quarter + j);
+      Lanes c;
+      MinSum<Lanes, Masks>(first, second, c);
+      Store(c, grandchild + j);
+    }
+    DecodeChild<M - 1>(r, child, grandchild, out, true);
+  } else {
+#pragma GCC unroll 4
+    for (int j = 0; j < half; j += kLanes) {
+      Lanes a;
+      Lanes b;
+      Load(l + j, a);
+      Load(l + half + j, b);
+      Masks decided;
+      Load(v + j, decided);
+      Lanes c;
+      ForU(a, b, decided, c);
+      Store(c, child + j);
+    }
+    DecodeChild<M - 1>(r, child, scratch + half + kSkew, out);
   }
-  DecodeChild<M - 1>(r, child, scratch + half + kSkew, out);
 #pragma GCC unroll 4
   for (int j = 0; j < half; j += kLanes) {
     Masks first;
@@ -384,11 +414,11 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
 
 template <int M>
 RMCODES_ALWAYS_INLINE inline void DecodeAt(int r, const double* l, double* scratch,
-                                           std::int64_t* out) {
+                                           std::int64_t* out, bool forVReady) {
   if constexpr (M <= kSmall) {
     DecodeSmallOf<M>(r, l, out, std::make_integer_sequence<int, M + 1>{});
   } else {
-    DecodeLarge<M>(r, l, scratch, out);
+    DecodeLarge<M>(r, l, scratch, out, forVReady);
   }
 }
 
@@ -396,7 +426,8 @@ RMCODES_ALWAYS_INLINE inline void DecodeAt(int r, const double* l, double* scrat
 // holds room for the nodes below, 2^m - 1 values and kSkew between each two. Built for AVX2 and
 // the baseline (no fused multiply-add in either, so both round alike and decide alike).
 RMCODES_AVX2_CLONES
-void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out) {
+void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out,
+                bool forVReady) {
   switch (m) {
     case 0:
       out[0] = llr::HardBit(l[0]) != 0 ? -1 : 0;
@@ -410,23 +441,23 @@ void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* ou
       return;
     }
     case 2:
-      return DecodeAt<2>(r, l, scratch, out);
+      return DecodeAt<2>(r, l, scratch, out, forVReady);
     case 3:
-      return DecodeAt<3>(r, l, scratch, out);
+      return DecodeAt<3>(r, l, scratch, out, forVReady);
     case 4:
-      return DecodeAt<4>(r, l, scratch, out);
+      return DecodeAt<4>(r, l, scratch, out, forVReady);
     case 5:
-      return DecodeAt<5>(r, l, scratch, out);
+      return DecodeAt<5>(r, l, scratch, out, forVReady);
     case 6:
-      return DecodeAt<6>(r, l, scratch, out);
+      return DecodeAt<6>(r, l, scratch, out, forVReady);
     case 7:
-      return DecodeAt<7>(r, l, scratch, out);
+      return DecodeAt<7>(r, l, scratch, out, forVReady);
     case 8:
-      return DecodeAt<8>(r, l, scratch, out);
+      return DecodeAt<8>(r, l, scratch, out, forVReady);
     case 9:
-      return DecodeAt<9>(r, l, scratch, out);
+      return DecodeAt<9>(r, l, scratch, out, forVReady);
     default:
-      return DecodeAt<RecursiveDecoder::kMaxVariables>(r, l, scratch, out);
+      return DecodeAt<RecursiveDecoder::kMaxVariables>(r, l, scratch, out, forVReady);
   }
 }
 
@@ -492,7 +523,7 @@ RecursiveDecoder::RecursiveDecoder(Code code)
 void RecursiveDecoder::Decode(std::span<const double> llr) {
   RMCODES_EXPECTS(llr.size() == decoded_.size());
   std::int64_t* decisions = AtLine(decisions_);
-  DecodeNode(code_.r, code_.m, llr.data(), AtLine(scratch_), decisions);
+  DecodeNode(code_.r, code_.m, llr.data(), AtLine(scratch_), decisions, false);
   BitsOfMasks(decisions, static_cast<int>(decoded_.size()), decoded_.data());
 }
 
