@@ -191,8 +191,11 @@ RMCODES_ALWAYS_INLINE inline void DecodeVectors(const Lanes (&l)[kVectors<M>],
   }
 }
 
+// The small node RM(R,M) from LLRs in memory to decisions in memory; with joined, the u of a
+// node whose v is there already, which then becomes u + v.
 template <int R, int M>
-RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::int64_t* out) {
+RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::int64_t* out,
+                                              std::int64_t* joined) {
   constexpr int count = kVectors<M>;
   Lanes x[count];
 #pragma GCC unroll 16
@@ -204,14 +207,20 @@ RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::int64_t* out
 #pragma GCC unroll 16
   for (int j = 0; j < count; ++j) {
     Store(decided[j], out + kLanes * j);
+    if (joined != nullptr) {
+      Masks v;
+      Load(joined + kLanes * j, v);
+      Store(decided[j] ^ v, joined + kLanes * j);
+    }
   }
 }
 
 // The small node RM(r,M): the build for its r.
 template <int M, int... R>
 RMCODES_ALWAYS_INLINE inline void DecodeSmallOf(int r, const double* l, std::int64_t* out,
+                                                std::int64_t* joined,
                                                 std::integer_sequence<int, R...> /*codes*/) {
-  ((r == R ? DecodeSmall<R, M>(l, out) : void()), ...);
+  ((r == R ? DecodeSmall<R, M>(l, out, joined) : void()), ...);
 }
 
 constexpr int kSmall = 4;
@@ -228,7 +237,7 @@ template <int M>
 RMCODES_ALWAYS_INLINE inline void DecodeChild(int r, const double* l, double* scratch,
                                               std::int64_t* out, bool forVReady = false) {
   if constexpr (M <= kSmall) {
-    DecodeSmallOf<M>(r, l, out, std::make_integer_sequence<int, M + 1>{});
+    DecodeSmallOf<M>(r, l, out, nullptr, std::make_integer_sequence<int, M + 1>{});
   } else {
     DecodeNode(r, M, l, scratch, out, forVReady);
   }
@@ -400,7 +409,8 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
       ForU(a, b, decided, c);
       Store(c, child + j);
     }
-    DecodeChild<M - 1>(r, child, scratch + half + kSkew, out);
+    DecodeSmallOf<M - 1>(r, child, out, v, std::make_integer_sequence<int, M>{});
+    return;
   }
 #pragma GCC unroll 4
   for (int j = 0; j < half; j += kLanes) {
@@ -416,7 +426,7 @@ template <int M>
 RMCODES_ALWAYS_INLINE inline void DecodeAt(int r, const double* l, double* scratch,
                                            std::int64_t* out, bool forVReady) {
   if constexpr (M <= kSmall) {
-    DecodeSmallOf<M>(r, l, out, std::make_integer_sequence<int, M + 1>{});
+    DecodeSmallOf<M>(r, l, out, nullptr, std::make_integer_sequence<int, M + 1>{});
   } else {
     DecodeLarge<M>(r, l, scratch, out, forVReady);
   }
