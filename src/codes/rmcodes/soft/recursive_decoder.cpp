@@ -223,6 +223,14 @@ RMCODES_ALWAYS_INLINE inline void DecodeSmallOf(int r, const double* l, std::int
   ((r == R ? DecodeSmall<R, M>(l, out, joined) : void()), ...);
 }
 
+// The small node RM(r,M) on vectors held in registers: the build for its r.
+template <int M, int... R>
+RMCODES_ALWAYS_INLINE inline void DecodeVectorsOf(int r, const Lanes (&l)[kVectors<M>],
+                                                  Masks (&out)[kVectors<M>],
+                                                  std::integer_sequence<int, R...> /*codes*/) {
+  ((r == R ? DecodeVectors<R, M>(l, out) : void()), ...);
+}
+
 constexpr int kSmall = 4;
 
 // Each node's child starts this many values past the end of its own LLRs: a store to the child
@@ -302,6 +310,36 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
   }
   double* child = scratch;
   std::int64_t* v = out + half;
+  if constexpr (M - 1 <= kSmall) {
+    // Both children small: their LLRs and decisions stay in registers.
+    constexpr int count = kVectors<M - 1>;
+    Lanes a[count];
+    Lanes b[count];
+#pragma GCC unroll 16
+    for (int j = 0; j < count; ++j) {
+      Load(l + kLanes * j, a[j]);
+      Load(l + half + kLanes * j, b[j]);
+    }
+    Lanes c[count];
+#pragma GCC unroll 16
+    for (int j = 0; j < count; ++j) {
+      MinSum<Lanes, Masks>(a[j], b[j], c[j]);
+    }
+    Masks decidedV[count] = {};
+    DecodeVectorsOf<M - 1>(r - 1, c, decidedV, std::make_integer_sequence<int, M>{});
+#pragma GCC unroll 16
+    for (int j = 0; j < count; ++j) {
+      ForU(a[j], b[j], decidedV[j], c[j]);
+    }
+    Masks decidedU[count] = {};
+    DecodeVectorsOf<M - 1>(r, c, decidedU, std::make_integer_sequence<int, M>{});
+#pragma GCC unroll 16
+    for (int j = 0; j < count; ++j) {
+      Store(decidedU[j], out + kLanes * j);
+      Store(decidedU[j] ^ decidedV[j], v + kLanes * j);
+    }
+    return;
+  }
   if (r == 1) {
     // v's LLRs are c[j] = l[j] [+] l[j + half], and the first halving of their sum is
     // c[j] + c[j + quarter].
