@@ -191,11 +191,9 @@ RMCODES_ALWAYS_INLINE inline void DecodeVectors(const Lanes (&l)[kVectors<M>],
   }
 }
 
-// The small node RM(R,M) from LLRs in memory to decisions in memory; with joined, the u of a
-// node whose v is there already, which then becomes u + v.
+// The small node RM(R,M) from LLRs in memory to decisions in memory.
 template <int R, int M>
-RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::int64_t* out,
-                                              std::int64_t* joined) {
+RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::int64_t* out) {
   constexpr int count = kVectors<M>;
   Lanes x[count];
 #pragma GCC unroll 16
@@ -207,20 +205,14 @@ RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::int64_t* out
 #pragma GCC unroll 16
   for (int j = 0; j < count; ++j) {
     Store(decided[j], out + kLanes * j);
-    if (joined != nullptr) {
-      Masks v;
-      Load(joined + kLanes * j, v);
-      Store(decided[j] ^ v, joined + kLanes * j);
-    }
   }
 }
 
 // The small node RM(r,M): the build for its r.
 template <int M, int... R>
 RMCODES_ALWAYS_INLINE inline void DecodeSmallOf(int r, const double* l, std::int64_t* out,
-                                                std::int64_t* joined,
                                                 std::integer_sequence<int, R...> /*codes*/) {
-  ((r == R ? DecodeSmall<R, M>(l, out, joined) : void()), ...);
+  ((r == R ? DecodeSmall<R, M>(l, out) : void()), ...);
 }
 
 // The small node RM(r,M) on vectors held in registers: the build for its r.
@@ -239,17 +231,6 @@ constexpr int kSkew = 8;
 
 void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out,
                 bool forVReady);
-
-// A node below a large one: the small ones inlined, the others through DecodeNode.
-template <int M>
-RMCODES_ALWAYS_INLINE inline void DecodeChild(int r, const double* l, double* scratch,
-                                              std::int64_t* out, bool forVReady = false) {
-  if constexpr (M <= kSmall) {
-    DecodeSmallOf<M>(r, l, out, nullptr, std::make_integer_sequence<int, M + 1>{});
-  } else {
-    DecodeNode(r, M, l, scratch, out, forVReady);
-  }
-}
 
 // The halvings of soft_steps::HalvingSum that follow the first, on the count values of sums in
 // scratch, and the repetition's decision in every lane.
@@ -270,76 +251,50 @@ RMCODES_ALWAYS_INLINE inline void RepetitionOfSums(double* scratch, Masks& decid
   RepetitionMasks(t, decided);
 }
 
-// The node RM(r,M) of 2^M > 2^kSmall positions, its loops of known length: each loop of each
-// size is then a branch of its own, whose count the processor learns. Two children are taken
-// with their parent's loops instead of LLRs of their own: a repetition v (r = 1), summed as
-// its min-sums are formed, and a whole space u (r = M - 1), decided as its LLRs are formed.
+// A node of 32 positions: both children small, their LLRs and decisions held in registers.
 template <int M>
-RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* scratch,
-                                              std::int64_t* out, bool forVReady) {
-  constexpr int n = 1 << M;
-  constexpr int half = n / 2;
-  constexpr int quarter = n / 4;
-  if (r == M) {
-#pragma GCC unroll 4
-    for (int j = 0; j < n; j += kLanes) {
-      Lanes x;
-      Load(l + j, x);
-      Masks decided;
-      HardMasks(x, decided);
-      Store(decided, out + j);
-    }
-    return;
-  }
-  if (r == 0) {
-#pragma GCC unroll 4
-    for (int j = 0; j < half; j += kLanes) {
-      Lanes a;
-      Lanes b;
-      Load(l + j, a);
-      Load(l + half + j, b);
-      Store(a + b, scratch + j);
-    }
-    Masks decided;
-    RepetitionOfSums<half>(scratch, decided);
-#pragma GCC unroll 4
-    for (int j = 0; j < n; j += kLanes) {
-      Store(decided, out + j);
-    }
-    return;
-  }
-  double* child = scratch;
+RMCODES_ALWAYS_INLINE inline void DecodeAboveSmall(int r, const double* l, std::int64_t* out) {
+  constexpr int half = (1 << M) / 2;
   std::int64_t* v = out + half;
-  if constexpr (M - 1 <= kSmall) {
-    // Both children small: their LLRs and decisions stay in registers.
-    constexpr int count = kVectors<M - 1>;
-    Lanes a[count];
-    Lanes b[count];
+  constexpr int count = kVectors<M - 1>;
+  Lanes a[count];
+  Lanes b[count];
 #pragma GCC unroll 16
-    for (int j = 0; j < count; ++j) {
-      Load(l + kLanes * j, a[j]);
-      Load(l + half + kLanes * j, b[j]);
-    }
-    Lanes c[count];
-#pragma GCC unroll 16
-    for (int j = 0; j < count; ++j) {
-      MinSum<Lanes, Masks>(a[j], b[j], c[j]);
-    }
-    Masks decidedV[count] = {};
-    DecodeVectorsOf<M - 1>(r - 1, c, decidedV, std::make_integer_sequence<int, M>{});
-#pragma GCC unroll 16
-    for (int j = 0; j < count; ++j) {
-      ForU(a[j], b[j], decidedV[j], c[j]);
-    }
-    Masks decidedU[count] = {};
-    DecodeVectorsOf<M - 1>(r, c, decidedU, std::make_integer_sequence<int, M>{});
-#pragma GCC unroll 16
-    for (int j = 0; j < count; ++j) {
-      Store(decidedU[j], out + kLanes * j);
-      Store(decidedU[j] ^ decidedV[j], v + kLanes * j);
-    }
-    return;
+  for (int j = 0; j < count; ++j) {
+    Load(l + kLanes * j, a[j]);
+    Load(l + half + kLanes * j, b[j]);
   }
+  Lanes c[count];
+#pragma GCC unroll 16
+  for (int j = 0; j < count; ++j) {
+    MinSum<Lanes, Masks>(a[j], b[j], c[j]);
+  }
+  Masks decidedV[count] = {};
+  DecodeVectorsOf<M - 1>(r - 1, c, decidedV, std::make_integer_sequence<int, M>{});
+#pragma GCC unroll 16
+  for (int j = 0; j < count; ++j) {
+    ForU(a[j], b[j], decidedV[j], c[j]);
+  }
+  Masks decidedU[count] = {};
+  DecodeVectorsOf<M - 1>(r, c, decidedU, std::make_integer_sequence<int, M>{});
+#pragma GCC unroll 16
+  for (int j = 0; j < count; ++j) {
+    Store(decidedU[j], out + kLanes * j);
+    Store(decidedU[j] ^ decidedV[j], v + kLanes * j);
+  }
+}
+
+// A node whose children are large, after its leaves. Two children are taken with their
+// parent's loops instead of LLRs of their own: a repetition v (r = 1), summed as its min-sums
+// are formed, and a whole space u (r = M - 1), decided as its LLRs are formed; and the first
+// min-sums of any other u are taken as its LLRs are formed (forVReady tells the child).
+template <int M>
+RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, double* scratch,
+                                                   std::int64_t* out, bool forVReady) {
+  constexpr int half = (1 << M) / 2;
+  constexpr int quarter = half / 2;
+  std::int64_t* v = out + half;
+  double* child = scratch;
   if (r == 1) {
     // v's LLRs are c[j] = l[j] [+] l[j + half], and the first halving of their sum is
     // c[j] + c[j + quarter].
@@ -369,7 +324,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
       ForU(a, b, repeated, c);
       Store(c, child + j);
     }
-    DecodeChild<M - 1>(r, child, scratch + half + kSkew, out);
+    DecodeNode(r, M - 1, child, scratch + half + kSkew, out, false);
 #pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Masks u;
@@ -390,7 +345,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
       Store(c, child + j);
     }
   }
-  DecodeChild<M - 1>(r - 1, child, scratch + half + kSkew, v);
+  DecodeNode(r - 1, M - 1, child, scratch + half + kSkew, v, false);
   if (r == M - 1) {
 #pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
@@ -409,47 +364,30 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     return;
   }
-  if constexpr (M - 1 > kSmall) {
-    // u's own first step, its v's LLRs c[j] [+] c[j + quarter], taken as its c is formed.
-    double* grandchild = scratch + half + kSkew;
+  // u's own first step, its v's LLRs c[j] [+] c[j + quarter], taken as its c is formed.
+  double* grandchild = scratch + half + kSkew;
 #pragma GCC unroll 4
-    for (int j = 0; j < quarter; j += kLanes) {
-      Lanes a;
-      Lanes b;
-      Masks decided;
-      Load(l + j, a);
-      Load(l + half + j, b);
-      Load(v + j, decided);
-      Lanes first;
-      ForU(a, b, decided, first);
-      Load(l + quarter + j, a);
-      Load(l + half + quarter + j, b);
-      Load(v + quarter + j, decided);
-      Lanes second;
-      ForU(a, b, decided, second);
-      Store(first, child + j);
-      Store(second, child + quarter + j);
-      Lanes c;
-      MinSum<Lanes, Masks>(first, second, c);
-      Store(c, grandchild + j);
-    }
-    DecodeChild<M - 1>(r, child, grandchild, out, true);
-  } else {
-#pragma GCC unroll 4
-    for (int j = 0; j < half; j += kLanes) {
-      Lanes a;
-      Lanes b;
-      Load(l + j, a);
-      Load(l + half + j, b);
-      Masks decided;
-      Load(v + j, decided);
-      Lanes c;
-      ForU(a, b, decided, c);
-      Store(c, child + j);
-    }
-    DecodeSmallOf<M - 1>(r, child, out, v, std::make_integer_sequence<int, M>{});
-    return;
+  for (int j = 0; j < quarter; j += kLanes) {
+    Lanes a;
+    Lanes b;
+    Masks decided;
+    Load(l + j, a);
+    Load(l + half + j, b);
+    Load(v + j, decided);
+    Lanes first;
+    ForU(a, b, decided, first);
+    Load(l + quarter + j, a);
+    Load(l + half + quarter + j, b);
+    Load(v + quarter + j, decided);
+    Lanes second;
+    ForU(a, b, decided, second);
+    Store(first, child + j);
+    Store(second, child + quarter + j);
+    Lanes c;
+    MinSum<Lanes, Masks>(first, second, c);
+    Store(c, grandchild + j);
   }
+  DecodeNode(r, M - 1, child, grandchild, out, true);
 #pragma GCC unroll 4
   for (int j = 0; j < half; j += kLanes) {
     Masks first;
@@ -460,11 +398,53 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
   }
 }
 
+// The node RM(r,M) of 2^M > 2^kSmall positions, its loops of known length: each loop of each
+// size is then a branch of its own, whose count the processor learns.
+template <int M>
+RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* scratch,
+                                              std::int64_t* out, bool forVReady) {
+  constexpr int n = 1 << M;
+  constexpr int half = n / 2;
+  if (r == M) {
+#pragma GCC unroll 4
+    for (int j = 0; j < n; j += kLanes) {
+      Lanes x;
+      Load(l + j, x);
+      Masks decided;
+      HardMasks(x, decided);
+      Store(decided, out + j);
+    }
+    return;
+  }
+  if (r == 0) {
+#pragma GCC unroll 4
+    for (int j = 0; j < half; j += kLanes) {
+      Lanes a;
+      Lanes b;
+      Load(l + j, a);
+      Load(l + half + j, b);
+      Store(a + b, scratch + j);
+    }
+    Masks decided;
+    RepetitionOfSums<half>(scratch, decided);
+#pragma GCC unroll 4
+    for (int j = 0; j < n; j += kLanes) {
+      Store(decided, out + j);
+    }
+    return;
+  }
+  if constexpr (M - 1 <= kSmall) {
+    DecodeAboveSmall<M>(r, l, out);
+  } else {
+    DecodeAboveLarge<M>(r, l, scratch, out, forVReady);
+  }
+}
+
 template <int M>
 RMCODES_ALWAYS_INLINE inline void DecodeAt(int r, const double* l, double* scratch,
                                            std::int64_t* out, bool forVReady) {
   if constexpr (M <= kSmall) {
-    DecodeSmallOf<M>(r, l, out, nullptr, std::make_integer_sequence<int, M + 1>{});
+    DecodeSmallOf<M>(r, l, out, std::make_integer_sequence<int, M + 1>{});
   } else {
     DecodeLarge<M>(r, l, scratch, out, forVReady);
   }
