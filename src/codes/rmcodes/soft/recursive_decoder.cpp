@@ -229,8 +229,7 @@ constexpr int kSmall = 4;
 // and a load from the node 4096 bytes apart would otherwise be taken as depending on each other.
 constexpr int kSkew = 8;
 
-void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out,
-                bool forVReady);
+void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out, bool forVReady);
 
 // The halvings of soft_steps::HalvingSum that follow the first, on the count values of sums in
 // scratch, and the repetition's decision in every lane.
@@ -454,8 +453,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeAt(int r, const double* l, double* scrat
 // holds room for the nodes below, 2^m - 1 values and kSkew between each two. Built for AVX2 and
 // the baseline (no fused multiply-add in either, so both round alike and decide alike).
 RMCODES_AVX2_CLONES
-void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out,
-                bool forVReady) {
+void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out, bool forVReady) {
   switch (m) {
     case 0:
       out[0] = llr::HardBit(l[0]) != 0 ? -1 : 0;
@@ -541,9 +539,8 @@ RecursiveDecoder::RecursiveDecoder(Code code)
       scratch_(IsCode(code) && code.m <= kMaxVariables
                    ? (std::size_t{1} << code.m) + kSkew * (code.m + 1) + kLineValues
                    : 1),
-      decisions_(IsCode(code) && code.m <= kMaxVariables
-                     ? (std::size_t{1} << code.m) + kLineValues
-                     : 1),
+      decisions_(IsCode(code) && code.m <= kMaxVariables ? (std::size_t{1} << code.m) + kLineValues
+                                                         : 1),
       decoded_(IsCode(code) && code.m <= kMaxVariables ? std::size_t{1} << code.m : 1) {
   RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
 }
