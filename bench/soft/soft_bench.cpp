@@ -88,6 +88,8 @@ BENCHMARK(SoftDecoderAlone)
     ->Args({kRecursive, 0, 5, 10})
     ->Args({kList, 8, 3, 10})
     ->Args({kList, 32, 3, 10})
+    ->Args({kMl, 0, 2, 5})
+    ->Args({kMl, 0, 3, 5})
     ->Args({kMl, 0, 2, 6})
     ->Args({kSoftReed, 0, 3, 10})
     ->Args({kEnsemble, 8, 3, 10});

@@ -2,16 +2,32 @@
 #include "rmcodes/soft/ml_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 
-#include "rmcodes/base/contract.h"
 #include "rmcodes/base/clones.h"
+#include "rmcodes/base/contract.h"
 #include "rmcodes/hadamard/hadamard_transform.h"
 
 namespace rmcodes {
+
+namespace {
+
+// A block: the eight positions that differ in their three low bits.
+constexpr int kBlock = 8;
+// The truth tables of three variables that are 0 at 0, each found at its half.
+constexpr int kBlockFunctions = 128;
+
+// Codes of two blocks or more, their positions' signs in one machine word, and more than one
+// coset: searched by blocks.
+bool SearchesByBlocks(Code code) {
+  return code.m >= 4 && code.m <= 6 && code.r >= 2;
+}
+
+}  // namespace
 
 std::string_view MlRangeFault(Code code) {
   if (!IsCode(code) || code.m > 10 ||
@@ -31,15 +47,49 @@ MlDecoder::MlDecoder(Code code) : code_(code) {
       monomials_.push_back(monomial);
     }
   }
-  flips_.resize(monomials_.size() * n);
-  for (std::size_t b = 0; b < monomials_.size(); ++b) {
-    for (unsigned j = 0; j < n; ++j) {
-      flips_[b * n + j] = (j & monomials_[b]) == monomials_[b] ? std::uint64_t{1} << 63 : 0;
-    }
-  }
-  signed_.resize(n);
   spectrum_.resize(n);
   decoded_.resize(n);
+  if (!SearchesByBlocks(code)) {
+    flips_.resize(monomials_.size() * n);
+    for (std::size_t b = 0; b < monomials_.size(); ++b) {
+      for (unsigned j = 0; j < n; ++j) {
+        flips_[b * n + j] = (j & monomials_[b]) == monomials_[b] ? std::uint64_t{1} << 63 : 0;
+      }
+    }
+    signed_.resize(n);
+  } else {
+    for (const unsigned monomial : monomials_) {
+      std::uint64_t positions = 0;
+      for (unsigned j = 0; j < n; ++j) {
+        positions |= (j & monomial) == monomial ? std::uint64_t{1} << j : 0;
+      }
+      monomialPositions_.push_back(positions);
+    }
+    // The functions of a block's three low bits that a leader can be there: of degree <= r,
+    // and 0 at the block's first position (the leader's value there is a sign on the whole
+    // block). The degree is read off the coefficients of the polynomial, the Moebius transform
+    // of the truth table.
+    for (unsigned table = 0; table < 256; table += 2) {
+      unsigned coefficients = table;
+      for (unsigned bit = 1; bit < 8; bit <<= 1) {
+        for (unsigned j = 0; j < 8; ++j) {
+          if ((j & bit) != 0) {
+            coefficients ^= ((coefficients >> (j ^ bit)) & 1) << j;
+          }
+        }
+      }
+      int degree = 0;
+      for (unsigned s = 0; s < 8; ++s) {
+        if (((coefficients >> s) & 1) != 0) {
+          degree = std::max(degree, std::popcount(s));
+        }
+      }
+      if (degree <= code.r) {
+        blockFunctions_.push_back(static_cast<std::uint8_t>(table));
+      }
+    }
+    blockSpectra_.resize(static_cast<std::size_t>(n / kBlock) * kBlockFunctions * kBlock);
+  }
 }
 
 namespace {
@@ -52,6 +102,25 @@ struct Best {
   int place = 0;
   bool negative = false;
 };
+
+// One coset's spectrum against the best so far: spectrum[a] is the correlation of leader + a.x,
+// its negation that of the complement.
+[[gnu::always_inline]] inline void ScanCoset(const double* spectrum, int linearParts,
+                                             std::uint64_t coset, Best& best) {
+  for (int a = 0; a < linearParts; ++a) {
+    const double value = std::fabs(spectrum[a]);
+    if (value < best.correlation) {
+      continue;
+    }
+    // A value of 0 is reached by both words of its pair.
+    const std::uint64_t words = spectrum[a] == 0 ? 2 : 1;
+    if (value > best.correlation) {
+      best = Best{value, words, coset, a, spectrum[a] < 0};
+    } else {
+      best.reaching += words;
+    }
+  }
+}
 
 // The search over every coset for codes of 2^M positions, M known to the compiler so that the
 // transform's loops are laid out whole. signedBits: the LLRs as bits, their signs changed as
@@ -83,19 +152,68 @@ template <int M>
     if (top < best.correlation) {
       continue;
     }
-    for (int a = 0; a < linearParts; ++a) {
-      const double value = std::fabs(spectrum[a]);
-      if (value < best.correlation) {
-        continue;
-      }
-      // A value of 0 is reached by both words of its pair.
-      const std::uint64_t words = spectrum[a] == 0 ? 2 : 1;
-      if (value > best.correlation) {
-        best = Best{value, words, i, a, spectrum[a] < 0};
-      } else {
-        best.reaching += words;
+    ScanCoset(spectrum, linearParts, i, best);
+  }
+}
+
+using Reals = double __attribute__((vector_size(32)));
+using Bits = std::uint64_t __attribute__((vector_size(32)));
+// A block's eight values, in two vectors.
+using BlockRow = std::array<Reals, 2>;
+
+// The same search by blocks, for 2^M positions, 4 <= M <= 6. The transform's first three stages
+// (bits 0, 1, 2 of the positions) stay within each block of eight positions, where a leader is
+// one of few functions of three variables (blockFunctions), times a sign: those stages are done
+// once per word for each block and function (blockSpectra, in the order of the transform's own
+// first stages), and a coset only gathers its blocks and runs the stages that are left, on rows
+// of eight values that stay in registers. Its values are then the plain search's, bit for bit:
+// the same sums of the same terms in the same order, and a negation commutes with every rounding
+// (up to the sign of a zero, which no decision reads). leader: the leader's positions as bits.
+template <int M>
+[[gnu::always_inline]] inline void SearchCosetsByBlocks(const std::uint64_t* monomialPositions,
+                                                        int monomials, int linearParts,
+                                                        const double* blockSpectra,
+                                                        double* spectrum, Best& best) {
+  constexpr int blocks = 1 << (M - 3);
+  const std::uint64_t cosets = std::uint64_t{1} << monomials;
+  std::uint64_t leader = 0;
+  for (std::uint64_t i = 0; i < cosets; ++i) {
+    if (i != 0) {
+      leader ^= monomialPositions[std::countr_zero(i)];
+    }
+    BlockRow rows[blocks];
+    for (int h = 0; h < blocks; ++h) {
+      const unsigned table = static_cast<unsigned>(leader >> (kBlock * h)) & 0xffu;
+      // Where the leader is 1 at the block's first position, the block holds the complement of a
+      // function of the table, that is its values negated.
+      const unsigned complement = table & 1u;
+      const unsigned function = table ^ (0xffu & (0u - complement));
+      const double* from =
+          blockSpectra + (static_cast<std::size_t>(h) * kBlockFunctions + (function >> 1)) * kBlock;
+      const Bits sign = Bits{} + (std::uint64_t{complement} << 63);
+      Bits low;
+      Bits high;
+      std::memcpy(&low, from, sizeof low);
+      std::memcpy(&high, from + 4, sizeof high);
+      // (A cast of one vector type to another of its size keeps the bits.)
+      rows[h][0] = (Reals)(low ^ sign);
+      rows[h][1] = (Reals)(high ^ sign);
+    }
+    WalshHadamardTransform(M - 3, rows);
+    // Whether any magnitude reaches the best so far, without a branch per value.
+    const Reals bound = Reals{} + best.correlation;
+    const Bits magnitude = Bits{} + ~(std::uint64_t{1} << 63);
+    Bits reaches{};
+    for (int h = 0; h < blocks; ++h) {
+      for (const Reals& quad : rows[h]) {
+        reaches |= (Bits)((Reals)((Bits)quad & magnitude) >= bound);
       }
     }
+    if ((reaches[0] | reaches[1] | reaches[2] | reaches[3]) == 0) {
+      continue;
+    }
+    std::memcpy(spectrum, rows, sizeof rows);
+    ScanCoset(spectrum, linearParts, i, best);
   }
 }
 
@@ -128,17 +246,50 @@ void Search(int m, const std::uint64_t* flips, int monomials, int linearParts,
   }
 }
 
+RMCODES_AVX2_CLONES
+void SearchByBlocks(int m, const std::uint64_t* monomialPositions, int monomials, int linearParts,
+                    const double* blockSpectra, double* spectrum, Best& best) {
+  switch (m) {
+    case 4:
+      return SearchCosetsByBlocks<4>(monomialPositions, monomials, linearParts, blockSpectra,
+                                     spectrum, best);
+    case 5:
+      return SearchCosetsByBlocks<5>(monomialPositions, monomials, linearParts, blockSpectra,
+                                     spectrum, best);
+    default:
+      return SearchCosetsByBlocks<6>(monomialPositions, monomials, linearParts, blockSpectra,
+                                     spectrum, best);
+  }
+}
+
 }  // namespace
 
 bool MlDecoder::Decode(std::span<const double> llr) {
   const int n = 1 << code_.m;
   RMCODES_EXPECTS(llr.size() == static_cast<std::size_t>(n));
-  std::memcpy(signed_.data(), llr.data(), sizeof(double) * static_cast<std::size_t>(n));
   // RM(0,m) is no union of cosets of RM(1,m) but the pair inside one: linear part 0 alone.
   const int linearParts = code_.r == 0 ? 1 : n;
   Best found;
-  Search(code_.m, flips_.data(), static_cast<int>(monomials_.size()), linearParts, signed_.data(),
-         spectrum_.data(), found);
+  if (!monomialPositions_.empty()) {
+    // Each block's first three stages, for every function a leader can be there.
+    for (int h = 0; h < n / kBlock; ++h) {
+      for (const std::uint8_t function : blockFunctions_) {
+        double* row = blockSpectra_.data() +
+                      (static_cast<std::size_t>(h) * kBlockFunctions + (function >> 1)) * kBlock;
+        for (int j = 0; j < kBlock; ++j) {
+          const double l = llr[static_cast<std::size_t>(h * kBlock + j)];
+          row[j] = ((function >> j) & 1) != 0 ? -l : l;
+        }
+        WalshHadamardTransform(3, row);
+      }
+    }
+    SearchByBlocks(code_.m, monomialPositions_.data(), static_cast<int>(monomials_.size()),
+                   linearParts, blockSpectra_.data(), spectrum_.data(), found);
+  } else {
+    std::memcpy(signed_.data(), llr.data(), sizeof(double) * static_cast<std::size_t>(n));
+    Search(code_.m, flips_.data(), static_cast<int>(monomials_.size()), linearParts, signed_.data(),
+           spectrum_.data(), found);
+  }
   const double best = found.correlation;
   const std::uint64_t reaching = found.reaching;
   const std::uint64_t bestCoset = found.coset;
