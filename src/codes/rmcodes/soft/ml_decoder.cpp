@@ -18,8 +18,8 @@ namespace {
 
 // A block: the eight positions that differ in their three low bits.
 constexpr int kBlock = 8;
-// The truth tables of three variables that are 0 at 0, each found at its half.
-constexpr int kBlockFunctions = 128;
+// The truth tables of three variables.
+constexpr int kBlockFunctions = 256;
 
 // Codes of two blocks or more, their positions' signs in one machine word, and more than one
 // coset: searched by blocks.
@@ -65,11 +65,10 @@ MlDecoder::MlDecoder(Code code) : code_(code) {
       }
       monomialPositions_.push_back(positions);
     }
-    // The functions of a block's three low bits that a leader can be there: of degree <= r,
-    // and 0 at the block's first position (the leader's value there is a sign on the whole
-    // block). The degree is read off the coefficients of the polynomial, the Moebius transform
+    // The functions of a block's three low bits that a leader can be there: those of degree
+    // <= r. The degree is read off the coefficients of the polynomial, the Moebius transform
     // of the truth table.
-    for (unsigned table = 0; table < 256; table += 2) {
+    for (unsigned table = 0; table < kBlockFunctions; ++table) {
       unsigned coefficients = table;
       for (unsigned bit = 1; bit < 8; bit <<= 1) {
         for (unsigned j = 0; j < 8; ++j) {
@@ -161,14 +160,29 @@ using Bits = std::uint64_t __attribute__((vector_size(32)));
 // A block's eight values, in two vectors.
 using BlockRow = std::array<Reals, 2>;
 
+// One coset's spectrum by blocks: each block's values after the first three stages, read from the
+// table by the leader's values on the block, through the stages that are left.
+template <int M>
+[[gnu::always_inline]] inline void BlockSpectrum(std::uint64_t leader, const double* blockSpectra,
+                                                 BlockRow* rows) {
+#pragma GCC unroll 8
+  for (int h = 0; h < (1 << (M - 3)); ++h) {
+    const unsigned table = static_cast<unsigned>(leader >> (kBlock * h)) & 0xffu;
+    const double* from =
+        blockSpectra + (static_cast<std::size_t>(h) * kBlockFunctions + table) * kBlock;
+    std::memcpy(&rows[h][0], from, sizeof(Reals));
+    std::memcpy(&rows[h][1], from + 4, sizeof(Reals));
+  }
+  WalshHadamardTransform(M - 3, rows);
+}
+
 // The same search by blocks, for 2^M positions, 4 <= M <= 6. The transform's first three stages
 // (bits 0, 1, 2 of the positions) stay within each block of eight positions, where a leader is
-// one of few functions of three variables (blockFunctions), times a sign: those stages are done
-// once per word for each block and function (blockSpectra, in the order of the transform's own
-// first stages), and a coset only gathers its blocks and runs the stages that are left, on rows
-// of eight values that stay in registers. Its values are then the plain search's, bit for bit:
-// the same sums of the same terms in the same order, and a negation commutes with every rounding
-// (up to the sign of a zero, which no decision reads). leader: the leader's positions as bits.
+// one of few functions of three variables: those stages are done once per word for each block
+// and function (blockSpectra, by the transform itself), and a coset only gathers its blocks and
+// runs the stages that are left, on rows of eight values that stay in registers. Its values are
+// then the plain search's, bit for bit: the same sums of the same terms in the same order.
+// monomialPositions[b]: the positions of monomial b as the bits of one word.
 template <int M>
 [[gnu::always_inline]] inline void SearchCosetsByBlocks(const std::uint64_t* monomialPositions,
                                                         int monomials, int linearParts,
@@ -176,43 +190,33 @@ template <int M>
                                                         double* spectrum, Best& best) {
   constexpr int blocks = 1 << (M - 3);
   const std::uint64_t cosets = std::uint64_t{1} << monomials;
+  const Bits magnitude = Bits{} + ~(std::uint64_t{1} << 63);
   std::uint64_t leader = 0;
   for (std::uint64_t i = 0; i < cosets; ++i) {
     if (i != 0) {
       leader ^= monomialPositions[std::countr_zero(i)];
     }
     BlockRow rows[blocks];
-    for (int h = 0; h < blocks; ++h) {
-      const unsigned table = static_cast<unsigned>(leader >> (kBlock * h)) & 0xffu;
-      // Where the leader is 1 at the block's first position, the block holds the complement of a
-      // function of the table, that is its values negated.
-      const unsigned complement = table & 1u;
-      const unsigned function = table ^ (0xffu & (0u - complement));
-      const double* from =
-          blockSpectra + (static_cast<std::size_t>(h) * kBlockFunctions + (function >> 1)) * kBlock;
-      const Bits sign = Bits{} + (std::uint64_t{complement} << 63);
-      Bits low;
-      Bits high;
-      std::memcpy(&low, from, sizeof low);
-      std::memcpy(&high, from + 4, sizeof high);
-      // (A cast of one vector type to another of its size keeps the bits.)
-      rows[h][0] = (Reals)(low ^ sign);
-      rows[h][1] = (Reals)(high ^ sign);
+    BlockSpectrum<M>(leader, blockSpectra, rows);
+    // The largest magnitude, exact, without a branch per value, by halves so that the maxima do
+    // not wait on each other. (A cast of one vector type to another of its size keeps the bits.)
+    Reals top[2 * blocks];
+    for (int q = 0; q < 2 * blocks; ++q) {
+      top[q] = (Reals)((Bits)rows[q / 2][q % 2] & magnitude);
     }
-    WalshHadamardTransform(M - 3, rows);
-    // Whether any magnitude reaches the best so far, without a branch per value.
-    const Reals bound = Reals{} + best.correlation;
-    const Bits magnitude = Bits{} + ~(std::uint64_t{1} << 63);
-    Bits reaches{};
-    for (int h = 0; h < blocks; ++h) {
-      for (const Reals& quad : rows[h]) {
-        reaches |= (Bits)((Reals)((Bits)quad & magnitude) >= bound);
+    for (int half = blocks; half >= 1; half /= 2) {
+      for (int q = 0; q < half; ++q) {
+        top[q] = top[q] > top[q + half] ? top[q] : top[q + half];
       }
     }
-    if ((reaches[0] | reaches[1] | reaches[2] | reaches[3]) == 0) {
+    const double largest = std::max(std::max(top[0][0], top[0][1]), std::max(top[0][2], top[0][3]));
+    if (largest < best.correlation) {
       continue;
     }
-    std::memcpy(spectrum, rows, sizeof rows);
+    // Rare: the same values again, into memory, for the scan.
+    BlockRow again[blocks];
+    BlockSpectrum<M>(leader, blockSpectra, again);
+    std::memcpy(spectrum, again, sizeof again);
     ScanCoset(spectrum, linearParts, i, best);
   }
 }
@@ -275,7 +279,7 @@ bool MlDecoder::Decode(std::span<const double> llr) {
     for (int h = 0; h < n / kBlock; ++h) {
       for (const std::uint8_t function : blockFunctions_) {
         double* row = blockSpectra_.data() +
-                      (static_cast<std::size_t>(h) * kBlockFunctions + (function >> 1)) * kBlock;
+                      (static_cast<std::size_t>(h) * kBlockFunctions + function) * kBlock;
         for (int j = 0; j < kBlock; ++j) {
           const double l = llr[static_cast<std::size_t>(h * kBlock + j)];
           row[j] = ((function >> j) & 1) != 0 ? -l : l;
