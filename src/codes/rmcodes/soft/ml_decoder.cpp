@@ -160,11 +160,11 @@ using Bits = std::uint64_t __attribute__((vector_size(32)));
 // A block's eight values, in two vectors.
 using BlockRow = std::array<Reals, 2>;
 
-// One coset's spectrum by blocks: each block's values after the first three stages, read from the
-// table by the leader's values on the block, through the stages that are left.
+// A coset's blocks, each after the transform's first three stages, read from the table by the
+// leader's values on the block.
 template <int M>
-[[gnu::always_inline]] inline void BlockSpectrum(std::uint64_t leader, const double* blockSpectra,
-                                                 BlockRow* rows) {
+[[gnu::always_inline]] inline void GatherBlocks(std::uint64_t leader, const double* blockSpectra,
+                                                BlockRow* rows) {
 #pragma GCC unroll 8
   for (int h = 0; h < (1 << (M - 3)); ++h) {
     const unsigned table = static_cast<unsigned>(leader >> (kBlock * h)) & 0xffu;
@@ -173,7 +173,6 @@ template <int M>
     std::memcpy(&rows[h][0], from, sizeof(Reals));
     std::memcpy(&rows[h][1], from + 4, sizeof(Reals));
   }
-  WalshHadamardTransform(M - 3, rows);
 }
 
 // The same search by blocks, for 2^M positions, 4 <= M <= 6. The transform's first three stages
@@ -182,7 +181,15 @@ template <int M>
 // and function (blockSpectra, by the transform itself), and a coset only gathers its blocks and
 // runs the stages that are left, on rows of eight values that stay in registers. Its values are
 // then the plain search's, bit for bit: the same sums of the same terms in the same order.
-// monomialPositions[b]: the positions of monomial b as the bits of one word.
+//
+// Most cosets need only their largest magnitude, and that without the last stage: the transform
+// takes its stages by increasing bit, so before the last one each half of the rows holds the
+// transform of its half, and the last one makes (b + c, b - c) of a value b of the lower half and
+// c of the upper. One of the two adds magnitudes, and the rounding is symmetric and monotone, so
+// the larger magnitude of the pair is exactly the rounded |b| + |c|: one addition where the stage
+// and the magnitudes take four. Only a coset that reaches the best so far is transformed whole,
+// again, into memory for the scan. monomialPositions[b]: the positions of monomial b as the bits
+// of one word.
 template <int M>
 [[gnu::always_inline]] inline void SearchCosetsByBlocks(const std::uint64_t* monomialPositions,
                                                         int monomials, int linearParts,
@@ -197,14 +204,19 @@ template <int M>
       leader ^= monomialPositions[std::countr_zero(i)];
     }
     BlockRow rows[blocks];
-    BlockSpectrum<M>(leader, blockSpectra, rows);
-    // The largest magnitude, exact, without a branch per value, by halves so that the maxima do
-    // not wait on each other. (A cast of one vector type to another of its size keeps the bits.)
-    Reals top[2 * blocks];
-    for (int q = 0; q < 2 * blocks; ++q) {
-      top[q] = (Reals)((Bits)rows[q / 2][q % 2] & magnitude);
+    GatherBlocks<M>(leader, blockSpectra, rows);
+    WalshHadamardTransform(M - 4, rows);
+    WalshHadamardTransform(M - 4, rows + blocks / 2);
+    // The largest magnitude of each pair of the last stage, then of all, by halves so that the
+    // maxima do not wait on each other. (A cast of one vector type to another of its size keeps
+    // the bits.)
+    Reals top[blocks];
+    for (int q = 0; q < blocks; ++q) {
+      const Reals lower = (Reals)((Bits)rows[q / 2][q % 2] & magnitude);
+      const Reals upper = (Reals)((Bits)rows[blocks / 2 + q / 2][q % 2] & magnitude);
+      top[q] = lower + upper;
     }
-    for (int half = blocks; half >= 1; half /= 2) {
+    for (int half = blocks / 2; half >= 1; half /= 2) {
       for (int q = 0; q < half; ++q) {
         top[q] = top[q] > top[q + half] ? top[q] : top[q + half];
       }
@@ -213,10 +225,10 @@ template <int M>
     if (largest < best.correlation) {
       continue;
     }
-    // Rare: the same values again, into memory, for the scan.
-    BlockRow again[blocks];
-    BlockSpectrum<M>(leader, blockSpectra, again);
-    std::memcpy(spectrum, again, sizeof again);
+    BlockRow whole[blocks];
+    GatherBlocks<M>(leader, blockSpectra, whole);
+    WalshHadamardTransform(M - 3, whole);
+    std::memcpy(spectrum, whole, sizeof whole);
     ScanCoset(spectrum, linearParts, i, best);
   }
 }
