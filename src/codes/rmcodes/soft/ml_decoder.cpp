@@ -11,6 +11,7 @@
 #include "rmcodes/base/clones.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/hadamard/hadamard_transform.h"
+#include "rmcodes/words/packed_moebius.h"
 
 namespace rmcodes {
 
@@ -66,24 +67,10 @@ MlDecoder::MlDecoder(Code code) : code_(code) {
       monomialPositions_.push_back(positions);
     }
     // The functions of a block's three low bits that a leader can be there: those of degree
-    // <= r. The degree is read off the coefficients of the polynomial, the Moebius transform
-    // of the truth table.
+    // <= r.
     for (unsigned table = 0; table < kBlockFunctions; ++table) {
-      unsigned coefficients = table;
-      for (unsigned bit = 1; bit < 8; bit <<= 1) {
-        for (unsigned j = 0; j < 8; ++j) {
-          if ((j & bit) != 0) {
-            coefficients ^= ((coefficients >> (j ^ bit)) & 1) << j;
-          }
-        }
-      }
-      int degree = 0;
-      for (unsigned s = 0; s < 8; ++s) {
-        if (((coefficients >> s) & 1) != 0) {
-          degree = std::max(degree, std::popcount(s));
-        }
-      }
-      if (degree <= code.r) {
+      const std::uint64_t truthTable = table;
+      if (packed::InReedMullerCodePacked(3, code.r, &truthTable)) {
         blockFunctions_.push_back(static_cast<std::uint8_t>(table));
       }
     }
