@@ -162,6 +162,17 @@ template <int M>
   }
 }
 
+// The largest of Count vectors' values, by halves so that the maxima do not wait on each other.
+template <int Count>
+[[gnu::always_inline]] inline double LargestOf(Reals* values) {
+  for (int half = Count / 2; half >= 1; half /= 2) {
+    for (int q = 0; q < half; ++q) {
+      values[q] = values[q] > values[q + half] ? values[q] : values[q + half];
+    }
+  }
+  return std::max(std::max(values[0][0], values[0][1]), std::max(values[0][2], values[0][3]));
+}
+
 // The same search by blocks, for 2^M positions, 4 <= M <= 6. The transform's first three stages
 // (bits 0, 1, 2 of the positions) stay within each block of eight positions, where a leader is
 // one of few functions of three variables: those stages are done once per word for each block
@@ -174,8 +185,10 @@ template <int M>
 // transform of its half, and the last one makes (b + c, b - c) of a value b of the lower half and
 // c of the upper. One of the two adds magnitudes, and the rounding is symmetric and monotone, so
 // the larger magnitude of the pair is exactly the rounded |b| + |c|: one addition where the stage
-// and the magnitudes take four. Only a coset that reaches the best so far is transformed whole,
-// again, into memory for the scan. monomialPositions[b]: the positions of monomial b as the bits
+// and the magnitudes take four. From M = 5 a bound two stages before the end, never below that
+// largest magnitude, rules out most cosets sooner. Only a coset that reaches the best so far
+// (ties included: a skip needs a largest magnitude below it) is transformed whole, again, into
+// memory for the scan. monomialPositions[b]: the positions of monomial b as the bits
 // of one word.
 template <int M>
 [[gnu::always_inline]] inline void SearchCosetsByBlocks(const std::uint64_t* monomialPositions,
@@ -192,24 +205,48 @@ template <int M>
     }
     BlockRow rows[blocks];
     GatherBlocks<M>(leader, blockSpectra, rows);
-    WalshHadamardTransform(M - 4, rows);
-    WalshHadamardTransform(M - 4, rows + blocks / 2);
-    // The largest magnitude of each pair of the last stage, then of all, by halves so that the
-    // maxima do not wait on each other. (A cast of one vector type to another of its size keeps
-    // the bits.)
+    if constexpr (M >= 5) {
+      // First a bound from a quarter of the stages earlier: before the last two stages each
+      // quarter holds the transform of its quarter, and four values v0..v3 at the same place of
+      // the quarters become v0 +- v1 +- v2 +- v3 in the order of the stages, whose magnitudes
+      // are at most the rounded (|v0| + |v1|) + (|v2| + |v3|), rounding being monotone.
+      constexpr int quarter = blocks / 4;
+      for (int k = 0; k < 4; ++k) {
+        WalshHadamardTransform(M - 5, rows + k * quarter);
+      }
+      Reals bound[2 * quarter];
+      for (int q = 0; q < 2 * quarter; ++q) {
+        Reals v[4];
+        for (int k = 0; k < 4; ++k) {
+          v[k] = (Reals)((Bits)rows[k * quarter + q / 2][q % 2] & magnitude);
+        }
+        bound[q] = (v[0] + v[1]) + (v[2] + v[3]);
+      }
+      if (LargestOf<2 * quarter>(bound) < best.correlation) {
+        continue;
+      }
+      // The last stage but one, on each half, as the transform takes it.
+      for (int k = 0; k < 4; k += 2) {
+        for (int q = 0; q < 2 * quarter; ++q) {
+          const Reals lower = rows[k * quarter + q / 2][q % 2];
+          const Reals upper = rows[(k + 1) * quarter + q / 2][q % 2];
+          rows[k * quarter + q / 2][q % 2] = lower + upper;
+          rows[(k + 1) * quarter + q / 2][q % 2] = lower - upper;
+        }
+      }
+    } else {
+      WalshHadamardTransform(M - 4, rows);
+      WalshHadamardTransform(M - 4, rows + blocks / 2);
+    }
+    // The largest magnitude of each pair of the last stage, then of all. (A cast of one vector
+    // type to another of its size keeps the bits.)
     Reals top[blocks];
     for (int q = 0; q < blocks; ++q) {
       const Reals lower = (Reals)((Bits)rows[q / 2][q % 2] & magnitude);
       const Reals upper = (Reals)((Bits)rows[blocks / 2 + q / 2][q % 2] & magnitude);
       top[q] = lower + upper;
     }
-    for (int half = blocks / 2; half >= 1; half /= 2) {
-      for (int q = 0; q < half; ++q) {
-        top[q] = top[q] > top[q + half] ? top[q] : top[q + half];
-      }
-    }
-    const double largest = std::max(std::max(top[0][0], top[0][1]), std::max(top[0][2], top[0][3]));
-    if (largest < best.correlation) {
+    if (LargestOf<blocks>(top) < best.correlation) {
       continue;
     }
     BlockRow whole[blocks];
