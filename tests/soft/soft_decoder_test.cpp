@@ -214,6 +214,9 @@ TEST(MlDecoder, DecidesAsThePlainCosetSearch) {
         EXPECT_GT(ties, 0) << Name(c.code);
       }
     }
+    // LLRs of 0 tie every codeword with every other.
+    EXPECT_FALSE(ml.Decode(std::vector<double>(std::size_t{1} << c.code.m, 0.0))) << Name(c.code);
+    EXPECT_EQ(ml.Correlation(), 0.0) << Name(c.code);
   }
 }
 
