@@ -26,8 +26,6 @@ namespace {
 // build's calling convention.
 using Lanes = double __attribute__((vector_size(32)));
 using Masks = std::int64_t __attribute__((vector_size(32)));
-using Pair = double __attribute__((vector_size(16)));
-using PairMasks = std::int64_t __attribute__((vector_size(16)));
 
 constexpr int kLanes = 4;
 constexpr std::int64_t kSign = std::numeric_limits<std::int64_t>::min();
