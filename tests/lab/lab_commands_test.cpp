@@ -44,7 +44,9 @@ TEST(LabInputTest, WordsAreReadStrictlyWithTheirColumn) {
       {"01101002", 8, false, 8, "'2' is not a bit"},
       {"0110 100x", 8, false, 9, "'x' is not a bit"},
       {"0110100", 8, false, 8, "the word holds 7 bits, not 8"},
+      {"0", 8, false, 2, "the word holds 1 bit, not 8"},
       {"011010011", 8, false, 9, "the word is longer than its 8 bits"},
+      {"01", 1, false, 2, "the word is longer than its 1 bit"},
       {"0110\x01"
        "1001",
        8, false, 5, "byte 0x01 is not a bit"},
@@ -441,13 +443,13 @@ TEST(LabDecodeTest, EveryBlockSizeAndThreadCountGivesTheSameRows) {
   }
 }
 
-// A line longer than any word with its blanks can be is an error at its line, whatever the
-// blocks and threads, never cut: the results before it are written.
+// A line longer than the bound (64 bytes a position of the longest word) is an error at its
+// line, whatever the blocks and threads, never cut: the results before it are written.
 TEST(LabDecodeTest, ALineLongerThanTheBoundIsAnError) {
   std::mt19937 random(31);
   const std::string word = WordLine(random);
-  const std::string tooLong = ":65537: the line is longer than 65536 bytes, more than any word "
-                              "with its blanks can be";
+  const std::string tooLong =
+      ":65537: the line is longer than 65536 bytes, 64 for each position of the longest word";
   const struct {
     std::string text;
     int positions;
