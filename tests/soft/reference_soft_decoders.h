@@ -20,6 +20,19 @@ std::vector<std::vector<std::uint8_t>> AllCodewords(Code code);
 std::optional<std::vector<std::uint8_t>> BruteForceMl(
     const std::vector<std::vector<std::uint8_t>>& codewords, const std::vector<double>& llr);
 
+// What a list decoding found: the list's words and metrics in the list's order, the place in it
+// of the word of largest correlation (the first of them), and whether another word reaches it.
+struct ListResult {
+  std::vector<std::vector<std::uint8_t>> words;
+  std::vector<double> metrics;
+  int chosen = -1;
+  bool tied = false;
+};
+
+// List decoding with `size` paths written the obvious way: each path a vector of LLRs and its
+// metric, every candidate a whole word, the least kept by a stable sort on the metric.
+ListResult ListDecode(Code code, int size, const std::vector<double>& llr);
+
 // True when the word's polynomial (its Moebius transform) has degree at most r.
 bool IsCodeword(Code code, const std::vector<std::uint8_t>& word);
 

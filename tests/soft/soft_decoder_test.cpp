@@ -233,6 +233,49 @@ TEST(ListDecoder, OfOnePathDecidesAsTheRecursion) {
   }
 }
 
+// The list decoder against the plain one: the same list in the same order, the same metrics to
+// the last bit, the same choice and the same ties (so the same trace), on every kind of LLRs.
+// Every code up to m = 8 and a few longer; a list of 1024 where the plain one is quick enough.
+TEST(ListDecoder, KeepsThePlainListDecodersList) {
+  std::mt19937_64 random(7);
+  struct Case {
+    std::vector<Code> codes;
+    std::vector<int> sizes;
+    int trials;
+  };
+  const std::vector<Case> cases = {
+      {CodesUpTo(6), {1, 2, 4, 8, 32}, 20},
+      {{Code{1, 5}, Code{2, 5}, Code{2, 6}, Code{3, 6}, Code{4, 6}}, {1024}, 3},
+      {{Code{0, 7}, Code{1, 7}, Code{2, 7}, Code{3, 7}, Code{4, 7}, Code{5, 7}, Code{6, 7},
+        Code{7, 7}, Code{0, 8}, Code{1, 8}, Code{2, 8}, Code{3, 8}, Code{4, 8}, Code{5, 8},
+        Code{6, 8}, Code{7, 8}, Code{8, 8}},
+       {1, 2, 4, 8, 32},
+       4},
+      {{Code{2, 9}, Code{4, 9}, Code{3, 10}, Code{6, 10}}, {1, 8, 32}, 2},
+  };
+  for (const Case& c : cases) {
+    for (const Code code : c.codes) {
+      for (const int size : c.sizes) {
+        ListDecoder list(code, size);
+        const std::string what = "list:" + std::to_string(size) + " " + Name(code);
+        for (const Kind kind : {Kind::Reals, Kind::Integers, Kind::Signs}) {
+          for (int trial = 0; trial < c.trials; ++trial) {
+            const std::vector<double> llr = RandomLlrs(random, 1 << code.m, kind);
+            const reference::ListResult expected = reference::ListDecode(code, size, llr);
+            ASSERT_EQ(list.Decode(llr), !expected.tied) << what;
+            ASSERT_EQ(list.ListLength(), static_cast<int>(expected.words.size())) << what;
+            for (int i = 0; i < list.ListLength(); ++i) {
+              ASSERT_EQ(AsWord(list.ListWord(i)), expected.words[i]) << what << " word " << i;
+              ASSERT_EQ(list.ListMetric(i), expected.metrics[i]) << what << " word " << i;
+            }
+            ASSERT_EQ(list.Chosen(), expected.chosen) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
 // With every weight 1 the weighted votes count as Reed's do: the same words, the same ties.
 TEST(SoftReedDecoder, OnSignsDecidesAsReed) {
   std::mt19937_64 random(5);
