@@ -344,7 +344,14 @@ void ListDecoder::RepetitionLeaf(int depth, int m, std::uint8_t* out, int stride
   for (int i = 0; i < kept; ++i) {
     const int p = selected_[i] >> 1;
     const auto bit = static_cast<std::uint8_t>(hard_[p] ^ (selected_[i] & 1));
-    std::memset(out + static_cast<std::ptrdiff_t>(i) * stride, bit, static_cast<std::size_t>(n));
+    std::uint8_t* row = out + static_cast<std::ptrdiff_t>(i) * stride;
+    if (n <= 8) {
+      for (int j = 0; j < n; ++j) {
+        row[j] = bit;
+      }
+    } else {
+      std::memset(row, bit, static_cast<std::size_t>(n));
+    }
     level.parent[i] = p;
     metric_[i] = selectedMetric_[i];
   }

@@ -28,7 +28,7 @@ class RMCODES_API ListDecoder {
   static constexpr int kMaxSize = 1024;
 
   // Expects IsCode(code), code.m <= 10 and size a power of two in 1..1024. Takes all the
-  // memory decoding needs: about 2 n size doubles and 3 n size bytes.
+  // memory decoding needs: about 2 n size doubles and (2 n + 3 2^r) size bytes.
   ListDecoder(Code code, int size);
 
   // llr holds 2^m finite LLRs. false on a tie.
