@@ -215,6 +215,42 @@ TEST(EnsembleDecoder, OfOneDecidesAsTheRecursionAndMoreNeverWorse) {
   }
 }
 
+// An ensemble of one list is the list decoder, ties included; an ensemble of lists of one path
+// is the ensemble of recursive decoders; and either by name through SoftDecoder.
+TEST(EnsembleDecoder, OfOneListIsTheListAndOfOnePathTheRecursiveEnsemble) {
+  std::mt19937_64 random(8);
+  for (const Code code :
+       {Code{1, 4}, Code{2, 5}, Code{3, 6}, Code{2, 7}, Code{4, 8}, Code{3, 10}}) {
+    for (const int size : {1, 4, 32}) {
+      SoftDecoder ofOne({SoftDecoderKind::Ensemble, 1, size}, code);
+      SoftDecoder list({SoftDecoderKind::List, size}, code);
+      const std::string what = "list:" + std::to_string(size) + " " + Name(code);
+      for (const Kind kind : {Kind::Reals, Kind::Integers, Kind::Signs}) {
+        for (int trial = 0; trial < 6; ++trial) {
+          const std::vector<double> llr = RandomLlrs(random, 1 << code.m, kind);
+          const bool decoded = list.Decode(llr);
+          ASSERT_EQ(ofOne.Decode(llr), decoded) << what;
+          if (decoded) {
+            ASSERT_EQ(AsWord(ofOne.Decoded()), AsWord(list.Decoded())) << what;
+          }
+        }
+      }
+    }
+    for (const int size : {2, 8}) {
+      SoftDecoder ofPaths({SoftDecoderKind::Ensemble, size, 1}, code);
+      EnsembleDecoder recursive(code, size);
+      for (const Kind kind : {Kind::Reals, Kind::Integers, Kind::Signs}) {
+        for (int trial = 0; trial < 6; ++trial) {
+          const std::vector<double> llr = RandomLlrs(random, 1 << code.m, kind);
+          ASSERT_TRUE(recursive.Decode(llr));
+          ASSERT_TRUE(ofPaths.Decode(llr)) << Name(code);
+          ASSERT_EQ(AsWord(ofPaths.Decoded()), AsWord(recursive.Decoded())) << Name(code);
+        }
+      }
+    }
+  }
+}
+
 TEST(ListDecoder, OfOnePathDecidesAsTheRecursion) {
   std::mt19937_64 random(4);
   std::vector<Code> codes = CodesUpTo(7);
@@ -318,13 +354,37 @@ TEST(SoftDecoderNames, ReadBackAndRefuseOthers) {
                                                          {SoftDecoderKind::List, 1},
                                                          {SoftDecoderKind::List, 1024},
                                                          {SoftDecoderKind::Ensemble, 1},
-                                                         {SoftDecoderKind::Ensemble, 64}}) {
+                                                         {SoftDecoderKind::Ensemble, 64},
+                                                         {SoftDecoderKind::Ensemble, 1, 1},
+                                                         {SoftDecoderKind::Ensemble, 8, 4},
+                                                         {SoftDecoderKind::Ensemble, 64, 1024}}) {
     SoftChoice read;
     ASSERT_TRUE(SoftDecoderFromName(SoftDecoderName(choice), read)) << SoftDecoderName(choice);
     EXPECT_EQ(read, choice);
   }
-  for (const char* name : {"list:", "list:0", "list:3", "list:2048", "list:08", "list:+8",
-                           "list:8 ", "list8", "soft", "ensemble:128", "ensemble:3"}) {
+  for (const char* name : {"list:",
+                           "list:0",
+                           "list:3",
+                           "list:2048",
+                           "list:08",
+                           "list:+8",
+                           "list:8 ",
+                           "list8",
+                           "soft",
+                           "ensemble:128",
+                           "ensemble:3",
+                           "ensemble:3/list:8",
+                           "ensemble:8/list:3",
+                           "list:8/ensemble:8",
+                           "ensemble:128/list:8",
+                           "ensemble:8/list:2048",
+                           "ensemble:8/list:",
+                           "ensemble:8/",
+                           "ensemble:8//list:8",
+                           "ensemble:8/list:08",
+                           "ensemble:/list:8",
+                           "ensemble:8/ensemble:8",
+                           "list:8/list:8"}) {
     SoftChoice read;
     EXPECT_FALSE(SoftDecoderFromName(name, read)) << name;
   }
