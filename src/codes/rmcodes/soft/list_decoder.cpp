@@ -71,19 +71,27 @@ RMCODES_ALWAYS_INLINE inline void AddFlipped4(const double* a, const double* b,
   std::memcpy(to, &sum, sizeof sum);
 }
 
-// One lane of the same, for rows shorter than four.
+// A double's bits flipped by a mask. (By copies: the C++ library of some builds has no
+// std::bit_cast.)
+RMCODES_ALWAYS_INLINE inline double FlipBits(double l, std::uint64_t mask) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &l, sizeof bits);
+  bits ^= mask;
+  std::memcpy(&l, &bits, sizeof l);
+  return l;
+}
+
+// One lane of BoxPlusMinSum4, for rows shorter than four.
 RMCODES_ALWAYS_INLINE inline double BoxPlusMinSumLane(double a, double b) {
   const double x = std::fabs(a);
   const double y = std::fabs(b);
   const double magnitude = x < y ? x : y;
-  const auto negative = static_cast<std::uint64_t>((a < 0) != (b < 0));
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) ^ (negative << 63));
+  return FlipBits(magnitude, static_cast<std::uint64_t>((a < 0) != (b < 0)) << 63);
 }
 
 // (-1)^bit l, the sign bit flipped where bit is 1.
 RMCODES_ALWAYS_INLINE inline double FlipLane(double l, std::uint8_t bit) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(l) ^
-                               (static_cast<std::uint64_t>(bit) << 63));
+  return FlipBits(l, static_cast<std::uint64_t>(bit) << 63);
 }
 
 // soft_steps::CombineForV of every path: child row p from row p of in (rows of 2 half).
