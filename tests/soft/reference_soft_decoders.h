@@ -33,6 +33,12 @@ struct ListResult {
 // metric, every candidate a whole word, the least kept by a stable sort on the metric.
 ListResult ListDecode(Code code, int size, const std::vector<double>& llr);
 
+// Maximum likelihood by the cosets of RM(1,m) taken one after the other, each leader's signs
+// applied to the LLRs afresh and one Walsh-Hadamard transform scoring its coset: the sums are
+// those of the fast decoder, so the two tie alike. nullopt when two codewords reach the largest
+// correlation.
+std::optional<std::vector<std::uint8_t>> CosetSearchMl(Code code, const std::vector<double>& llr);
+
 // True when the word's polynomial (its Moebius transform) has degree at most r.
 bool IsCodeword(Code code, const std::vector<std::uint8_t>& word);
 
