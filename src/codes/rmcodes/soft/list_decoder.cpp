@@ -52,9 +52,8 @@ RMCODES_ALWAYS_INLINE inline void BoxPlusMinSum4(const double* a, const double* 
   const Bits negative = (Bits)((x < zero) ^ (y < zero)) & sign;
   const Reals absX = (Reals)((Bits)x & ~sign);
   const Reals absY = (Reals)((Bits)y & ~sign);
-  const Bits less = (Bits)(absX < absY);
-  const Bits magnitude = ((Bits)absX & less) | ((Bits)absY & ~less);
-  const Bits result = magnitude ^ negative;
+  const Reals magnitude = absX < absY ? absX : absY;
+  const Bits result = (Bits)magnitude ^ negative;
   std::memcpy(to, &result, sizeof result);
 }
 
