@@ -261,11 +261,8 @@ ListDecoder::ListDecoder(Code code, int size) : code_(code), size_(size) {
   cost_.resize(paths);
   hard_.resize(paths);
   flips_.resize(paths + 1);
-  flipMetric_.resize(paths);
-  flipPath_.resize(paths);
-  // With room for RankedSelect's place past the kept ones.
-  selected_.resize(paths + 1);
-  selectedMetric_.resize(paths + 1);
+  selected_.resize(paths);
+  selectedMetric_.resize(paths);
   prefixPath_.resize(paths);
   nextPrefixPath_.resize(paths);
   // The largest whole-space leaf: RM(r,r), or the whole code when r = m.
@@ -286,48 +283,6 @@ ListDecoder::ListDecoder(Code code, int size) : code_(code), size_(size) {
 // other way need sorting, and of them only the ones below the last candidate as decided that
 // could be kept (when count >= kept, the kept - 1-th), since that many candidates are below it
 // already.
-// Select for a short list: each candidate's place in the order counted directly, the
-// candidates before it compared all at once, which costs less than sorting and merging while
-// the list is short. The kept decision of path h has h kept decisions before it and the
-// flips below it; a flip, the kept decisions and the flips below it. Places from kept on are
-// written to the slot past the kept ones.
-int ListDecoder::RankedSelect(int count, int kept, int flipCount) {
-  for (int f = 0; f < flipCount; ++f) {
-    flipMetric_[f] = flips_[f].metric;
-    flipPath_[f] = flips_[f].path;
-  }
-  const double* flipMetric = flipMetric_.data();
-  const std::int64_t* flipPath = flipPath_.data();
-  for (int h = 0; h < std::min(count, kept); ++h) {
-    const double metric = metric_[h];
-    std::int64_t before = h;
-    for (int f = 0; f < flipCount; ++f) {
-      before += static_cast<std::int64_t>(flipMetric[f] < metric) |
-                static_cast<std::int64_t>(flipMetric[f] == metric && flipPath[f] < h);
-    }
-    const auto place = static_cast<std::size_t>(std::min<std::int64_t>(before, kept));
-    selected_[place] = 2 * h;
-    selectedMetric_[place] = metric;
-  }
-  for (int f = 0; f < flipCount; ++f) {
-    const double metric = flipMetric[f];
-    const std::int64_t path = flipPath[f];
-    std::int64_t before = 0;
-    for (int h = 0; h < count; ++h) {
-      before += static_cast<std::int64_t>(metric_[h] < metric) |
-                static_cast<std::int64_t>(metric_[h] == metric && h <= path);
-    }
-    for (int g = 0; g < flipCount; ++g) {
-      before += static_cast<std::int64_t>(flipMetric[g] < metric) |
-                static_cast<std::int64_t>(flipMetric[g] == metric && flipPath[g] < path);
-    }
-    const auto place = static_cast<std::size_t>(std::min<std::int64_t>(before, kept));
-    selected_[place] = static_cast<int>(2 * path + 1);
-    selectedMetric_[place] = metric;
-  }
-  return kept;
-}
-
 int ListDecoder::Select(int count) {
   const int kept = std::min(2 * count, size_);
   // Branch-free: whether a candidate is taken is a coin toss for the processor.
@@ -345,9 +300,6 @@ int ListDecoder::Select(int count) {
       flips_[c] = {metric_[c] + cost_[c], c};
     }
     flipCount = count;
-  }
-  if (count <= kRankedCount) {
-    return RankedSelect(count, kept, flipCount);
   }
   const auto less = [](const Flip& a, const Flip& b) {
     return a.metric < b.metric || (a.metric == b.metric && a.path < b.path);

@@ -61,8 +61,6 @@ class RMCODES_API ListDecoder {
   // Of the candidates "path c as decided" (metric_[c]) and "path c the other way" (metric_[c] +
   // cost_[c]), c < count, keeps the least in order; see the .cpp.
   int Select(int count);
-  static constexpr int kRankedCount = 32;
-  int RankedSelect(int count, int kept, int flipCount);
 
   Code code_;
   int size_;
@@ -78,8 +76,6 @@ class RMCODES_API ListDecoder {
     int path;
   };
   std::vector<Flip> flips_;
-  std::vector<double> flipMetric_;  // the same for a short list, as two arrays
-  std::vector<std::int64_t> flipPath_;
   std::vector<int> selected_;
   std::vector<double> selectedMetric_;
   // The whole-space leaf's prefixes: their input paths, and for each position and prefix the
