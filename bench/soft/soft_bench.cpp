@@ -89,6 +89,23 @@ void ReferenceMlSearch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The plain list decoder the fast one is checked against, for scale: arguments L, r, m.
+void ReferenceList(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const Code code{static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
+  const int n = 1 << code.m;
+  const std::vector<double> llrs = ReceivedLlrs(code, 2.5);
+  int w = 0;
+  for (auto _ : state) {
+    const std::vector<double> word(llrs.begin() + static_cast<std::ptrdiff_t>(w) * n,
+                                   llrs.begin() + static_cast<std::ptrdiff_t>(w + 1) * n);
+    benchmark::DoNotOptimize(reference::ListDecode(code, size, word));
+    w = (w + 1) % kWords;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ReferenceList)->ArgNames({"L", "r", "m"})->Args({8, 3, 10});
+
 constexpr int kRecursive = static_cast<int>(SoftDecoderKind::Recursive);
 constexpr int kList = static_cast<int>(SoftDecoderKind::List);
 constexpr int kMl = static_cast<int>(SoftDecoderKind::Ml);

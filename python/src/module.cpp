@@ -60,10 +60,7 @@ void CheckWordLength(Code code, const char* what) {
 DecoderKind CheckedDecoder(Code code, const std::string& name) {
   DecoderKind decoder = DecoderKind::Reed;
   if (!DecoderFromName(name, decoder)) {
-    throw py::value_error(
-        "decoder: '" + name +
-        "' is none of reed, second-type, hadamard, soft-reed, recursive, ml, list:L "
-        "(L = 1, 2, 4, .., 1024) or ensemble:M (M = 1, 2, 4, .., 64)");
+    throw py::value_error("decoder: '" + name + "' is none of " + kDecoderNames);
   }
   const std::string_view range = DecoderRangeFault(decoder, code);
   if (!range.empty()) {
@@ -331,8 +328,8 @@ Decodes each word of words, a uint8 array of shape [..., n] (bits), or a float a
 shape [..., n] (LLRs; float64, float32 converted), with the decoder named:
 "reed" (majority logic, m <= 10), "second-type" (flat votes, RM(2, m), 3 <= m <= 9),
 "hadamard" (maximum likelihood, RM(1, m), 1 <= m <= 10), or a soft decoder: "soft-reed",
-"recursive", "list:L" (L = 1, 2, 4, ..., 1024 paths), "ensemble:M" (M = 1, 2, 4, ..., 64)
-or "ml" (maximum likelihood, for codes of few cosets).
+"recursive", "list:L" (L = 1, 2, 4, ..., 1024 paths), "ensemble:M" (M = 1, 2, 4, ..., 64),
+"ensemble:M/list:L" (M list decoders) or "ml" (maximum likelihood, for codes of few cosets).
 
 LLRs: L = ln P(y | 0) / P(y | 1) per position, so positive means 0 is the likelier bit and
 |L| how much likelier; over BPSK (0 sent as +1) and Gaussian noise of variance sigma^2,

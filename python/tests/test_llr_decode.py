@@ -12,6 +12,7 @@ import rmcodes
 
 # Hard decoders decide on the LLRs' signs, the others weigh them.
 DECODERS = [("soft-reed", 2, 5), ("recursive", 2, 6), ("list:4", 3, 6), ("ensemble:2", 2, 5),
+            ("ensemble:2/list:4", 2, 5),
             ("ml", 1, 4), ("hadamard", 1, 5), ("reed", 2, 5), ("second-type", 2, 6)]
 
 

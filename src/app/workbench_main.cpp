@@ -107,7 +107,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_trace(int decoder, int r, int m, const char*
 }
 
 // The decoders the page offers, by their number there: 0 Reed, 1 second type, 2 Hadamard, and
-// the soft ones, 3 soft-reed, 4 recursive, 5 list:8, 6 list:32, 7 ml.
+// the soft ones, 3 soft-reed, 4 recursive, 5 list:8, 6 list:32, 7 ml, 8 ensemble:8/list:4.
 const DecoderKind kPageDecoders[] = {DecoderKind::Reed,
                                      DecoderKind::SecondType,
                                      DecoderKind::Hadamard,
@@ -115,7 +115,8 @@ const DecoderKind kPageDecoders[] = {DecoderKind::Reed,
                                      DecoderKind::Recursive,
                                      KindOfSoft({SoftDecoderKind::List, 8}),
                                      KindOfSoft({SoftDecoderKind::List, 32}),
-                                     DecoderKind::Ml};
+                                     DecoderKind::Ml,
+                                     KindOfSoft({SoftDecoderKind::Ensemble, 8, 4})};
 
 // What the workbench's fields take, from the library's own limits: per decoder (by its number
 // in kPageDecoders) the codes it decodes, {"m":[least,most],"r":[least,most]} (r at
@@ -291,7 +292,8 @@ EMSCRIPTEN_KEEPALIVE void rm_sim_begin(int r, int m, int decoders, int channel, 
   setup.code = Code{r, m};
   setup.channel = channel == 1 ? ChannelKind::Awgn : ChannelKind::Bsc;
   setup.parameter = parameter;
-  for (int i = 0; i < 8 && setup.decoderCount < kMaxDecoders; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(kPageDecoders)) && setup.decoderCount < kMaxDecoders;
+       ++i) {
     if ((decoders & (1 << i)) != 0) {
       setup.decoders[static_cast<std::size_t>(setup.decoderCount++)] = kPageDecoders[i];
     }

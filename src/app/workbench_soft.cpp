@@ -106,6 +106,7 @@ EMSCRIPTEN_KEEPALIVE const char* rm_soft_decode(int r, int m, const char* text) 
                                   DecoderKind::Recursive,
                                   KindOfSoft({SoftDecoderKind::List, 8}),
                                   KindOfSoft({SoftDecoderKind::List, 32}),
+                                  KindOfSoft({SoftDecoderKind::Ensemble, 8, 4}),
                                   DecoderKind::Ml};
   std::string out = "{\"results\":[";
   bool first = true;

@@ -20,11 +20,6 @@ struct CodeArguments {
 };
 void AddCodeOptions(CLI::App& command, CodeArguments& arguments);
 
-// The decoders' names, for the options' help and their faults.
-inline constexpr const char* kDecoderNames =
-    "reed, second-type, hadamard, soft-reed, recursive, ml, list:L (L = 1, 2, 4, .., 1024) or "
-    "ensemble:M (M = 1, 2, 4, .., 64)";
-
 // Reads a whole number of decimal digits, no sign, at most max; false when the text is
 // anything else or the number is larger (never wrapped).
 bool ReadWholeNumber(std::string_view text, std::uint64_t max, std::uint64_t& value);

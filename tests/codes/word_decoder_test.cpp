@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace rmcodes {
 namespace {
 
@@ -31,6 +34,45 @@ TEST(WordDecoderTest, TheCodesOfEachDecoderAreOneRule) {
             << DecoderName(c.decoder) << " RM(" << r << "," << m << ")";
       }
     }
+  }
+}
+
+// Every soft decoder with each of its parameters is one kind with one name: the name reads
+// back as the kind, the kind gives back the choice, and no two share a name.
+TEST(WordDecoderTest, EverySoftDecodersKindAndNameReadBack) {
+  std::vector<SoftChoice> choices = {
+      {SoftDecoderKind::SoftReed, 0}, {SoftDecoderKind::Recursive, 0}, {SoftDecoderKind::Ml, 0}};
+  for (int list = 1; list <= 1024; list *= 2) {
+    choices.push_back({SoftDecoderKind::List, list});
+  }
+  for (int ensemble = 1; ensemble <= 64; ensemble *= 2) {
+    choices.push_back({SoftDecoderKind::Ensemble, ensemble});
+    for (int list = 1; list <= 1024; list *= 2) {
+      choices.push_back({SoftDecoderKind::Ensemble, ensemble, list});
+    }
+  }
+  std::set<std::string> names;
+  for (const SoftChoice choice : choices) {
+    const DecoderKind kind = KindOfSoft(choice);
+    const std::string name(DecoderName(kind));
+    EXPECT_EQ(name, SoftDecoderName(choice));
+    EXPECT_TRUE(names.insert(name).second) << name;
+    SoftChoice back;
+    ASSERT_TRUE(SoftChoiceOf(kind, back)) << name;
+    EXPECT_EQ(back, choice) << name;
+    DecoderKind read = DecoderKind::Reed;
+    ASSERT_TRUE(DecoderFromName(name, read)) << name;
+    EXPECT_EQ(read, kind) << name;
+    EXPECT_TRUE(TakesReals(kind)) << name;
+  }
+  EXPECT_EQ(DecoderName(KindOfSoft({SoftDecoderKind::Ensemble, 8, 4})), "ensemble:8/list:4");
+  // Past the largest sizes no kind names a decoder.
+  SoftChoice none;
+  for (const int past :
+       {static_cast<int>(DecoderKind::List) + 11, static_cast<int>(DecoderKind::Ensemble) + 7,
+        static_cast<int>(DecoderKind::EnsembleOfLists) + 11,
+        static_cast<int>(DecoderKind::EnsembleOfLists) + 16 * 7}) {
+    EXPECT_FALSE(SoftChoiceOf(static_cast<DecoderKind>(past), none)) << past;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "rmcodes/hadamard/hadamard_transform.h"
 
@@ -28,7 +29,144 @@ double Sum(const std::vector<double>& l) {
   return Sum(folded);
 }
 
+// A path handed to a node of the list's recursion: its LLRs and its metric.
+struct ListPath {
+  std::vector<double> llr;
+  double metric = 0;
+};
+
+// A word a node found: its metric and the input path it extends.
+struct ListFound {
+  std::vector<std::uint8_t> word;
+  double metric = 0;
+  int parent = 0;
+};
+
+// The `size` least of the candidates by metric; among equal metrics the one listed first (a
+// stable sort), candidates being listed path by path, the hard decision before the other.
+std::vector<ListFound> KeepLeast(std::vector<ListFound> candidates, int size) {
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const ListFound& a, const ListFound& b) { return a.metric < b.metric; });
+  if (candidates.size() > static_cast<std::size_t>(size)) {
+    candidates.resize(static_cast<std::size_t>(size));
+  }
+  return candidates;
+}
+
+std::vector<ListFound> ListNode(Code code, const std::vector<ListPath>& paths, int size) {
+  const std::size_t n = std::size_t{1} << code.m;
+  if (code.r == code.m) {
+    // Position by position, each prefix extended by its hard decision and by the other bit,
+    // which costs the position's |L|.
+    std::vector<ListFound> prefixes;
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+      prefixes.push_back({{}, paths[p].metric, static_cast<int>(p)});
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+      std::vector<ListFound> candidates;
+      for (const ListFound& prefix : prefixes) {
+        const double l = paths[static_cast<std::size_t>(prefix.parent)].llr[j];
+        const std::uint8_t hard = l < 0 ? 1 : 0;
+        ListFound keep = prefix;
+        keep.word.push_back(hard);
+        candidates.push_back(keep);
+        ListFound flip = prefix;
+        flip.word.push_back(hard ^ 1);
+        flip.metric += std::fabs(l);
+        candidates.push_back(flip);
+      }
+      prefixes = KeepLeast(std::move(candidates), size);
+    }
+    return prefixes;
+  }
+  if (code.r == 0) {
+    // The word of all 0 and the word of all 1, the one the sum's sign disfavours costing |sum|.
+    std::vector<ListFound> candidates;
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+      const double sum = Sum(paths[p].llr);
+      const std::uint8_t hard = sum < 0 ? 1 : 0;
+      for (const std::uint8_t bit : {0, 1}) {
+        const double cost = bit == hard ? 0.0 : std::fabs(sum);
+        candidates.push_back(
+            {std::vector<std::uint8_t>(n, bit), paths[p].metric + cost, static_cast<int>(p)});
+      }
+    }
+    return KeepLeast(std::move(candidates), size);
+  }
+  const std::size_t half = n / 2;
+  std::vector<ListPath> forV;
+  for (const ListPath& path : paths) {
+    ListPath child{std::vector<double>(half), path.metric};
+    for (std::size_t j = 0; j < half; ++j) {
+      const double a = path.llr[j];
+      const double b = path.llr[half + j];
+      child.llr[j] = Sign(a) * Sign(b) * std::min(std::fabs(a), std::fabs(b));
+    }
+    forV.push_back(std::move(child));
+  }
+  const std::vector<ListFound> vs = ListNode(Code{code.r - 1, code.m - 1}, forV, size);
+  std::vector<ListPath> forU;
+  for (const ListFound& v : vs) {
+    const std::vector<double>& llr = paths[static_cast<std::size_t>(v.parent)].llr;
+    ListPath child{std::vector<double>(half), v.metric};
+    for (std::size_t j = 0; j < half; ++j) {
+      child.llr[j] = llr[j] + (v.word[j] == 1 ? -llr[half + j] : llr[half + j]);
+    }
+    forU.push_back(std::move(child));
+  }
+  const std::vector<ListFound> us = ListNode(Code{code.r, code.m - 1}, forU, size);
+  std::vector<ListFound> found;
+  for (const ListFound& u : us) {
+    const ListFound& v = vs[static_cast<std::size_t>(u.parent)];
+    ListFound word{std::vector<std::uint8_t>(n), u.metric, v.parent};
+    for (std::size_t j = 0; j < half; ++j) {
+      word.word[j] = u.word[j];
+      word.word[half + j] = u.word[j] ^ v.word[j];
+    }
+    found.push_back(std::move(word));
+  }
+  return found;
+}
+
+// The correlation sum (1 - 2 c[j]) L[j] added as the list decoder adds it, in four running sums
+// of the positions j mod 4 and then (s0 + s1) + (s2 + s3) (one sum below 4 positions): another
+// order may round apart and break a near tie another way.
+double ListCorrelation(const std::vector<std::uint8_t>& word, const std::vector<double>& llr) {
+  const std::size_t n = llr.size();
+  if (n < 4) {
+    double sum = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      sum += word[j] == 1 ? -llr[j] : llr[j];
+    }
+    return sum;
+  }
+  double sums[4] = {0, 0, 0, 0};
+  for (std::size_t j = 0; j < n; ++j) {
+    sums[j % 4] += word[j] == 1 ? -llr[j] : llr[j];
+  }
+  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
 }  // namespace
+
+ListResult ListDecode(Code code, int size, const std::vector<double>& llr) {
+  const std::vector<ListFound> found = ListNode(code, {ListPath{llr, 0}}, size);
+  ListResult result;
+  double best = 0;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    result.words.push_back(found[i].word);
+    result.metrics.push_back(found[i].metric);
+    const double correlation = ListCorrelation(found[i].word, llr);
+    if (result.chosen < 0 || correlation > best) {
+      best = correlation;
+      result.chosen = static_cast<int>(i);
+      result.tied = false;
+    } else if (correlation == best) {
+      result.tied = true;
+    }
+  }
+  return result;
+}
 
 std::vector<std::uint8_t> RecursiveDecode(Code code, const std::vector<double>& llr) {
   const std::size_t n = llr.size();

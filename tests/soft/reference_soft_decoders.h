@@ -20,6 +20,19 @@ std::vector<std::vector<std::uint8_t>> AllCodewords(Code code);
 std::optional<std::vector<std::uint8_t>> BruteForceMl(
     const std::vector<std::vector<std::uint8_t>>& codewords, const std::vector<double>& llr);
 
+// What a list decoding found: the list's words and metrics in the list's order, the place in it
+// of the word of largest correlation (the first of them), and whether another word reaches it.
+struct ListResult {
+  std::vector<std::vector<std::uint8_t>> words;
+  std::vector<double> metrics;
+  int chosen = -1;
+  bool tied = false;
+};
+
+// List decoding with `size` paths written the obvious way: each path a vector of LLRs and its
+// metric, every candidate a whole word, the least kept by a stable sort on the metric.
+ListResult ListDecode(Code code, int size, const std::vector<double>& llr);
+
 // Maximum likelihood by the cosets of RM(1,m) taken one after the other, each leader's signs
 // applied to the LLRs afresh and one Walsh-Hadamard transform scoring its coset: the sums are
 // those of the fast decoder, so the two tie alike. nullopt when two codewords reach the largest

@@ -247,6 +247,42 @@ TEST(EnsembleDecoder, OfOneDecidesAsTheRecursionAndMoreNeverWorse) {
   }
 }
 
+// An ensemble of one list is the list decoder, ties included; an ensemble of lists of one path
+// is the ensemble of recursive decoders; and either by name through SoftDecoder.
+TEST(EnsembleDecoder, OfOneListIsTheListAndOfOnePathTheRecursiveEnsemble) {
+  std::mt19937_64 random(8);
+  for (const Code code :
+       {Code{1, 4}, Code{2, 5}, Code{3, 6}, Code{2, 7}, Code{4, 8}, Code{3, 10}}) {
+    for (const int size : {1, 4, 32}) {
+      SoftDecoder ofOne({SoftDecoderKind::Ensemble, 1, size}, code);
+      SoftDecoder list({SoftDecoderKind::List, size}, code);
+      const std::string what = "list:" + std::to_string(size) + " " + Name(code);
+      for (const Kind kind : {Kind::Reals, Kind::Integers, Kind::Signs}) {
+        for (int trial = 0; trial < 6; ++trial) {
+          const std::vector<double> llr = RandomLlrs(random, 1 << code.m, kind);
+          const bool decoded = list.Decode(llr);
+          ASSERT_EQ(ofOne.Decode(llr), decoded) << what;
+          if (decoded) {
+            ASSERT_EQ(AsWord(ofOne.Decoded()), AsWord(list.Decoded())) << what;
+          }
+        }
+      }
+    }
+    for (const int size : {2, 8}) {
+      SoftDecoder ofPaths({SoftDecoderKind::Ensemble, size, 1}, code);
+      EnsembleDecoder recursive(code, size);
+      for (const Kind kind : {Kind::Reals, Kind::Integers, Kind::Signs}) {
+        for (int trial = 0; trial < 6; ++trial) {
+          const std::vector<double> llr = RandomLlrs(random, 1 << code.m, kind);
+          ASSERT_TRUE(recursive.Decode(llr));
+          ASSERT_TRUE(ofPaths.Decode(llr)) << Name(code);
+          ASSERT_EQ(AsWord(ofPaths.Decoded()), AsWord(recursive.Decoded())) << Name(code);
+        }
+      }
+    }
+  }
+}
+
 TEST(ListDecoder, OfOnePathDecidesAsTheRecursion) {
   std::mt19937_64 random(4);
   std::vector<Code> codes = CodesUpTo(7);
@@ -260,6 +296,49 @@ TEST(ListDecoder, OfOnePathDecidesAsTheRecursion) {
         ASSERT_TRUE(list.Decode(llr));
         recursive.Decode(llr);
         ASSERT_EQ(AsWord(list.Decoded()), AsWord(recursive.Decoded())) << Name(code);
+      }
+    }
+  }
+}
+
+// The list decoder against the plain one: the same list in the same order, the same metrics to
+// the last bit, the same choice and the same ties (so the same trace), on every kind of LLRs.
+// Every code up to m = 8 and a few longer; a list of 1024 where the plain one is quick enough.
+TEST(ListDecoder, KeepsThePlainListDecodersList) {
+  std::mt19937_64 random(7);
+  struct Case {
+    std::vector<Code> codes;
+    std::vector<int> sizes;
+    int trials;
+  };
+  const std::vector<Case> cases = {
+      {CodesUpTo(6), {1, 2, 4, 8, 32}, 20},
+      {{Code{1, 5}, Code{2, 5}, Code{2, 6}, Code{3, 6}, Code{4, 6}}, {1024}, 3},
+      {{Code{0, 7}, Code{1, 7}, Code{2, 7}, Code{3, 7}, Code{4, 7}, Code{5, 7}, Code{6, 7},
+        Code{7, 7}, Code{0, 8}, Code{1, 8}, Code{2, 8}, Code{3, 8}, Code{4, 8}, Code{5, 8},
+        Code{6, 8}, Code{7, 8}, Code{8, 8}},
+       {1, 2, 4, 8, 32},
+       4},
+      {{Code{2, 9}, Code{4, 9}, Code{3, 10}, Code{6, 10}}, {1, 8, 32}, 2},
+  };
+  for (const Case& c : cases) {
+    for (const Code code : c.codes) {
+      for (const int size : c.sizes) {
+        ListDecoder list(code, size);
+        const std::string what = "list:" + std::to_string(size) + " " + Name(code);
+        for (const Kind kind : {Kind::Reals, Kind::Integers, Kind::Signs}) {
+          for (int trial = 0; trial < c.trials; ++trial) {
+            const std::vector<double> llr = RandomLlrs(random, 1 << code.m, kind);
+            const reference::ListResult expected = reference::ListDecode(code, size, llr);
+            ASSERT_EQ(list.Decode(llr), !expected.tied) << what;
+            ASSERT_EQ(list.ListLength(), static_cast<int>(expected.words.size())) << what;
+            for (int i = 0; i < list.ListLength(); ++i) {
+              ASSERT_EQ(AsWord(list.ListWord(i)), expected.words[i]) << what << " word " << i;
+              ASSERT_EQ(list.ListMetric(i), expected.metrics[i]) << what << " word " << i;
+            }
+            ASSERT_EQ(list.Chosen(), expected.chosen) << what;
+          }
+        }
       }
     }
   }
@@ -307,13 +386,37 @@ TEST(SoftDecoderNames, ReadBackAndRefuseOthers) {
                                                          {SoftDecoderKind::List, 1},
                                                          {SoftDecoderKind::List, 1024},
                                                          {SoftDecoderKind::Ensemble, 1},
-                                                         {SoftDecoderKind::Ensemble, 64}}) {
+                                                         {SoftDecoderKind::Ensemble, 64},
+                                                         {SoftDecoderKind::Ensemble, 1, 1},
+                                                         {SoftDecoderKind::Ensemble, 8, 4},
+                                                         {SoftDecoderKind::Ensemble, 64, 1024}}) {
     SoftChoice read;
     ASSERT_TRUE(SoftDecoderFromName(SoftDecoderName(choice), read)) << SoftDecoderName(choice);
     EXPECT_EQ(read, choice);
   }
-  for (const char* name : {"list:", "list:0", "list:3", "list:2048", "list:08", "list:+8",
-                           "list:8 ", "list8", "soft", "ensemble:128", "ensemble:3"}) {
+  for (const char* name : {"list:",
+                           "list:0",
+                           "list:3",
+                           "list:2048",
+                           "list:08",
+                           "list:+8",
+                           "list:8 ",
+                           "list8",
+                           "soft",
+                           "ensemble:128",
+                           "ensemble:3",
+                           "ensemble:3/list:8",
+                           "ensemble:8/list:3",
+                           "list:8/ensemble:8",
+                           "ensemble:128/list:8",
+                           "ensemble:8/list:2048",
+                           "ensemble:8/list:",
+                           "ensemble:8/",
+                           "ensemble:8//list:8",
+                           "ensemble:8/list:08",
+                           "ensemble:/list:8",
+                           "ensemble:8/ensemble:8",
+                           "list:8/list:8"}) {
     SoftChoice read;
     EXPECT_FALSE(SoftDecoderFromName(name, read)) << name;
   }

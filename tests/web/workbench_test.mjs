@@ -414,6 +414,8 @@ const withoutTime = (csv) => {
     {r: 2, m: 5, channel: '1', decoders: ['1', '8', '16', '32', '128'], points: '1:1:3', words: '512', target: '0',
      seed: '3', lab: ['--decoder', 'reed,soft-reed,recursive,list:8,ml', '--channel', 'awgn', '--ebn0', '1:1:3',
                       '--max-words', '512']},
+    {r: 3, m: 6, channel: '1', decoders: ['16', '256'], points: '1:1:2', words: '300', target: '0', seed: '5',
+     lab: ['--decoder', 'recursive,ensemble:8/list:4', '--channel', 'awgn', '--ebn0', '1:1:2', '--max-words', '300']},
   ];
   for (const run of runs) {
     await simulate(run);
@@ -455,7 +457,7 @@ const withoutTime = (csv) => {
     const llrs = await page.$eval('#wb-soft textarea', (t) => t.value);
     const rows = await page.$$eval('#wb-soft table.wb-soft tbody tr',
                                    (trs) => trs.map((tr) => [...tr.children].map((c) => c.textContent)));
-    const names = ['reed', 'soft-reed', 'recursive', 'list:8', 'list:32', 'ml'];
+    const names = ['reed', 'soft-reed', 'recursive', 'list:8', 'list:32', 'ensemble:8/list:4', 'ml'];
     const sent = (await text(page, '#wb-soft .wb-note:nth-of-type(2)')).replace('Izpratena: ', '');
     names.forEach((name, i) => {
       const run = spawnSync(labPath, ['decode', '--r', String(r), '--m', String(m), '--decoder', name,

@@ -23,7 +23,7 @@ function build(panel) {
   // soft ones take the LLRs of the same noise on AWGN.
   const checks = [['Rid', 1, true], ['vtori tip', 2, true], ['Adamar', 4, false], ['meko Rid', 8, false],
                   ['rekursiven', 16, false], ['list:8', 32, false], ['list:32', 64, false],
-                  ['ML', 128, false]].map(([name, bit, on]) => {
+                  ['ML', 128, false], ['ensemble:8/list:4', 256, false]].map(([name, bit, on]) => {
     const box = element('input', {type: 'checkbox', value: String(bit)});
     box.checked = on;
     return [name, bit, box];

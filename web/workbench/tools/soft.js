@@ -6,7 +6,7 @@ import {element, escapeHtml, integer, labelled, numberInput} from '../dom.js';
 import {api, limits} from '../program.js';
 
 const kNames = {reed: 'Rid (po znatsite)', 'soft-reed': 'meko Rid', recursive: 'rekursiven', 'list:8': 'list:8',
-                'list:32': 'list:32', ml: 'ML'};
+                'list:32': 'list:32', 'ensemble:8/list:4': 'ensemble:8/list:4', ml: 'ML'};
 
 // The library's words for LLRs it cannot read, in the page's language.
 const kLlrFaults = [

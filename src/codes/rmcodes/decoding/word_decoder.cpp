@@ -13,10 +13,25 @@
 
 namespace rmcodes {
 
+namespace {
+
+// log2 of the largest list and ensemble, and the stride of an ensemble's size in the kinds of
+// ensembles of lists.
+constexpr int kListSizes = std::countr_zero(static_cast<unsigned>(ListDecoder::kMaxSize));
+constexpr int kEnsembleSizes = std::countr_zero(static_cast<unsigned>(EnsembleDecoder::kMaxSize));
+constexpr int kOfListsStride = 16;
+
+int Log2(int size) {
+  return std::countr_zero(static_cast<unsigned>(size));
+}
+
+}  // namespace
+
 bool SoftChoiceOf(DecoderKind decoder, SoftChoice& choice) {
   const int value = static_cast<int>(decoder);
   const int list = static_cast<int>(DecoderKind::List);
   const int ensemble = static_cast<int>(DecoderKind::Ensemble);
+  const int ofLists = static_cast<int>(DecoderKind::EnsembleOfLists);
   switch (decoder) {
     case DecoderKind::SoftReed:
       choice = SoftChoice{SoftDecoderKind::SoftReed, 0};
@@ -28,12 +43,17 @@ bool SoftChoiceOf(DecoderKind decoder, SoftChoice& choice) {
       choice = SoftChoice{SoftDecoderKind::Ml, 0};
       return true;
     default:
-      if (value >= list && value <= list + 10) {
+      if (value >= list && value <= list + kListSizes) {
         choice = SoftChoice{SoftDecoderKind::List, 1 << (value - list)};
         return true;
       }
-      if (value >= ensemble && value <= ensemble + 6) {
+      if (value >= ensemble && value <= ensemble + kEnsembleSizes) {
         choice = SoftChoice{SoftDecoderKind::Ensemble, 1 << (value - ensemble)};
+        return true;
+      }
+      if (const int i = (value - ofLists) / kOfListsStride, j = (value - ofLists) % kOfListsStride;
+          value >= ofLists && i <= kEnsembleSizes && j <= kListSizes) {
+        choice = SoftChoice{SoftDecoderKind::Ensemble, 1 << i, 1 << j};
         return true;
       }
       return false;
@@ -51,11 +71,15 @@ DecoderKind KindOfSoft(SoftChoice choice) {
     case SoftDecoderKind::List:
       break;
     case SoftDecoderKind::Ensemble:
+      if (choice.listSize > 0) {
+        return static_cast<DecoderKind>(static_cast<int>(DecoderKind::EnsembleOfLists) +
+                                        kOfListsStride * Log2(choice.parameter) +
+                                        Log2(choice.listSize));
+      }
       return static_cast<DecoderKind>(static_cast<int>(DecoderKind::Ensemble) +
-                                      std::countr_zero(static_cast<unsigned>(choice.parameter)));
+                                      Log2(choice.parameter));
   }
-  return static_cast<DecoderKind>(static_cast<int>(DecoderKind::List) +
-                                  std::countr_zero(static_cast<unsigned>(choice.parameter)));
+  return static_cast<DecoderKind>(static_cast<int>(DecoderKind::List) + Log2(choice.parameter));
 }
 
 bool TakesReals(DecoderKind decoder) {
@@ -66,17 +90,27 @@ bool TakesReals(DecoderKind decoder) {
 std::string_view DecoderName(DecoderKind decoder) {
   SoftChoice choice;
   if (SoftChoiceOf(decoder, choice)) {
-    // The names kept for the program's life, so that a view of one stays valid.
-    static const std::array<std::string, 21> names = [] {
-      std::array<std::string, 21> all;
+    // The names kept for the program's life, so that a view of one stays valid: soft-reed,
+    // recursive, ml, the lists, the ensembles, and the ensembles of lists by ensemble.
+    constexpr int kLists = kListSizes + 1;
+    constexpr int kEnsembles = kEnsembleSizes + 1;
+    constexpr int kFirstList = 3;
+    constexpr int kFirstEnsemble = kFirstList + kLists;
+    constexpr int kFirstOfLists = kFirstEnsemble + kEnsembles;
+    static const std::array<std::string, kFirstOfLists + kEnsembles* kLists> names = [] {
+      std::array<std::string, kFirstOfLists + kEnsembles * kLists> all;
       all[0] = SoftDecoderName({SoftDecoderKind::SoftReed, 0});
       all[1] = SoftDecoderName({SoftDecoderKind::Recursive, 0});
       all[2] = SoftDecoderName({SoftDecoderKind::Ml, 0});
-      for (int i = 0; i <= 10; ++i) {
-        all[3 + i] = SoftDecoderName({SoftDecoderKind::List, 1 << i});
+      for (int j = 0; j < kLists; ++j) {
+        all[kFirstList + j] = SoftDecoderName({SoftDecoderKind::List, 1 << j});
       }
-      for (int i = 0; i <= 6; ++i) {
-        all[14 + i] = SoftDecoderName({SoftDecoderKind::Ensemble, 1 << i});
+      for (int i = 0; i < kEnsembles; ++i) {
+        all[kFirstEnsemble + i] = SoftDecoderName({SoftDecoderKind::Ensemble, 1 << i});
+        for (int j = 0; j < kLists; ++j) {
+          all[kFirstOfLists + kLists * i + j] =
+              SoftDecoderName({SoftDecoderKind::Ensemble, 1 << i, 1 << j});
+        }
       }
       return all;
     }();
@@ -88,9 +122,12 @@ std::string_view DecoderName(DecoderKind decoder) {
       case SoftDecoderKind::Ml:
         return names[2];
       case SoftDecoderKind::List:
-        return names[3 + std::countr_zero(static_cast<unsigned>(choice.parameter))];
+        return names[kFirstList + Log2(choice.parameter)];
       case SoftDecoderKind::Ensemble:
-        return names[14 + std::countr_zero(static_cast<unsigned>(choice.parameter))];
+        if (choice.listSize > 0) {
+          return names[kFirstOfLists + kLists * Log2(choice.parameter) + Log2(choice.listSize)];
+        }
+        return names[kFirstEnsemble + Log2(choice.parameter)];
     }
   }
   switch (decoder) {

@@ -21,8 +21,9 @@ namespace rmcodes {
 // The decoders a program picks by name: Reed's majority logic for RM(r,m), m <= 10; the
 // flat-vote decoder of the second type for RM(2,m), m <= 9; maximum likelihood for RM(1,m),
 // m <= 10, by the Hadamard transform; and the soft decoders of rmcodes/soft/ (soft-reed,
-// recursive, ml, list:L with L = 2^i paths as the kind List + i, i = 0..10, and ensemble:M
-// with M = 2^i decoders as Ensemble + i, i = 0..6).
+// recursive, ml, list:L with L = 2^i paths as the kind List + i, i = 0..10, ensemble:M
+// with M = 2^i decoders as Ensemble + i, i = 0..6, and ensemble:M/list:L with M = 2^i list
+// decoders of L = 2^j paths as EnsembleOfLists + 16 i + j).
 enum class DecoderKind {
   Reed,
   SecondType,
@@ -31,7 +32,8 @@ enum class DecoderKind {
   Recursive,
   Ml,
   List = 16,
-  Ensemble = 32
+  Ensemble = 32,
+  EnsembleOfLists = 64
 };
 
 // The soft decoder a kind names; false for the hard decoders and the Hadamard decoder.
@@ -41,9 +43,14 @@ RMCODES_API DecoderKind KindOfSoft(SoftChoice choice);
 // True for the decoders that weigh the received reals: the Hadamard and the soft decoders.
 RMCODES_API bool TakesReals(DecoderKind decoder);
 
-// "reed", "second-type", "hadamard", "soft-reed", "recursive", "ml", "list:8", "ensemble:4":
-// the names of the command line and of the CSV (a list's or an ensemble's with its size).
+// "reed", "second-type", "hadamard", "soft-reed", "recursive", "ml", "list:8", "ensemble:4",
+// "ensemble:4/list:8": the names of the command line and of the CSV (a list's or an
+// ensemble's with its size).
 RMCODES_API std::string_view DecoderName(DecoderKind decoder);
+// The names as a list for a sentence, for help texts and for the fault of a name that is none.
+inline constexpr const char* kDecoderNames =
+    "reed, second-type, hadamard, soft-reed, recursive, ml, list:L (L = 1, 2, 4, .., 1024), "
+    "ensemble:M (M = 1, 2, 4, .., 64) or ensemble:M/list:L";
 // False when the name is none of them.
 RMCODES_API bool DecoderFromName(std::string_view name, DecoderKind& decoder);
 // The codes a decoder decodes: RM(r,m) with leastM <= m <= mostM and leastR <= r <= mostR,

@@ -39,10 +39,15 @@ int Rank(std::vector<unsigned> columns) {
 
 }  // namespace
 
-EnsembleDecoder::EnsembleDecoder(Code code, int size)
+EnsembleDecoder::EnsembleDecoder(Code code, int size, int listSize)
     : code_(code), recursive_(IsCode(code) && code.m <= 10 ? code : Code{0, 0}) {
   RMCODES_EXPECTS(IsCode(code) && code.m <= RecursiveDecoder::kMaxVariables && size >= 1 &&
                   size <= kMaxSize && std::has_single_bit(static_cast<unsigned>(size)));
+  RMCODES_EXPECTS(listSize == 0 || (listSize <= ListDecoder::kMaxSize &&
+                                    std::has_single_bit(static_cast<unsigned>(listSize))));
+  if (listSize > 0) {
+    list_.emplace(code, listSize);
+  }
   const int m = code.m;
   const int n = 1 << m;
   Xoshiro256StarStar random(kMapSeed);
@@ -81,17 +86,25 @@ EnsembleDecoder::EnsembleDecoder(Code code, int size)
   decoded_.resize(static_cast<std::size_t>(n));
 }
 
-void EnsembleDecoder::Decode(std::span<const double> llr) {
+bool EnsembleDecoder::Decode(std::span<const double> llr) {
   const std::size_t n = decoded_.size();
   RMCODES_EXPECTS(llr.size() == n);
   double best = 0;
+  bool tied = false;
   for (std::size_t i = 0; i < maps_.size(); ++i) {
     const std::vector<int>& map = maps_[i];
     for (std::size_t j = 0; j < n; ++j) {
       permuted_[j] = llr[static_cast<std::size_t>(map[j])];
     }
-    recursive_.Decode(permuted_);
-    const std::span<const std::uint8_t> word = recursive_.Decoded();
+    std::span<const std::uint8_t> word;
+    bool wordTied = false;
+    if (list_) {
+      wordTied = !list_->Decode(permuted_);
+      word = list_->ListWord(list_->Chosen());
+    } else {
+      recursive_.Decode(permuted_);
+      word = recursive_.Decoded();
+    }
     double correlation = 0;
     for (std::size_t j = 0; j < n; ++j) {
       candidate_[static_cast<std::size_t>(map[j])] = word[j];
@@ -99,9 +112,11 @@ void EnsembleDecoder::Decode(std::span<const double> llr) {
     }
     if (i == 0 || correlation > best) {
       best = correlation;
+      tied = wordTied;
       decoded_.swap(candidate_);
     }
   }
+  return !tied;
 }
 
 }  // namespace rmcodes

@@ -5,8 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
+#include "rmcodes/base/clones.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/soft/llr.h"
 #include "rmcodes/soft/recursion_steps.h"
@@ -15,23 +18,221 @@ namespace rmcodes {
 
 namespace {
 
+// The loops over the paths of a node, each path a row of the node's positions, built for AVX2
+// and the baseline. The steps of soft_steps (recursion_steps.h) on lanes of four doubles, bit
+// for bit the same: fabs and negation are the sign bit cleared and flipped, the comparisons
+// the same comparisons, and no fused multiply-add in either build. Written on vectors, since
+// the compiler keeps the branches of the scalar steps when a row is short, and a branch on a
+// decision is a coin toss.
+using Reals = double __attribute__((vector_size(32)));
+using Bits = std::uint64_t __attribute__((vector_size(32)));
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
+// (The helpers take and give their lanes through memory or references: a vector passed by
+// value would change the calling convention between the two builds.)
+
+// The sign bits of four decisions (bytes of 0 and 1): bit 8 k of the four bytes read as one
+// word, shifted to bit 63 of lane k.
+RMCODES_ALWAYS_INLINE inline void LoadSigns(const std::uint8_t* bits, Bits& signs) {
+  std::uint32_t four;
+  std::memcpy(&four, bits, sizeof four);
+  const Bits shift = {63, 55, 47, 39};
+  signs = ((Bits{} + std::uint64_t{four}) << shift) & (Bits{} + kSignBit);
+}
+
+// to[k] = llr::BoxPlusMinSum(a[k], b[k]), k < 4: the smaller magnitude, negative where exactly
+// one of a, b is below 0.
+RMCODES_ALWAYS_INLINE inline void BoxPlusMinSum4(const double* a, const double* b, double* to) {
+  Reals x;
+  Reals y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  const Bits sign = Bits{} + kSignBit;
+  const Reals zero = {};
+  const Bits negative = (Bits)((x < zero) ^ (y < zero)) & sign;
+  const Reals absX = (Reals)((Bits)x & ~sign);
+  const Reals absY = (Reals)((Bits)y & ~sign);
+  const Reals magnitude = absX < absY ? absX : absY;
+  const Bits result = (Bits)magnitude ^ negative;
+  std::memcpy(to, &result, sizeof result);
+}
+
+// to[k] = a[k] + (-1)^bits[k] b[k], k < 4.
+RMCODES_ALWAYS_INLINE inline void AddFlipped4(const double* a, const double* b,
+                                              const std::uint8_t* bits, double* to) {
+  Reals x;
+  Bits y;
+  Bits signs;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  LoadSigns(bits, signs);
+  const Reals sum = x + (Reals)(y ^ signs);
+  std::memcpy(to, &sum, sizeof sum);
+}
+
+// A double's bits flipped by a mask. (By copies: the C++ library of some builds has no
+// std::bit_cast.)
+RMCODES_ALWAYS_INLINE inline double FlipBits(double l, std::uint64_t mask) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &l, sizeof bits);
+  bits ^= mask;
+  std::memcpy(&l, &bits, sizeof l);
+  return l;
+}
+
+// One lane of BoxPlusMinSum4, for rows shorter than four.
+RMCODES_ALWAYS_INLINE inline double BoxPlusMinSumLane(double a, double b) {
+  const double x = std::fabs(a);
+  const double y = std::fabs(b);
+  const double magnitude = x < y ? x : y;
+  return FlipBits(magnitude, static_cast<std::uint64_t>((a < 0) != (b < 0)) << 63);
+}
+
+// (-1)^bit l, the sign bit flipped where bit is 1.
+RMCODES_ALWAYS_INLINE inline double FlipLane(double l, std::uint8_t bit) {
+  return FlipBits(l, static_cast<std::uint64_t>(bit) << 63);
+}
+
+// soft_steps::CombineForV of every path: child row p from row p of in (rows of 2 half).
+template <int Half>
+RMCODES_ALWAYS_INLINE inline void CombineForVRows(const double* in, int rows, int half,
+                                                  double* child) {
+  const int h = Half > 0 ? Half : half;
+  for (int p = 0; p < rows; ++p) {
+    const double* l = in + static_cast<std::ptrdiff_t>(p) * 2 * h;
+    double* to = child + static_cast<std::ptrdiff_t>(p) * h;
+    if (h < 4) {
+      for (int j = 0; j < h; ++j) {
+        to[j] = BoxPlusMinSumLane(l[j], l[h + j]);
+      }
+    } else {
+      for (int j = 0; j < h; j += 4) {
+        BoxPlusMinSum4(l + j, l + h + j, to + j);
+      }
+    }
+  }
+}
+
+RMCODES_AVX2_CLONES
+void CombineForVRows(const double* in, int rows, int half, double* child) {
+  switch (half) {
+    case 2:
+      return CombineForVRows<2>(in, rows, half, child);
+    case 4:
+      return CombineForVRows<4>(in, rows, half, child);
+    case 8:
+      return CombineForVRows<8>(in, rows, half, child);
+    default:
+      return CombineForVRows<0>(in, rows, half, child);
+  }
+}
+
+// soft_steps::CombineForU of every path once v is known: child row q from row parents[q] of
+// in and row q of v.
+template <int Half>
+RMCODES_ALWAYS_INLINE inline void CombineForURows(const double* in, const int* parents,
+                                                  const std::uint8_t* v, int rows, int half,
+                                                  double* child) {
+  const int h = Half > 0 ? Half : half;
+  for (int q = 0; q < rows; ++q) {
+    const double* l = in + static_cast<std::ptrdiff_t>(parents[q]) * 2 * h;
+    const std::uint8_t* bits = v + static_cast<std::ptrdiff_t>(q) * h;
+    double* to = child + static_cast<std::ptrdiff_t>(q) * h;
+    if (h < 4) {
+      for (int j = 0; j < h; ++j) {
+        to[j] = l[j] + FlipLane(l[h + j], bits[j]);
+      }
+    } else {
+      for (int j = 0; j < h; j += 4) {
+        AddFlipped4(l + j, l + h + j, bits + j, to + j);
+      }
+    }
+  }
+}
+
+RMCODES_AVX2_CLONES
+void CombineForURows(const double* in, const int* parents, const std::uint8_t* v, int rows,
+                     int half, double* child) {
+  switch (half) {
+    case 2:
+      return CombineForURows<2>(in, parents, v, rows, half, child);
+    case 4:
+      return CombineForURows<4>(in, parents, v, rows, half, child);
+    case 8:
+      return CombineForURows<8>(in, parents, v, rows, half, child);
+    default:
+      return CombineForURows<0>(in, parents, v, rows, half, child);
+  }
+}
+
+// The codewords (u | u + v): row s of out (at s stride) holds u in its first half; its second
+// half becomes u + v, v row vRow[s] of v. Eight bytes at a time where a half has them.
+RMCODES_AVX2_CLONES
+void JoinRows(std::uint8_t* out, int stride, const int* vRow, const std::uint8_t* v, int rows,
+              int half) {
+  for (int s = 0; s < rows; ++s) {
+    std::uint8_t* row = out + static_cast<std::ptrdiff_t>(s) * stride;
+    const std::uint8_t* from = v + static_cast<std::ptrdiff_t>(vRow[s]) * half;
+    if (half < 8) {
+      for (int j = 0; j < half; ++j) {
+        row[half + j] = row[j] ^ from[j];
+      }
+      continue;
+    }
+    for (int j = 0; j < half; j += 8) {
+      std::uint64_t u;
+      std::uint64_t other;
+      std::memcpy(&u, row + j, sizeof u);
+      std::memcpy(&other, from + j, sizeof other);
+      u ^= other;
+      std::memcpy(row + half + j, &u, sizeof u);
+    }
+  }
+}
+
+// The repetition leaf's sums of every path, in the recursion's order of addition.
+template <int M>
+RMCODES_ALWAYS_INLINE inline void HalvingSums(const double* in, int rows, int m, double* scratch,
+                                              double* sums) {
+  const int k = M >= 0 ? M : m;
+  for (int p = 0; p < rows; ++p) {
+    sums[p] = soft_steps::HalvingSum(in + (static_cast<std::ptrdiff_t>(p) << k), k, scratch);
+  }
+}
+
+RMCODES_AVX2_CLONES
+void HalvingSums(const double* in, int rows, int m, double* scratch, double* sums) {
+  switch (m) {
+    case 1:
+      return HalvingSums<1>(in, rows, m, scratch, sums);
+    case 2:
+      return HalvingSums<2>(in, rows, m, scratch, sums);
+    case 3:
+      return HalvingSums<3>(in, rows, m, scratch, sums);
+    default:
+      return HalvingSums<-1>(in, rows, m, scratch, sums);
+  }
+}
+
 // The correlation sum (1 - 2 c[j]) L[j] of a word with the LLRs, in four running sums (of the
-// positions j = 0, 1, 2, 3 mod 4) added as (s0 + s1) + (s2 + s3): a fixed order, which the
-// compiler may run on vectors, where one running sum would wait on each addition.
+// positions j = 0, 1, 2, 3 mod 4) added as (s0 + s1) + (s2 + s3): a fixed order, one lane of
+// a vector for each sum. (1 - 2 c[j]) L[j] is L[j] with its sign bit flipped where c[j] = 1.
+RMCODES_AVX2_CLONES
 double Correlation(const double* llr, const std::uint8_t* word, int n) {
   if (n < 4) {
     double sum = 0;
     for (int j = 0; j < n; ++j) {
-      sum += word[j] != 0 ? -llr[j] : llr[j];
+      sum += FlipLane(llr[j], word[j]);
     }
     return sum;
   }
-  // The sign as a factor of +-1, exact, and without a branch on a bit that is a coin toss.
-  double sums[4] = {0, 0, 0, 0};
+  Reals sums = {};
   for (int j = 0; j < n; j += 4) {
-    for (int k = 0; k < 4; ++k) {
-      sums[k] += llr[j + k] * (1.0 - 2.0 * static_cast<double>(word[j + k]));
-    }
+    Bits l;
+    Bits signs;
+    std::memcpy(&l, llr + j, sizeof l);
+    LoadSigns(word + j, signs);
+    sums += (Reals)(l ^ signs);
   }
   return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
@@ -49,168 +250,202 @@ ListDecoder::ListDecoder(Code code, int size) : code_(code), size_(size) {
   const auto paths = static_cast<std::size_t>(size);
   for (int d = 0; d <= code.m; ++d) {
     Level& level = levels_[d];
-    level.positions = 1 << (code.m - d);
-    const auto n = static_cast<std::size_t>(level.positions);
-    level.in.resize(paths * n);
-    level.inMetric.resize(paths);
-    level.out.resize(paths * n);
-    level.outMetric.resize(paths);
-    level.outParent.resize(paths);
-    level.v.resize(paths * std::max<std::size_t>(n / 2, 1));
+    const std::size_t n = std::size_t{1} << (code.m - d);
+    level.llr.resize(paths * n);
+    level.words.resize(d == 0 ? 0 : paths * n);
+    level.parent.resize(paths);
     level.vParent.resize(paths);
-    level.scratch.resize(n);
-    level.partial.resize(paths * n);
   }
-  candidates_.resize(2 * paths);
-  prefixMetric_.resize(paths);
-  prefixParent_.resize(paths);
+  // The metrics and the flips with room for Select's sentinel.
+  metric_.resize(paths + 1);
+  cost_.resize(paths);
+  hard_.resize(paths);
+  flips_.resize(paths + 1);
+  selected_.resize(paths);
+  selectedMetric_.resize(paths);
+  prefixPath_.resize(paths);
+  nextPrefixPath_.resize(paths);
+  // The largest whole-space leaf: RM(r,r), or the whole code when r = m.
+  const std::size_t wholeSpace = std::size_t{1} << code.r;
+  trailFrom_.resize(wholeSpace * paths);
+  trailBit_.resize(wholeSpace * paths);
+  words_.resize(paths << code.m);
 }
 
-int ListDecoder::KeepBest(int count) {
-  const auto less = [](const Candidate& a, const Candidate& b) {
-    return a.metric < b.metric || (a.metric == b.metric && a.index < b.index);
-  };
-  const int kept = std::min(count, size_);
-  if (count > 64) {
-    std::partial_sort(candidates_.begin(), candidates_.begin() + kept, candidates_.begin() + count,
-                      less);
-    return kept;
-  }
-  // A few candidates, as at most leaves: sorted in place by insertion, which costs less than a
-  // heap's setting up.
-  for (int i = 1; i < count; ++i) {
-    const Candidate next = candidates_[i];
-    int j = i;
-    for (; j > 0 && less(next, candidates_[j - 1]); --j) {
-      candidates_[j] = candidates_[j - 1];
+// The candidates are ordered by metric, then by path, the decision as taken before the other
+// one: the order of the recursion's candidates 2 c + (0 as decided, 1 the other way), since
+// the two of one path are equal only when the other way costs 0, and then the decision as taken
+// is 0 (a sum or an LLR of 0 decides 0). Of the 2 count candidates the least min(2 count, size)
+// are kept, in order, in selected_ and selectedMetric_.
+//
+// The metrics of the list increase along it (every leaf leaves it in order, and a node between
+// leaves keeps its order), so the candidates as decided are in order already: only those the
+// other way need sorting, and of them only the ones below the last candidate as decided that
+// could be kept (when count >= kept, the kept - 1-th), since that many candidates are below it
+// already.
+int ListDecoder::Select(int count) {
+  const int kept = std::min(2 * count, size_);
+  // Branch-free: whether a candidate is taken is a coin toss for the processor.
+  int flipCount = 0;
+  if (count >= kept) {
+    const double bound = metric_[kept - 1];
+    for (int c = 0; c < count; ++c) {
+      const double metric = metric_[c] + cost_[c];
+      flips_[flipCount] = {metric, c};
+      flipCount +=
+          static_cast<int>(metric < bound) | static_cast<int>(metric == bound && c < kept - 1);
     }
-    candidates_[j] = next;
+  } else {
+    for (int c = 0; c < count; ++c) {
+      flips_[c] = {metric_[c] + cost_[c], c};
+    }
+    flipCount = count;
+  }
+  const auto less = [](const Flip& a, const Flip& b) {
+    return a.metric < b.metric || (a.metric == b.metric && a.path < b.path);
+  };
+  if (flipCount > 24) {
+    std::sort(flips_.begin(), flips_.begin() + flipCount, less);
+  } else {
+    // A few, as at most leaves: sorted in place by insertion, which costs less than setting up
+    // a sort.
+    for (int i = 1; i < flipCount; ++i) {
+      const Flip next = flips_[i];
+      int j = i;
+      for (; j > 0 && less(next, flips_[j - 1]); --j) {
+        flips_[j] = flips_[j - 1];
+      }
+      flips_[j] = next;
+    }
+  }
+  // The merge of the two ordered sequences, each ended by a sentinel that is never taken before
+  // a candidate: an infinite metric, and for the flips a path past every other.
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  flips_[flipCount] = {kNone, size_};
+  metric_[count] = kNone;
+  int h = 0;
+  int f = 0;
+  for (int i = 0; i < kept; ++i) {
+    const Flip next = flips_[f];
+    const double hardMetric = metric_[h];
+    const bool flip = next.metric < hardMetric || (next.metric == hardMetric && next.path < h);
+    selected_[i] = flip ? 2 * next.path + 1 : 2 * h;
+    selectedMetric_[i] = flip ? next.metric : hardMetric;
+    f += static_cast<int>(flip);
+    h += static_cast<int>(!flip);
   }
   return kept;
 }
 
-void ListDecoder::RepetitionLeaf(int depth, int m) {
-  Level& level = levels_[depth];
-  const int n = level.positions;
-  for (int p = 0; p < level.inCount; ++p) {
-    const double sum = soft_steps::HalvingSum(level.in.data() + static_cast<std::size_t>(p) * n, m,
-                                              level.scratch.data());
-    const std::uint8_t hard = llr::HardBit(sum);
-    // Candidate 2p + b: path p extended by the word of all b.
-    candidates_[2 * p] = {level.inMetric[p] + (hard == 0 ? 0.0 : std::fabs(sum)), 2 * p};
-    candidates_[2 * p + 1] = {level.inMetric[p] + (hard == 1 ? 0.0 : std::fabs(sum)), 2 * p + 1};
-  }
-  level.outCount = KeepBest(2 * level.inCount);
-  for (int i = 0; i < level.outCount; ++i) {
-    const int index = candidates_[i].index;
-    level.outMetric[i] = candidates_[i].metric;
-    level.outParent[i] = index / 2;
-    std::memset(level.out.data() + static_cast<std::size_t>(i) * n, index & 1, n);
-  }
-}
-
-void ListDecoder::WholeSpaceLeaf(int depth, int m) {
-  // Position by position: the positions are independent, so the best words are found by
-  // extending the best prefixes; a prefix's metric never falls as it grows.
+void ListDecoder::RepetitionLeaf(int depth, int m, std::uint8_t* out, int stride) {
   Level& level = levels_[depth];
   const int n = 1 << m;
-  int count = level.inCount;
-  std::vector<double>& metric = level.outMetric;
-  std::vector<int>& parent = level.outParent;
-  for (int p = 0; p < count; ++p) {
-    metric[p] = level.inMetric[p];
-    parent[p] = p;
+  // cost_ holds the sums first, then their magnitudes. The sums' scratch is the depth below's
+  // LLRs, unused at a leaf (there is one: a repetition leaf has m >= 1).
+  HalvingSums(level.llr.data(), count_, m, levels_[depth + 1].llr.data(), cost_.data());
+  for (int p = 0; p < count_; ++p) {
+    hard_[p] = llr::HardBit(cost_[p]);
+    cost_[p] = std::fabs(cost_[p]);
   }
-  // Prefixes in out, rebuilt in partial at each position and swapped back.
-  std::vector<double>& newMetric = prefixMetric_;
-  std::vector<int>& newParent = prefixParent_;
-  for (int j = 0; j < n; ++j) {
-    for (int c = 0; c < count; ++c) {
-      const double l = level.in[static_cast<std::size_t>(parent[c]) * n + j];
-      // Candidate 2c + f: prefix c extended by its hard decision (f = 0) or against it.
-      candidates_[2 * c] = {metric[c], 2 * c};
-      candidates_[2 * c + 1] = {metric[c] + std::fabs(l), 2 * c + 1};
+  const int kept = Select(count_);
+  for (int i = 0; i < kept; ++i) {
+    const int p = selected_[i] >> 1;
+    const auto bit = static_cast<std::uint8_t>(hard_[p] ^ (selected_[i] & 1));
+    std::uint8_t* row = out + static_cast<std::ptrdiff_t>(i) * stride;
+    if (n <= 8) {
+      for (int j = 0; j < n; ++j) {
+        row[j] = bit;
+      }
+    } else {
+      std::memset(row, bit, static_cast<std::size_t>(n));
     }
-    const int kept = KeepBest(2 * count);
-    for (int i = 0; i < kept; ++i) {
-      const int c = candidates_[i].index / 2;
-      const int flip = candidates_[i].index & 1;
-      std::uint8_t* to = level.partial.data() + static_cast<std::size_t>(i) * n;
-      const std::uint8_t* from = level.out.data() + static_cast<std::size_t>(c) * n;
-      std::memcpy(to, from, static_cast<std::size_t>(j));
-      const double l = level.in[static_cast<std::size_t>(parent[c]) * n + j];
-      to[j] = static_cast<std::uint8_t>(llr::HardBit(l) ^ flip);
-      newMetric[i] = candidates_[i].metric;
-      newParent[i] = parent[c];
-    }
-    count = kept;
-    std::swap(level.out, level.partial);
-    std::copy(newMetric.begin(), newMetric.begin() + count, metric.begin());
-    std::copy(newParent.begin(), newParent.begin() + count, parent.begin());
+    level.parent[i] = p;
+    metric_[i] = selectedMetric_[i];
   }
-  level.outCount = count;
+  count_ = kept;
 }
 
-void ListDecoder::DecodeNode(int depth, int r, int m) {
+void ListDecoder::WholeSpaceLeaf(int depth, int m, std::uint8_t* out, int stride) {
+  // Position by position: the positions are independent, so the best words are found by
+  // extending the best prefixes; a prefix's metric never falls as it grows. Each position's
+  // choices are kept in the trail, and the words read back from it at the end.
+  Level& level = levels_[depth];
+  const int n = 1 << m;
+  const auto paths = static_cast<std::size_t>(size_);
+  int count = count_;
+  for (int c = 0; c < count; ++c) {
+    prefixPath_[c] = c;
+  }
+  for (int j = 0; j < n; ++j) {
+    for (int c = 0; c < count; ++c) {
+      const double l = level.llr[(static_cast<std::size_t>(prefixPath_[c]) << m) + j];
+      hard_[c] = llr::HardBit(l);
+      cost_[c] = std::fabs(l);
+    }
+    const int kept = Select(count);
+    std::uint16_t* from = trailFrom_.data() + static_cast<std::size_t>(j) * paths;
+    std::uint8_t* bit = trailBit_.data() + static_cast<std::size_t>(j) * paths;
+    for (int i = 0; i < kept; ++i) {
+      const int c = selected_[i] >> 1;
+      from[i] = static_cast<std::uint16_t>(c);
+      bit[i] = static_cast<std::uint8_t>(hard_[c] ^ (selected_[i] & 1));
+      nextPrefixPath_[i] = prefixPath_[c];
+      metric_[i] = selectedMetric_[i];
+    }
+    prefixPath_.swap(nextPrefixPath_);
+    count = kept;
+  }
+  for (int i = 0; i < count; ++i) {
+    std::uint8_t* row = out + static_cast<std::ptrdiff_t>(i) * stride;
+    int at = i;
+    for (int j = n - 1; j >= 0; --j) {
+      const std::size_t place = static_cast<std::size_t>(j) * paths + static_cast<std::size_t>(at);
+      row[j] = trailBit_[place];
+      at = trailFrom_[place];
+    }
+    level.parent[i] = prefixPath_[i];
+  }
+  count_ = count;
+}
+
+void ListDecoder::DecodeNode(int depth, int r, int m, std::uint8_t* out, int stride) {
   if (r == m) {
-    WholeSpaceLeaf(depth, m);
+    WholeSpaceLeaf(depth, m, out, stride);
     return;
   }
   if (r == 0) {
-    RepetitionLeaf(depth, m);
+    RepetitionLeaf(depth, m, out, stride);
     return;
   }
   Level& level = levels_[depth];
   Level& child = levels_[depth + 1];
-  const int n = level.positions;
-  const int half = n / 2;
-  const auto in = [&](int p) { return level.in.data() + static_cast<std::size_t>(p) * n; };
-  const auto childIn = [&](int p) { return child.in.data() + static_cast<std::size_t>(p) * half; };
-  for (int p = 0; p < level.inCount; ++p) {
-    soft_steps::CombineForV(in(p), half, childIn(p));
-    child.inMetric[p] = level.inMetric[p];
-  }
-  child.inCount = level.inCount;
-  DecodeNode(depth + 1, r - 1, m - 1);
-  level.vCount = child.outCount;
-  std::memcpy(level.v.data(), child.out.data(), static_cast<std::size_t>(child.outCount) * half);
-  for (int q = 0; q < level.vCount; ++q) {
-    level.vParent[q] = child.outParent[q];
-    soft_steps::CombineForU(in(child.outParent[q]),
-                            level.v.data() + static_cast<std::size_t>(q) * half, half, childIn(q));
-    child.inMetric[q] = child.outMetric[q];
-  }
-  child.inCount = level.vCount;
-  DecodeNode(depth + 1, r, m - 1);
-  level.outCount = child.outCount;
-  for (int s = 0; s < child.outCount; ++s) {
-    const int q = child.outParent[s];
-    std::uint8_t* word = level.out.data() + static_cast<std::size_t>(s) * n;
-    const std::uint8_t* u = child.out.data() + static_cast<std::size_t>(s) * half;
-    const std::uint8_t* v = level.v.data() + static_cast<std::size_t>(q) * half;
-    for (int j = 0; j < half; ++j) {
-      word[j] = u[j];
-      word[half + j] = u[j] ^ v[j];
-    }
-    level.outMetric[s] = child.outMetric[s];
-    level.outParent[s] = level.vParent[q];
+  const int half = 1 << (m - 1);
+  CombineForVRows(level.llr.data(), count_, half, child.llr.data());
+  DecodeNode(depth + 1, r - 1, m - 1, child.words.data(), half);
+  std::copy(child.parent.begin(), child.parent.begin() + count_, level.vParent.begin());
+  CombineForURows(level.llr.data(), level.vParent.data(), child.words.data(), count_, half,
+                  child.llr.data());
+  // u in the first half of each of this node's rows.
+  DecodeNode(depth + 1, r, m - 1, out, stride);
+  JoinRows(out, stride, child.parent.data(), child.words.data(), count_, half);
+  for (int s = 0; s < count_; ++s) {
+    level.parent[s] = level.vParent[child.parent[s]];
   }
 }
 
 bool ListDecoder::Decode(std::span<const double> llr) {
-  Level& root = levels_[0];
-  RMCODES_EXPECTS(llr.size() == static_cast<std::size_t>(root.positions));
-  const int n = root.positions;
-  std::copy(llr.begin(), llr.end(), root.in.begin());
-  root.inMetric[0] = 0;
-  root.inCount = 1;
-  DecodeNode(0, code_.r, code_.m);
+  const int n = 1 << code_.m;
+  RMCODES_EXPECTS(llr.size() == static_cast<std::size_t>(n));
+  std::copy(llr.begin(), llr.end(), levels_[0].llr.begin());
+  metric_[0] = 0;
+  count_ = 1;
+  DecodeNode(0, code_.r, code_.m, words_.data(), n);
   chosen_ = -1;
   double best = 0;
   bool tied = false;
-  for (int i = 0; i < root.outCount; ++i) {
-    const std::uint8_t* word = root.out.data() + static_cast<std::size_t>(i) * n;
-    const double correlation = Correlation(llr.data(), word, n);
+  for (int i = 0; i < count_; ++i) {
+    const double correlation =
+        Correlation(llr.data(), words_.data() + static_cast<std::ptrdiff_t>(i) * n, n);
     if (chosen_ < 0 || correlation > best) {
       best = correlation;
       chosen_ = i;
@@ -227,10 +462,9 @@ std::span<const std::uint8_t> ListDecoder::Decoded() const {
 }
 
 std::span<const std::uint8_t> ListDecoder::ListWord(int i) const {
-  const Level& root = levels_[0];
-  RMCODES_EXPECTS(i >= 0 && i < root.outCount);
-  return {root.out.data() + static_cast<std::size_t>(i) * root.positions,
-          static_cast<std::size_t>(root.positions)};
+  RMCODES_EXPECTS(i >= 0 && i < count_);
+  const std::size_t n = std::size_t{1} << code_.m;
+  return {words_.data() + static_cast<std::size_t>(i) * n, n};
 }
 
 }  // namespace rmcodes

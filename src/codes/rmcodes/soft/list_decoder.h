@@ -28,7 +28,7 @@ class RMCODES_API ListDecoder {
   static constexpr int kMaxSize = 1024;
 
   // Expects IsCode(code), code.m <= 10 and size a power of two in 1..1024. Takes all the
-  // memory decoding needs: about 2 n size doubles and 3 n size bytes.
+  // memory decoding needs: about 2 n size doubles and (2 n + 3 2^r) size bytes.
   ListDecoder(Code code, int size);
 
   // llr holds 2^m finite LLRs. false on a tie.
@@ -38,46 +38,53 @@ class RMCODES_API ListDecoder {
 
   // After any Decode: the list found, its codewords' metrics (in increasing order), and the
   // place in it of the result.
-  int ListLength() const { return levels_[0].outCount; }
+  int ListLength() const { return count_; }
   std::span<const std::uint8_t> ListWord(int i) const;
-  double ListMetric(int i) const { return levels_[0].outMetric[static_cast<std::size_t>(i)]; }
+  double ListMetric(int i) const { return metric_[static_cast<std::size_t>(i)]; }
   int Chosen() const { return chosen_; }
 
  private:
-  // One depth of the recursion: the paths' LLRs handed to its node, the node's results, and
-  // the v words kept while its u is decoded.
+  // One depth of the recursion, for the node being decoded there: the LLRs of its input paths,
+  // and where the results of the node last finished there came from.
   struct Level {
-    int positions = 0;
-    int inCount = 0;
-    std::vector<double> in;  // inCount x positions
-    std::vector<double> inMetric;
-    int outCount = 0;
-    std::vector<std::uint8_t> out;  // outCount x positions
-    std::vector<double> outMetric;
-    std::vector<int> outParent;  // the input path each result extends
-    int vCount = 0;
-    std::vector<std::uint8_t> v;  // vCount x positions / 2
-    std::vector<int> vParent;
-    std::vector<double> scratch;        // positions doubles, for the repetition's sum
-    std::vector<std::uint8_t> partial;  // the whole-space leaf's prefixes, as out
-  };
-  struct Candidate {
-    double metric;
-    int index;
+    std::vector<double> llr;          // size rows of the depth's 2^(m - depth) positions
+    std::vector<std::uint8_t> words;  // size rows: the results of a v node of this depth
+    std::vector<int> parent;          // of each result of the last node: its input path
+    std::vector<int> vParent;         // the same for the node's v, kept while u is decoded
   };
 
-  void DecodeNode(int depth, int r, int m);
-  void RepetitionLeaf(int depth, int m);
-  void WholeSpaceLeaf(int depth, int m);
-  // Keeps the `size_` least of candidates_[0..count), by metric and then index, in order.
-  int KeepBest(int count);
+  // Each writes its results, one row of its positions for each path of the list that leaves
+  // it, at out + i stride, and sets count_, metric_ and its level's parent.
+  void DecodeNode(int depth, int r, int m, std::uint8_t* out, int stride);
+  void RepetitionLeaf(int depth, int m, std::uint8_t* out, int stride);
+  void WholeSpaceLeaf(int depth, int m, std::uint8_t* out, int stride);
+  // Of the candidates "path c as decided" (metric_[c]) and "path c the other way" (metric_[c] +
+  // cost_[c]), c < count, keeps the least in order; see the .cpp.
+  int Select(int count);
 
   Code code_;
   int size_;
-  std::vector<Level> levels_;
-  std::vector<Candidate> candidates_;
-  std::vector<double> prefixMetric_;  // the whole-space leaf's new prefixes
-  std::vector<int> prefixParent_;
+  int count_ = 0;                   // the paths in the list
+  std::vector<Level> levels_;       // by depth, 0 the whole code
+  std::vector<double> metric_;      // the paths' metrics, increasing
+  std::vector<double> cost_;        // at a leaf: what each path's other decision costs
+  std::vector<std::uint8_t> hard_;  // at a leaf: each path's hard decision
+  // Select's: the other decisions that may be kept, and the result (2 c + 1 for path c the
+  // other way, 2 c as decided; their metrics).
+  struct Flip {
+    double metric;
+    int path;
+  };
+  std::vector<Flip> flips_;
+  std::vector<int> selected_;
+  std::vector<double> selectedMetric_;
+  // The whole-space leaf's prefixes: their input paths, and for each position and prefix the
+  // prefix it extends and its bit there.
+  std::vector<int> prefixPath_;
+  std::vector<int> nextPrefixPath_;
+  std::vector<std::uint16_t> trailFrom_;
+  std::vector<std::uint8_t> trailBit_;
+  std::vector<std::uint8_t> words_;  // the list's codewords, size rows of 2^m
   int chosen_ = -1;
 };
 

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kListPrefix = "list:";
 constexpr std::string_view kEnsemblePrefix = "ensemble:";
+// Between an ensemble's size and its lists' in "ensemble:M/list:L".
+constexpr std::string_view kOfLists = "/";
 
 bool IsPowerOfTwoUpTo(int size, int most) {
   return size >= 1 && size <= most && std::has_single_bit(static_cast<unsigned>(size));
@@ -20,6 +22,10 @@ bool IsPowerOfTwoUpTo(int size, int most) {
 
 bool IsListSize(int size) {
   return IsPowerOfTwoUpTo(size, ListDecoder::kMaxSize);
+}
+
+bool IsEnsembleSize(int size) {
+  return IsPowerOfTwoUpTo(size, EnsembleDecoder::kMaxSize);
 }
 
 // The size after the prefix, as SoftDecoderFromName takes it; 0 when there is none.
@@ -50,7 +56,10 @@ std::string SoftDecoderName(SoftChoice choice) {
     case SoftDecoderKind::Ml:
       return "ml";
     case SoftDecoderKind::Ensemble:
-      return std::string(kEnsemblePrefix) + std::to_string(choice.parameter);
+      return std::string(kEnsemblePrefix) + std::to_string(choice.parameter) +
+             (choice.listSize > 0 ? std::string(kOfLists) + std::string(kListPrefix) +
+                                        std::to_string(choice.listSize)
+                                  : "");
   }
   return "";
 }
@@ -67,15 +76,26 @@ bool SoftDecoderFromName(std::string_view name, SoftChoice& choice) {
     choice = SoftChoice{SoftDecoderKind::List, size};
     return true;
   }
-  if (const int size = SizeAfter(name, kEnsemblePrefix);
-      IsPowerOfTwoUpTo(size, EnsembleDecoder::kMaxSize)) {
+  if (const int size = SizeAfter(name, kEnsemblePrefix); IsEnsembleSize(size)) {
     choice = SoftChoice{SoftDecoderKind::Ensemble, size};
     return true;
+  }
+  // "ensemble:M/list:L": both parts read as above.
+  if (const std::size_t slash = name.find(kOfLists); slash != std::string_view::npos) {
+    const int size = SizeAfter(name.substr(0, slash), kEnsemblePrefix);
+    const int listSize = SizeAfter(name.substr(slash + kOfLists.size()), kListPrefix);
+    if (IsEnsembleSize(size) && IsListSize(listSize)) {
+      choice = SoftChoice{SoftDecoderKind::Ensemble, size, listSize};
+      return true;
+    }
   }
   return false;
 }
 
 std::string_view SoftRangeFault(SoftChoice choice, Code code) {
+  if (choice.listSize != 0 && choice.kind != SoftDecoderKind::Ensemble) {
+    return "no such decoder";
+  }
   switch (choice.kind) {
     case SoftDecoderKind::SoftReed:
       if (!IsCode(code) || code.m > SoftReedDecoder::kMaxVariables) {
@@ -98,8 +118,11 @@ std::string_view SoftRangeFault(SoftChoice choice, Code code) {
     case SoftDecoderKind::Ml:
       return MlRangeFault(code);
     case SoftDecoderKind::Ensemble:
-      if (!IsPowerOfTwoUpTo(choice.parameter, EnsembleDecoder::kMaxSize)) {
+      if (!IsEnsembleSize(choice.parameter)) {
         return "an ensemble's size is a power of two from 1 to 64";
+      }
+      if (choice.listSize != 0 && !IsListSize(choice.listSize)) {
+        return "a list's size is a power of two from 1 to 1024";
       }
       if (!IsCode(code) || code.m > RecursiveDecoder::kMaxVariables) {
         return "ensemble decodes RM(r,m), 0 <= r <= m <= 10";
@@ -126,7 +149,7 @@ SoftDecoder::SoftDecoder(SoftChoice choice, Code code)
       ml_.emplace(code);
       break;
     case SoftDecoderKind::Ensemble:
-      ensemble_.emplace(code, choice.parameter);
+      ensemble_.emplace(code, choice.parameter, choice.listSize);
       break;
   }
 }
@@ -143,8 +166,7 @@ bool SoftDecoder::Decode(std::span<const double> llr) {
     case SoftDecoderKind::Ml:
       return ml_->Decode(llr);
     case SoftDecoderKind::Ensemble:
-      ensemble_->Decode(llr);
-      return true;
+      return ensemble_->Decode(llr);
   }
   return false;
 }

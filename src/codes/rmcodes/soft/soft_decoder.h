@@ -20,15 +20,18 @@ namespace rmcodes {
 
 enum class SoftDecoderKind { SoftReed, Recursive, List, Ml, Ensemble };
 
-// A soft decoder and its parameter (the list's size, the ensemble's; 0 for the others).
+// A soft decoder and its parameter (the list's size, the ensemble's; 0 for the others), and for
+// an ensemble of list decoders the size of each list (0 for an ensemble of recursive decoders
+// and for the other decoders).
 struct RMCODES_API SoftChoice {
   SoftDecoderKind kind = SoftDecoderKind::Recursive;
   int parameter = 0;
+  int listSize = 0;
   friend bool operator==(const SoftChoice&, const SoftChoice&) = default;
 };
 
-// "soft-reed", "recursive", "ml", "list:L", "ensemble:M": the names of the command line and of the
-// CSV, the parameter part of the name.
+// "soft-reed", "recursive", "ml", "list:L", "ensemble:M", "ensemble:M/list:L": the names of the
+// command line and of the CSV, the parameters part of the name.
 RMCODES_API std::string SoftDecoderName(SoftChoice choice);
 // False when the name is none of those (a list's size must be a power of two in 1..1024, an
 // ensemble's in 1..64, written in decimal without a sign or leading zeros).
