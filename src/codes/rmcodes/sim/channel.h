@@ -33,7 +33,8 @@ inline constexpr double kEbN0LimitDb = 100;
 // with few errors so takes a few outputs, not one per position. The chances are worked out
 // from p with the four operations alone, in a fixed order, so that a seed gives the same
 // errors on every platform. The AWGN adds sigma times one normal draw per position, the
-// word's draws made by one call of FillNormals (rmcodes/sim/normal_sampler.h).
+// word's draws, reals and hard decisions made by one call of AddBpskNoise
+// (rmcodes/sim/normal_sampler.h).
 class RMCODES_API Channel {
  public:
   // kind Bsc: 0 <= parameter <= 1 (p). kind Awgn: parameter finite (Eb/N0 in dB), 0 < rate <= 1.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+
 #include "rmcodes/base/export.h"
 
 #include "rmcodes/sim/random.h"
@@ -21,17 +23,34 @@ RMCODES_API double LargestNormal();
 
 // count <= 1024 normal draws into normals, by the same ziggurat on lanes of generators of their
 // own. kNormalLanes outputs of random seed the lanes (each a Xoshiro256StarStar seeded by one
-// of them) and kNormalLanes more seed the repair lanes. Lane k takes the first try at
-// normals[k], normals[k + kNormalLanes], ... from its outputs in turn (a layer's point from the
-// top 52 bits, u >> 12, rather than 53); every lane makes ceil(count / kNormalLanes) tries,
-// those past count unused. The tries that fall outside their layer's inner rectangle (about 1
-// in 80) are then finished in the order of their places, each continuing from its own output
-// as NextNormal does, its further outputs taken from repair lane 0. FillNormals steps the lanes
-// together on vectors; FillNormalsLaneByLane, the reference, does the same one number at a
-// time: both give the same numbers, on every machine (integer steps, IEEE products and
-// comparisons, no fused multiply-add).
-inline constexpr int kNormalLanes = 4;
+// of them) and one more the repair generator. Each step of the lanes gives 2 kNormalLanes
+// draws of 32 bits: lane k's output u gives place 2 kNormalLanes s + 2k at step s its low half
+// and the next place its high half; every lane makes ceil(count / (2 kNormalLanes)) steps, the
+// places past count unused. A 32-bit draw h gives the layer (low 8 bits), the sign (bit 8)
+// and the point p = h >> 9 of 23 bits, the value x = p x[layer] 2^-23 (the layers' edges rounded
+// to 29 significant bits, so that the product is exact). The normals are so on a grid of
+// steps below 4.7e-7 within each layer, every point of it taken with chance 2^-32: the chance
+// of any interval is off by at most 2^-31 for each layer that crosses it, which no run of
+// words this tool makes (under 2^40 draws) can tell from the exact normal. The draws that fall
+// outside their layer's inner rectangle (about 1 in 70) are then finished in the order of
+// their places, each continuing from its own draw as NextNormal does (wedge, tail), its further
+// draws the low halves of the repair generator's outputs. FillNormals steps the lanes together
+// on vectors; FillNormalsLaneByLane, the reference, does the same one number at a time: both
+// give the same numbers, on every machine (integer steps, exact products, IEEE comparisons,
+// no fused multiply-add).
+inline constexpr int kNormalLanes = 8;
 RMCODES_API void FillNormals(Xoshiro256StarStar& random, int count, double* normals);
 RMCODES_API void FillNormalsLaneByLane(Xoshiro256StarStar& random, int count, double* normals);
+
+// BPSK over the noise of FillNormals in one pass, 1 <= count <= 1024: received[j] =
+// (1 - 2 bit j of sent) + sigma z[j] for the draws z[j] that FillNormals(random, count, z)
+// would make, and hard (ceil(count / 64) machine words) bit j set where received[j] < 0, the
+// bits past count 0 (sent's bits there ignored). AddBpskNoiseLaneByLane is the reference,
+// FillNormalsLaneByLane followed by that sum: both give the same numbers.
+RMCODES_API void AddBpskNoise(Xoshiro256StarStar& random, int count, const std::uint64_t* sent,
+                              double sigma, double* received, std::uint64_t* hard);
+RMCODES_API void AddBpskNoiseLaneByLane(Xoshiro256StarStar& random, int count,
+                                        const std::uint64_t* sent, double sigma, double* received,
+                                        std::uint64_t* hard);
 
 }  // namespace rmcodes
