@@ -20,6 +20,7 @@
 #include "rmcodes/sim/random.h"
 #include "rmcodes/sim/rm_encoder.h"
 #include "rmcodes/sim/simulation_csv.h"
+#include "rmcodes/soft/llr.h"
 
 namespace rmcodes {
 namespace {
@@ -467,13 +468,20 @@ TEST(NormalTest, NoisyBpskOnVectorsEqualsTheReference) {
     std::vector<std::uint64_t> hardA(16, ~0ULL);
     std::vector<std::uint64_t> hardB(16, ~0ULL);
     std::vector<std::uint64_t> hardC(16, ~0ULL);
-    AddBpskNoise(vectors, count, sent.data(), sigma, a.data(), hardA.data());
-    AddBpskNoiseLaneByLane(lanes, count, sent.data(), sigma, b.data(), hardB.data());
+    AddBpskNoise(vectors, count, sent.data(), sigma, 1.0, a.data(), hardA.data());
+    AddBpskNoiseLaneByLane(lanes, count, sent.data(), sigma, 1.0, b.data(), hardB.data());
     ASSERT_EQ(a, b) << count << " " << seed;
     ASSERT_EQ(hardA, hardB) << count << " " << seed;
     ASSERT_EQ(vectors.Next(), lanes.Next());
     channel.TransmitPacked(channelRandom, count, sent, hardC, c);
     ASSERT_EQ(c, b) << count << " " << seed;
+    ASSERT_EQ(hardC, hardB) << count << " " << seed;
+    // The LLRs in the same pass: the reals' products by 2 / sigma^2.
+    Xoshiro256StarStar llrRandom(seed);
+    channel.TransmitPackedLlrs(llrRandom, count, sent, hardC, c);
+    for (int j = 0; j < count; ++j) {
+      ASSERT_EQ(c[j], llr::LlrScale(sigma) * b[j]) << count << " " << seed << " " << j;
+    }
     ASSERT_EQ(hardC, hardB) << count << " " << seed;
   };
   for (const int count : {1, 2, 15, 16, 17, 63, 64, 65, 100, 1000, 1023, 1024}) {

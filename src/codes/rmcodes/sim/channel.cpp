@@ -234,7 +234,18 @@ void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions,
   }
   // One pass on vectors: the noise, the received reals and their hard decisions.
   std::array<double, kMaxPositions> reals;
-  AddBpskNoise(random, positions, sent, sigma_, soft != nullptr ? soft : reals.data(), hard);
+  AddBpskNoise(random, positions, sent, sigma_, 1.0, soft != nullptr ? soft : reals.data(), hard);
+}
+
+void Channel::TransmitPackedLlrs(Xoshiro256StarStar& random, int positions,
+                                 std::span<const std::uint64_t> sent,
+                                 std::span<std::uint64_t> hard, std::span<double> llrs) {
+  RMCODES_EXPECTS(kind_ == ChannelKind::Awgn && positions >= 1 && positions <= kMaxPositions);
+  const auto words = static_cast<std::size_t>(packed::WordsFor(positions));
+  RMCODES_EXPECTS(sent.size() >= words && hard.size() >= words &&
+                  llrs.size() >= static_cast<std::size_t>(positions));
+  AddBpskNoise(random, positions, sent.data(), sigma_, llr::LlrScale(sigma_), llrs.data(),
+               hard.data());
 }
 
 void Channel::Transmit(Xoshiro256StarStar& random, int positions,

@@ -48,6 +48,12 @@ class RMCODES_API Channel {
   void TransmitPacked(Xoshiro256StarStar& random, int positions,
                       std::span<const std::uint64_t> sent, std::span<std::uint64_t> hard,
                       std::span<double> soft = {});
+  // The AWGN's TransmitPacked with the received reals' LLRs 2 y / sigma^2 (llr::LlrScale)
+  // written to llrs (`positions` entries) instead of the reals: the same draws and hard
+  // decisions, each LLR the product the caller would make of the real.
+  void TransmitPackedLlrs(Xoshiro256StarStar& random, int positions,
+                          std::span<const std::uint64_t> sent, std::span<std::uint64_t> hard,
+                          std::span<double> llrs);
   // The same with one bit, 0 or 1, to a byte (sent and hard at least `positions` long): it
   // draws the same numbers.
   void Transmit(Xoshiro256StarStar& random, int positions, std::span<const std::uint8_t> sent,

@@ -245,8 +245,8 @@ void FillNormalsLaneByLane(Xoshiro256StarStar& random, int count, double* normal
 }
 
 void AddBpskNoiseLaneByLane(Xoshiro256StarStar& random, int count, const std::uint64_t* sent,
-                            double sigma, double* received, std::uint64_t* hard) {
-  RMCODES_EXPECTS(count >= 1 && count <= kMaxNormals);
+                            double sigma, double scale, double* out, std::uint64_t* hard) {
+  RMCODES_EXPECTS(count >= 1 && count <= kMaxNormals && scale > 0);
   double noise[kMaxNormals];
   FillNormalsLaneByLane(random, count, noise);
   for (int w = 0; w < (count + 63) / 64; ++w) {
@@ -254,8 +254,9 @@ void AddBpskNoiseLaneByLane(Xoshiro256StarStar& random, int count, const std::ui
   }
   for (int j = 0; j < count; ++j) {
     const bool bit = ((sent[j >> 6] >> (j & 63)) & 1) != 0;
-    received[j] = (bit ? -1.0 : 1.0) + sigma * noise[j];
-    hard[j >> 6] |= static_cast<std::uint64_t>(received[j] < 0) << (j & 63);
+    const double received = (bit ? -1.0 : 1.0) + sigma * noise[j];
+    out[j] = scale * received;
+    hard[j >> 6] |= static_cast<std::uint64_t>(received < 0) << (j & 63);
   }
 }
 
@@ -354,14 +355,16 @@ using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
 }
 
 // The common pass of FillNormals and AddBpskNoise over `drawn` draws: each point, or with
-// kChannel the received real (1 - 2 bit) + sigma point and its hard decision, into out (and
-// hard), and the places outside the inner rectangle as bits of outsideWords, 64 to a word.
+// kChannel scale times the received real y = (1 - 2 bit) + sigma point and y's hard decision,
+// into out (and hard), and the places outside the inner rectangle as bits of outsideWords, 64
+// to a word.
 template <bool kChannel>
 [[gnu::always_inline]] inline void PointPass(const Ziggurat& z, const std::uint32_t* draws,
                                              int drawn, const std::uint64_t* sent, double sigma,
-                                             double* out, std::uint64_t* hard,
+                                             double scale, double* out, std::uint64_t* hard,
                                              std::uint64_t* outsideWords) {
   const Reals sigmas = {sigma, sigma, sigma, sigma};
+  const Reals scales = {scale, scale, scale, scale};
   const Words firstPlaces = {0, 1, 2, 3};
   for (int first = 0; first < drawn; first += 64) {
     const int end = std::min(drawn, first + 64);
@@ -383,7 +386,8 @@ template <bool kChannel>
         Reals bpsk;
         std::memcpy(&bpsk, &bpskBits, sizeof bpsk);
         const Reals value = bpsk + sigmas * points;
-        std::memcpy(out + j, &value, sizeof value);
+        const Reals scaled = scales * value;
+        std::memcpy(out + j, &scaled, sizeof scaled);
         Words valueBits;
         std::memcpy(&valueBits, &value, sizeof valueBits);
         OrTopBitsAt(valueBits, place, hardBits);
@@ -415,7 +419,7 @@ void FillNormals(Xoshiro256StarStar& random, int count, double* normals) {
   // Straight into normals when the steps fill it.
   alignas(32) double values[kMaxNormals];
   double* out = drawn == count ? normals : values;
-  PointPass<false>(z, draws, drawn, nullptr, 0, out, nullptr, outside);
+  PointPass<false>(z, draws, drawn, nullptr, 0, 1, out, nullptr, outside);
   if (out != normals) {
     std::memcpy(normals, values, sizeof(double) * static_cast<std::size_t>(count));
   }
@@ -432,19 +436,19 @@ void FillNormals(Xoshiro256StarStar& random, int count, double* normals) {
 
 RMCODES_AVX2_CLONES
 void AddBpskNoise(Xoshiro256StarStar& random, int count, const std::uint64_t* sent, double sigma,
-                  double* received, std::uint64_t* hard) {
-  RMCODES_EXPECTS(count >= 1 && count <= kMaxNormals);
+                  double scale, double* out, std::uint64_t* hard) {
+  RMCODES_EXPECTS(count >= 1 && count <= kMaxNormals && scale > 0);
   const Ziggurat& z = Tables();
   alignas(64) std::uint32_t draws[kMaxNormals];
   const int drawn = DrawLanes(random, count, draws);
   Xoshiro256StarStar repair(random.Next());
   std::uint64_t outside[kMaxNormals / 64];
   alignas(32) double values[kMaxNormals];
-  double* out = drawn == count ? received : values;
+  double* pass = drawn == count ? out : values;
   const int words = (count + 63) / 64;
-  PointPass<true>(z, draws, drawn, sent, sigma, out, hard, outside);
-  if (out != received) {
-    std::memcpy(received, values, sizeof(double) * static_cast<std::size_t>(count));
+  PointPass<true>(z, draws, drawn, sent, sigma, scale, pass, hard, outside);
+  if (pass != out) {
+    std::memcpy(out, values, sizeof(double) * static_cast<std::size_t>(count));
   }
   for (int w = 0; w < words; ++w) {
     for (std::uint64_t bits = outside[w]; bits != 0; bits &= bits - 1) {
@@ -453,9 +457,10 @@ void AddBpskNoise(Xoshiro256StarStar& random, int count, const std::uint64_t* se
         break;
       }
       const bool bit = ((sent[w] >> (j & 63)) & 1) != 0;
-      received[j] = (bit ? -1.0 : 1.0) + sigma * SlowDraw(z, repair, draws[j]);
+      const double received = (bit ? -1.0 : 1.0) + sigma * SlowDraw(z, repair, draws[j]);
+      out[j] = scale * received;
       const std::uint64_t mask = std::uint64_t{1} << (j & 63);
-      hard[w] = received[j] < 0 ? hard[w] | mask : hard[w] & ~mask;
+      hard[w] = received < 0 ? hard[w] | mask : hard[w] & ~mask;
     }
   }
   hard[words - 1] &= count % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count % 64)) - 1;

@@ -42,15 +42,16 @@ inline constexpr int kNormalLanes = 8;
 RMCODES_API void FillNormals(Xoshiro256StarStar& random, int count, double* normals);
 RMCODES_API void FillNormalsLaneByLane(Xoshiro256StarStar& random, int count, double* normals);
 
-// BPSK over the noise of FillNormals in one pass, 1 <= count <= 1024: received[j] =
-// (1 - 2 bit j of sent) + sigma z[j] for the draws z[j] that FillNormals(random, count, z)
-// would make, and hard (ceil(count / 64) machine words) bit j set where received[j] < 0, the
-// bits past count 0 (sent's bits there ignored). AddBpskNoiseLaneByLane is the reference,
-// FillNormalsLaneByLane followed by that sum: both give the same numbers.
+// BPSK over the noise of FillNormals in one pass, 1 <= count <= 1024: for the draws z[j] that
+// FillNormals(random, count, z) would make, the received reals y[j] = (1 - 2 bit j of sent) +
+// sigma z[j], written as scale y[j] into out (scale > 0: 1 for the reals themselves, 2 /
+// sigma^2 for their LLRs), and hard (ceil(count / 64) machine words) bit j set where y[j] < 0,
+// the bits past count 0 (sent's bits there ignored). AddBpskNoiseLaneByLane is the reference,
+// FillNormalsLaneByLane followed by that sum and product: both give the same numbers.
 RMCODES_API void AddBpskNoise(Xoshiro256StarStar& random, int count, const std::uint64_t* sent,
-                              double sigma, double* received, std::uint64_t* hard);
+                              double sigma, double scale, double* out, std::uint64_t* hard);
 RMCODES_API void AddBpskNoiseLaneByLane(Xoshiro256StarStar& random, int count,
-                                        const std::uint64_t* sent, double sigma, double* received,
-                                        std::uint64_t* hard);
+                                        const std::uint64_t* sent, double sigma, double scale,
+                                        double* out, std::uint64_t* hard);
 
 }  // namespace rmcodes
