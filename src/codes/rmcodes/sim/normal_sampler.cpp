@@ -23,8 +23,8 @@ constexpr int kLayerBits = 9;
 constexpr double kTailStart = 3.8520461503683916;
 constexpr double kLayerArea = 0.002456766351541353;
 
-// A layer's outer edge rounded to 29 significant bits, so that a 23-bit whole number times
-// x[i] 2^-23 is a double without rounding (and the table entry of FillNormals has room for
+// A layer's outer edge rounded to 29 significant bits, so that a 22-bit whole number times
+// x[i] 2^-22 is a double without rounding (and the table entry of FillNormals has room for
 // its count beside it). The layers' areas change by under 2^-29 of themselves.
 double To29Bits(double x) {
   if (x == 0) {
@@ -42,10 +42,15 @@ struct Ziggurat {
   // x[kLayers] = 0; f[i] = exp(-x[i]^2 / 2).
   std::array<double, kLayers + 1> x{};
   std::array<double, kLayers + 1> f{};
-  // FillNormals' entry of layer i: the bits of w = x[i] 2^-23, whose low 24 bits are 0, or'ed
-  // with the number of 23-bit points p whose p w lies below x[i + 1], inside the layer's inner
+  // The entry of layer i: the bits of w = x[i] 2^-22, whose low 24 bits are 0, or'ed with the
+  // number of 22-bit points p whose p w lies below x[i + 1], inside the layer's inner
   // rectangle: one load gives both the test (p below the count) and the factor.
   std::array<std::uint64_t, kLayers> entry{};
+  // FillNormals' entries by the draw's layer and sign bit together (h & signedMask): the
+  // entry of the layer with the sign bit of w set by the draw's, so that p w is the signed
+  // value itself.
+  static constexpr std::uint32_t kSignedMask = 2 * kLayers - 1;
+  std::array<std::uint64_t, 2 * kLayers> signedEntry{};
 
   Ziggurat() {
     const double tailHeight = std::exp(-0.5 * kTailStart * kTailStart);
@@ -74,6 +79,8 @@ struct Ziggurat {
       std::memcpy(&bits, &w, sizeof bits);
       RMCODES_EXPECTS((bits & kCountMask) == 0 && c <= kCountMask);
       entry[i] = bits | c;
+      signedEntry[i] = entry[i];
+      signedEntry[i + kLayers] = entry[i] | 0x8000000000000000ULL;
     }
   }
 };
@@ -175,8 +182,8 @@ std::uint64_t LaneNext(Lanes& lanes, int k) {
   return result;
 }
 
-// A 32-bit draw h: the layer its low 8 bits, the sign bit 8, the point p = h >> 9 (23 bits)
-// and x = p x[layer] 2^-23, exact.
+// A 32-bit draw h: the layer its low 9 bits, the sign bit 9, the point p = h >> 10 (22 bits)
+// and x = p x[layer] 2^-22, exact.
 [[gnu::always_inline]] inline double LayerPoint(const Ziggurat& z, std::uint32_t h) {
   const std::uint64_t entry = z.entry[h & kLayerMask];
   std::uint64_t bits = entry & ~kCountMask;
@@ -313,21 +320,22 @@ using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
   return steps * kStepDraws;
 }
 
-// Four draws' points with their signs, as FillNormalsLaneByLane makes them, and in outside
-// the lanes whose draw fell outside its layer's inner rectangle.
+// Four draws' points with their signs, as FillNormalsLaneByLane makes them, and
+// in inside the lanes whose draw fell inside its layer's inner rectangle.
 [[gnu::always_inline]] inline void FourPoints(const Ziggurat& z, const std::uint32_t* draws,
-                                              Reals& points, Signed& outside) {
+                                              Reals& points, Signed& inside) {
   Draws narrow;
   std::memcpy(&narrow, draws, sizeof narrow);
   const Words h = __builtin_convertvector(narrow, Words);
-  // Each layer loaded from memory (the draw's low 16 bits), not moved out of the vector: plain
-  // loads go three a cycle, and a vector gather costs more than these four on the processors
-  // at hand.
+  // Each layer and sign loaded from memory (the draw's low 16 bits), not moved out of the
+  // vector: plain loads go three a cycle, and a vector gather costs more than these four on
+  // the processors at hand.
   const auto* low = reinterpret_cast<const std::uint16_t*>(draws);
-  const Words entry = {z.entry[low[0] & kLayerMask], z.entry[low[2] & kLayerMask],
-                       z.entry[low[4] & kLayerMask], z.entry[low[6] & kLayerMask]};
+  constexpr std::uint32_t kMask = Ziggurat::kSignedMask;
+  const Words entry = {z.signedEntry[low[0] & kMask], z.signedEntry[low[2] & kMask],
+                       z.signedEntry[low[4] & kMask], z.signedEntry[low[6] & kMask]};
   const Words point = h >> (kLayerBits + 1);
-  outside = reinterpret_cast<Signed>(point) >= reinterpret_cast<Signed>(entry & kCountMask);
+  inside = reinterpret_cast<Signed>(point) < reinterpret_cast<Signed>(entry & kCountMask);
   // p as a double, exactly: its bits under the exponent of 2^52, less 2^52.
   const Words pointBits = point | 0x4330000000000000ULL;
   Reals p;
@@ -336,11 +344,8 @@ using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
   const Words wBits = entry & ~kCountMask;
   Reals w;
   std::memcpy(&w, &wBits, sizeof w);
-  Words bits;
-  const Reals x = p * w;
-  std::memcpy(&bits, &x, sizeof bits);
-  bits ^= (h << (63 - kLayerBits)) & 0x8000000000000000ULL;  // the sign bit
-  std::memcpy(&points, &bits, sizeof points);
+  // The sign of w's: the product is the one WithSign makes of the magnitudes'.
+  points = p * w;
 }
 
 // The four lanes' top bits as bits place[0..3] of a machine word, still spread over
@@ -368,15 +373,15 @@ template <bool kChannel>
   const Words firstPlaces = {0, 1, 2, 3};
   for (int first = 0; first < drawn; first += 64) {
     const int end = std::min(drawn, first + 64);
-    Words outsideBits = {};
+    Words insideBits = {};
     Words hardBits = {};
     Words place = firstPlaces;
     const std::uint64_t sentWord = kChannel ? sent[first >> 6] : 0;
     for (int j = first; j < end; j += kQuad) {
       Reals points;
-      Signed outside;
-      FourPoints(z, draws + j, points, outside);
-      OrTopBitsAt(reinterpret_cast<const Words&>(outside), place, outsideBits);
+      Signed inside;
+      FourPoints(z, draws + j, points, inside);
+      OrTopBitsAt(reinterpret_cast<const Words&>(inside), place, insideBits);
       if constexpr (kChannel) {
         const Words one = {0x3ff0000000000000ULL, 0x3ff0000000000000ULL, 0x3ff0000000000000ULL,
                            0x3ff0000000000000ULL};
@@ -396,7 +401,8 @@ template <bool kChannel>
       }
       place += kQuad;
     }
-    outsideWords[first >> 6] = OrLanes(outsideBits);
+    // Inverted once here, not on each vector: the places past `drawn` count as outside.
+    outsideWords[first >> 6] = ~OrLanes(insideBits);
     if constexpr (kChannel) {
       hard[first >> 6] = OrLanes(hardBits);
     }
