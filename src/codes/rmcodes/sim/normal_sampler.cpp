@@ -412,7 +412,7 @@ template <bool kChannel>
 }  // namespace
 
 // The lanes stepped together on vectors, then the points on vectors; the draws that fall
-// outside their layer's inner rectangle (about 1 in 70) are then finished in order by the code
+// outside their layer's inner rectangle (about 1 in 125) are then finished in order by the code
 // of FillNormalsLaneByLane, so both give the same numbers.
 RMCODES_AVX2_CLONES
 void FillNormals(Xoshiro256StarStar& random, int count, double* normals) {

@@ -9,9 +9,9 @@
 
 namespace rmcodes {
 
-// Standard normal draws by the ziggurat method of Marsaglia and Tsang (2000), 256 layers of
-// equal area: one output of the generator gives the layer (low 8 bits), the sign (bit 8) and
-// a 53-bit uniform (top bits); about 99 % of draws end there with one product and one
+// Standard normal draws by the ziggurat method of Marsaglia and Tsang (2000), 512 layers of
+// equal area: one output of the generator gives the layer (low 9 bits), the sign (bit 9) and
+// a 53-bit uniform (top bits); about 99.2 % of draws end there with one product and one
 // comparison. The rest fall on a layer's wedge (one exp) or the base's tail (logs). The
 // tables are worked out once, on first use.
 RMCODES_API double NextNormal(Xoshiro256StarStar& random);
@@ -26,13 +26,15 @@ RMCODES_API double LargestNormal();
 // of them) and one more the repair generator. Each step of the lanes gives 2 kNormalLanes
 // draws of 32 bits: lane k's output u gives place 2 kNormalLanes s + 2k at step s its low half
 // and the next place its high half; every lane makes ceil(count / (2 kNormalLanes)) steps, the
-// places past count unused. A 32-bit draw h gives the layer (low 8 bits), the sign (bit 8)
-// and the point p = h >> 9 of 23 bits, the value x = p x[layer] 2^-23 (the layers' edges rounded
-// to 29 significant bits, so that the product is exact). The normals are so on a grid of
-// steps below 4.7e-7 within each layer, every point of it taken with chance 2^-32: the chance
-// of any interval is off by at most 2^-31 for each layer that crosses it, which no run of
-// words this tool makes (under 2^40 draws) can tell from the exact normal. The draws that fall
-// outside their layer's inner rectangle (about 1 in 70) are then finished in the order of
+// places past count unused. A 32-bit draw h gives the layer (low 9 bits), the sign (bit 9)
+// and the point p = h >> 10 of 22 bits, the value x = p x[layer] 2^-22 (the layers' edges
+// rounded to 29 significant bits, so that the product is exact). The normals so lie on a grid
+// of steps below 1e-6 within each layer, each point of it drawn with chance 2^-32 (layer,
+// sign, point): the chance of an interval is off by at most 2^-31 for each layer whose
+// rectangle holds one of its ends, at most 2^-22 in all and far less beyond 2, where a noise
+// value flips a sign; a difference of 2^-22 in a chance near 1/2 takes some 10^12 draws to
+// see, more than a long run of this tool makes, and in the tails many more. The draws that
+// fall outside their layer's inner rectangle (about 1 in 125) are then finished in the order of
 // their places, each continuing from its own draw as NextNormal does (wedge, tail), its further
 // draws the low halves of the repair generator's outputs. FillNormals steps the lanes together
 // on vectors; FillNormalsLaneByLane, the reference, does the same one number at a time: both
