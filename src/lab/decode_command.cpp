@@ -66,7 +66,7 @@ class InputBlocks {
         block.startsInput = starts;
         return true;
       }
-      if (reader_->Failed()) {
+      if (reader_->Failed() || StandardInputFailed(*inputs_[index_].stream)) {
         fault = InputFault{inputs_[index_].name, 0, 0, "cannot be read"};
         return false;
       }

@@ -74,6 +74,20 @@ for command in "--help" "--help-all" "decode --code RM(1,3) --decoder reed $scra
     failures=$((failures + 1))
   fi
 done
+# A standard input that cannot be read (open for writing only) is a fault of "-", never an
+# empty input, in every subcommand that reads it, whichever C++ library reads it.
+: >"$scratch/write-only"
+for command in "decode --code RM(1,3) --decoder reed" "decode --code RM(1,3) --decoder reed --threads 1" \
+  "encode --code RM(1,3)" "trace --code RM(1,3) --decoder reed -" "split --code RM(1,3) -" \
+  "walsh -" "anf -" "merge"; do
+  # shellcheck disable=SC2086
+  errors=$("$lab" $command 2>&1 >/dev/null 0>>"$scratch/write-only")
+  got=$?
+  if [ "$got" != 1 ] || [[ "$errors" != "rmcodes-lab: -"*": cannot be read" ]]; then
+    echo "FAILED: rmcodes-lab $command from an unreadable standard input -> status $got, '$errors'"
+    failures=$((failures + 1))
+  fi
+done
 # A reader that leaves ends a simulation at once, also with SIGPIPE ignored (the writes then
 # fail with EPIPE instead of ending the program): one of many long points, and one point that
 # would run for hours, which ends between its blocks.
