@@ -51,6 +51,15 @@ struct Ziggurat {
   // value itself.
   static constexpr std::uint32_t kSignedMask = 2 * kLayers - 1;
   std::array<std::uint64_t, 2 * kLayers> signedEntry{};
+  // The wedge of layer i >= 1 without exp where a straight line decides: with t = (x[i] - x) /
+  // (x[i] - x[i + 1]) and the wedge's uniform u (y = f[i] + u (f[i + 1] - f[i])), the chord is
+  // u = t, and the curve u_c(t) lies under it where f is convex (x >= 1: shape +1) and over it
+  // where f is concave (x <= 1: shape -1), by at most deviation[i] (its largest distance on a
+  // fine grid of t, with a margin). A u beyond the chord on the curve's far side, or past the
+  // deviation on its near side, is decided by that; only the rest takes the exp.
+  std::array<double, kLayers> inverseWidth{};
+  std::array<double, kLayers> deviation{};
+  std::array<int, kLayers> shape{};
 
   Ziggurat() {
     const double tailHeight = std::exp(-0.5 * kTailStart * kTailStart);
@@ -81,6 +90,20 @@ struct Ziggurat {
       entry[i] = bits | c;
       signedEntry[i] = entry[i];
       signedEntry[i + kLayers] = entry[i] | 0x8000000000000000ULL;
+    }
+    for (int i = 1; i < kLayers; ++i) {
+      const double width = x[i] - x[i + 1];
+      inverseWidth[i] = 1.0 / width;
+      shape[i] = x[i + 1] >= 1 ? 1 : x[i] <= 1 ? -1 : 0;
+      double largest = 0;
+      constexpr int kGrid = 4096;
+      for (int g = 0; g <= kGrid; ++g) {
+        const double t = static_cast<double>(g) / kGrid;
+        const double at = x[i] - t * width;
+        const double curve = (std::exp(-0.5 * at * at) - f[i]) / (f[i + 1] - f[i]);
+        largest = std::max(largest, shape[i] > 0 ? t - curve : curve - t);
+      }
+      deviation[i] = largest * 1.01 + 1e-12;
     }
   }
 };
@@ -218,8 +241,24 @@ double SlowDraw(const Ziggurat& z, Xoshiro256StarStar& repair, std::uint32_t h) 
     if (layer == 0) {
       return WithSign(TailDraw(repair), h);
     }
-    const double y = z.f[layer] + repair.NextUnit() * (z.f[layer + 1] - z.f[layer]);
-    if (y < std::exp(-0.5 * x * x)) {
+    const double u = repair.NextUnit();
+    const double t = (z.x[layer] - x) * z.inverseWidth[layer];
+    constexpr double kMargin = 1e-12;  // far above the rounding of t and of exp
+    const int shape = z.shape[layer];
+    bool keep = false;
+    if (shape > 0 && u >= t + kMargin) {
+      keep = false;  // over the chord, so over the curve
+    } else if (shape > 0 && u < t - z.deviation[layer]) {
+      keep = true;
+    } else if (shape < 0 && u < t - kMargin) {
+      keep = true;  // under the chord, so under the curve
+    } else if (shape < 0 && u >= t + z.deviation[layer]) {
+      keep = false;
+    } else {
+      const double y = z.f[layer] + u * (z.f[layer + 1] - z.f[layer]);
+      keep = y < std::exp(-0.5 * x * x);
+    }
+    if (keep) {
       return WithSign(x, h);
     }
     h = static_cast<std::uint32_t>(repair.Next());
