@@ -20,6 +20,7 @@
 #include "rmcodes/sim/random.h"
 #include "rmcodes/sim/rm_encoder.h"
 #include "rmcodes/sim/simulation_csv.h"
+#include "rmcodes/soft/llr.h"
 
 namespace rmcodes {
 namespace {
@@ -182,8 +183,8 @@ TEST(ChannelTest, CanErrOnlyWhereSomeDrawFlipsAPosition) {
     Channel channel(c.kind, c.parameter, c.rate);
     EXPECT_EQ(channel.CanErr(c.positions), c.canErr) << c.parameter << " " << c.positions;
   }
-  // The largest normal draw is the tail's end: about 12.2.
-  EXPECT_NEAR(LargestNormal(), 12.2259, 1e-4);
+  // The largest normal draw is the tail's end: about 12.4.
+  EXPECT_NEAR(LargestNormal(), 12.4238, 1e-4);
 }
 
 // The BSC as its header defines it, in the plainest form: the count by a search from 0 over
@@ -346,7 +347,7 @@ TEST(ChannelTest, ErrorRatesMatchTheChannelModel) {
 }
 
 // The normal draws against the standard normal: moments, and the chances beyond 1, 2, 3 and
-// 4 (the base's tail starts at 3.65), each within 5 standard errors over 4 million draws;
+// 4 (the base's tail starts at 3.85), each within 5 standard errors over 4 million draws;
 // and against Marsaglia's polar method, the straightforward way, in the same tests.
 TEST(NormalTest, DrawsFollowTheStandardNormal) {
   struct Sampler {
@@ -441,6 +442,56 @@ TEST(NormalTest, LaneDrawsOnVectorsEqualThoseLaneByLaneAndAreNormal) {
   for (int t = 1; t <= 4; ++t) {
     const double expected = std::erfc(t / std::sqrt(2.0));
     EXPECT_NEAR(beyond[t] / n, expected, 5.0 * std::sqrt(expected * (1 - expected) / n)) << t;
+  }
+}
+
+// BPSK and noise in one pass on vectors against the lane-by-lane draws and the sum written
+// out: equal to the last bit, reals and hard decisions, for word lengths around the steps of
+// 16 draws and the machine words of 64 bits, at sigmas that flip few and many signs; and over a
+// million positions in words of 1024, whose wedges and tails the slow path takes. The
+// channel's AWGN is this pass.
+TEST(NormalTest, NoisyBpskOnVectorsEqualsTheReference) {
+  const auto check = [](std::uint64_t seed, int count, double ebn0Db) {
+    Channel channel(ChannelKind::Awgn, ebn0Db, 0.5);
+    const double sigma = channel.Sigma();
+    Xoshiro256StarStar bits(seed + 1000);
+    std::vector<std::uint64_t> sent(16);
+    for (auto& word : sent) {
+      word = bits.Next();
+    }
+    Xoshiro256StarStar vectors(seed);
+    Xoshiro256StarStar lanes(seed);
+    Xoshiro256StarStar channelRandom(seed);
+    std::vector<double> a(count);
+    std::vector<double> b(count);
+    std::vector<double> c(count);
+    std::vector<std::uint64_t> hardA(16, ~0ULL);
+    std::vector<std::uint64_t> hardB(16, ~0ULL);
+    std::vector<std::uint64_t> hardC(16, ~0ULL);
+    AddBpskNoise(vectors, count, sent.data(), sigma, 1.0, a.data(), hardA.data());
+    AddBpskNoiseLaneByLane(lanes, count, sent.data(), sigma, 1.0, b.data(), hardB.data());
+    ASSERT_EQ(a, b) << count << " " << seed;
+    ASSERT_EQ(hardA, hardB) << count << " " << seed;
+    ASSERT_EQ(vectors.Next(), lanes.Next());
+    channel.TransmitPacked(channelRandom, count, sent, hardC, c);
+    ASSERT_EQ(c, b) << count << " " << seed;
+    ASSERT_EQ(hardC, hardB) << count << " " << seed;
+    // The LLRs in the same pass: the reals' products by 2 / sigma^2.
+    Xoshiro256StarStar llrRandom(seed);
+    channel.TransmitPackedLlrs(llrRandom, count, sent, hardC, c);
+    for (int j = 0; j < count; ++j) {
+      ASSERT_EQ(c[j], llr::LlrScale(sigma) * b[j]) << count << " " << seed << " " << j;
+    }
+    ASSERT_EQ(hardC, hardB) << count << " " << seed;
+  };
+  for (const int count : {1, 2, 15, 16, 17, 63, 64, 65, 100, 1000, 1023, 1024}) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+      check(seed, count, 2.0);
+      check(seed, count, -3.0);
+    }
+  }
+  for (std::uint64_t seed = 100; seed < 1100; ++seed) {
+    check(seed, 1024, 0.0);
   }
 }
 
@@ -661,7 +712,7 @@ TEST(BlockRunnerTest, SeedOneDrawsTheRecordedCounts) {
   };
   EXPECT_EQ(row(bsc[0]), "256,766,46,17");
   EXPECT_EQ(row(bsc[1]), "256,498,51,0");
-  EXPECT_EQ(row(awgn[0]), "256,2390,101,64");
+  EXPECT_EQ(row(awgn[0]), "256,2808,92,89");
 }
 
 }  // namespace

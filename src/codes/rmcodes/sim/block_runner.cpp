@@ -57,48 +57,51 @@ BlockRunner::BlockRunner(const SimulationSetup& setup)
       channel_(setup.channel, setup.parameter,
                setup.channel == ChannelKind::Awgn ? CodeRate(setup.code) : 1.0) {
   RMCODES_EXPECTS(setup.decoderCount >= 1 && setup.decoderCount <= kMaxDecoders);
-  bool soft = false;
+  const bool awgn = setup.channel == ChannelKind::Awgn;
+  bool reals = false;
   bool llrs = false;
   for (int i = 0; i < setup.decoderCount; ++i) {
     const DecoderKind decoder = setup.decoders[i];
     RMCODES_EXPECTS(DecoderRangeFault(decoder, setup.code).empty());
     decoders_[i].emplace(decoder, setup.code);
-    // The Hadamard and the soft decoders weigh the received reals; the others take hard
-    // decisions.
-    soft = soft || (TakesReals(decoder) && setup.channel == ChannelKind::Awgn);
-    llrs = llrs || (decoder != DecoderKind::Hadamard && TakesReals(decoder));
+    // On the AWGN the Hadamard decoder weighs the received reals and the soft decoders their
+    // LLRs; the others take hard decisions.
+    reals = reals || (awgn && decoder == DecoderKind::Hadamard);
+    llrs = llrs || (awgn && decoder != DecoderKind::Hadamard && TakesReals(decoder));
   }
   sent_.resize(static_cast<std::size_t>(kBatchWords) * words_);
   received_.resize(sent_.size());
-  if (soft) {
-    soft_.resize(static_cast<std::size_t>(kBatchWords) * positions_);
-    if (llrs) {
-      llr_.resize(soft_.size());
-      llrScale_ = llr::LlrScale(channel_.Sigma());
-    }
+  const std::size_t batchReals = static_cast<std::size_t>(kBatchWords) * positions_;
+  if (reals) {
+    soft_.resize(batchReals);
+  }
+  if (llrs) {
+    llr_.resize(batchReals);
+    llrScale_ = llr::LlrScale(channel_.Sigma());
   }
 }
 
 RMCODES_POPCNT_CLONES
 void BlockRunner::CountBatch(int slot, int batch, DecoderCounts& c) {
   WordDecoder& decoder = *decoders_[slot];
-  const bool soft = TakesReals(setup_.decoders[slot]) && !soft_.empty();
   // The soft decoders take the LLRs 2 y / sigma^2 of the reals y; the Hadamard decoder, whose
-  // choice no positive factor changes, the reals themselves.
-  const double* reals = setup_.decoders[slot] == DecoderKind::Hadamard || llr_.empty()
-                            ? soft_.data()
-                            : llr_.data();
+  // choice no positive factor changes, the reals themselves; on the BSC both the hard
+  // decisions.
+  const DecoderKind kind = setup_.decoders[slot];
+  const std::vector<double>& given = kind == DecoderKind::Hadamard ? soft_ : llr_;
+  const bool soft = TakesReals(kind) && !given.empty();
+  const double* reals = given.data();
   const auto start = std::chrono::steady_clock::now();
   for (int w = 0; w < batch; ++w) {
     const std::size_t offset = static_cast<std::size_t>(w) * words_;
     const std::uint64_t* sent = sent_.data() + offset;
     const std::uint64_t* received = received_.data() + offset;
     ++c.words;
-    const std::span<const double> given =
+    const std::span<const double> word =
         soft ? std::span<const double>(reals + static_cast<std::size_t>(w) * positions_,
                                        static_cast<std::size_t>(positions_))
              : std::span<const double>();
-    if (!decoder.DecodePacked(std::span(received, words_), given)) {
+    if (!decoder.DecodePacked(std::span(received, words_), word)) {
       ++c.wordErrors;
       ++c.detectedFailures;
       c.bitErrors += Differences(received, sent, words_);
@@ -127,16 +130,24 @@ void BlockRunner::Run(std::uint64_t seed, std::uint64_t point, std::uint64_t blo
     const int batch = std::min(kBatchWords, words - first);
     for (int w = 0; w < batch; ++w) {
       const std::size_t offset = static_cast<std::size_t>(w) * words_;
-      encoder_.EncodePacked(random, std::span(sent_.data() + offset, words_));
-      const std::size_t words = static_cast<std::size_t>(words_);
-      channel_.TransmitPacked(
-          random, positions_, std::span(sent_).subspan(offset, words),
-          std::span(received_).subspan(offset, words),
-          soft_.empty() ? std::span<double>{}
-                        : std::span(soft_).subspan(static_cast<std::size_t>(w) * positions_,
-                                                   static_cast<std::size_t>(positions_)));
+      const auto wordSize = static_cast<std::size_t>(words_);
+      const auto reals = static_cast<std::size_t>(w) * positions_;
+      const auto positions = static_cast<std::size_t>(positions_);
+      const std::span sent = std::span(sent_).subspan(offset, wordSize);
+      const std::span received = std::span(received_).subspan(offset, wordSize);
+      encoder_.EncodePacked(random, sent);
+      if (!soft_.empty()) {
+        channel_.TransmitPacked(random, positions_, sent, received,
+                                std::span(soft_).subspan(reals, positions));
+      } else if (!llr_.empty()) {
+        // The LLRs straight from the channel's pass, the reals never stored.
+        channel_.TransmitPackedLlrs(random, positions_, sent, received,
+                                    std::span(llr_).subspan(reals, positions));
+      } else {
+        channel_.TransmitPacked(random, positions_, sent, received);
+      }
     }
-    if (!llr_.empty()) {
+    if (!soft_.empty() && !llr_.empty()) {
       const std::size_t reals = static_cast<std::size_t>(batch) * positions_;
       for (std::size_t j = 0; j < reals; ++j) {
         llr_[j] = llrScale_ * soft_[j];

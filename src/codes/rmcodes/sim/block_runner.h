@@ -92,7 +92,7 @@ class RMCODES_API BlockRunner {
   // give them and the decoders take them: the batch never meets a byte per position.
   std::vector<std::uint64_t> sent_;
   std::vector<std::uint64_t> received_;  // their hard decisions
-  std::vector<double> soft_;             // their reals, when a soft decoder needs them
+  std::vector<double> soft_;             // their reals, when the Hadamard decoder needs them
   std::vector<double> llr_;              // their LLRs, for the soft decoders but Hadamard's
   double llrScale_ = 0;
   std::array<std::optional<WordDecoder>, kMaxDecoders> decoders_;

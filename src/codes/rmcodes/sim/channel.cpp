@@ -41,42 +41,6 @@ constexpr int kGuideBits = 8;
   return k;
 }
 
-// The received reals of the AWGN, received[j] = (1 - 2 bit[j]) + sigma noise[j], and their
-// hard decisions packed (bit j set where received[j] < 0, the bits past count 0), in passes the
-// compiler runs on vectors, built for AVX2 and the baseline (the same IEEE operations in both).
-RMCODES_AVX2_CLONES
-void AddNoise(const std::uint8_t* __restrict bits, const double* __restrict noise, double sigma,
-              int count, double* __restrict received, std::uint64_t* __restrict hard) {
-  for (int j = 0; j < count; ++j) {
-    received[j] = (1.0 - 2.0 * static_cast<double>(bits[j])) + sigma * noise[j];
-  }
-  // received[j] is never -0.0 nor NaN (1 + y is +0.0 where y = -1), so its sign bit says
-  // received[j] < 0: the bits of four positions at a time shifted into place on a vector.
-  using Words = std::uint64_t __attribute__((vector_size(32)));
-  const int words = (count + 63) / 64;
-  for (int w = 0; w < words; ++w) {
-    const int begin = 64 * w;
-    const int end = std::min(count, begin + 64);
-    std::uint64_t word = 0;
-    if (end - begin == 64) {
-      Words gathered = {};
-      for (int b = 0; b < 64; b += 4) {
-        Words sign;
-        std::memcpy(&sign, received + begin + b, sizeof sign);
-        const Words place = {static_cast<std::uint64_t>(b), static_cast<std::uint64_t>(b + 1),
-                             static_cast<std::uint64_t>(b + 2), static_cast<std::uint64_t>(b + 3)};
-        gathered |= (sign >> 63) << place;
-      }
-      word = gathered[0] | gathered[1] | gathered[2] | gathered[3];
-    } else {
-      for (int b = 0; b < end - begin; ++b) {
-        word |= static_cast<std::uint64_t>(received[begin + b] < 0) << b;
-      }
-    }
-    hard[w] = word;
-  }
-}
-
 // One round of fields for a power of two n = 2^Bits: every field names a position, so the
 // round takes `wanted` fields in order, whole outputs of 64 / Bits fields unrolled.
 template <int Bits>
@@ -268,15 +232,20 @@ void Channel::TransmitPacked(Xoshiro256StarStar& random, int positions,
     }
     return;
   }
-  // In whole-array passes that the compiler runs on vectors: the sent bits one to a byte, the
-  // received reals, their signs as bytes, and those packed.
-  std::array<double, kMaxPositions> noise;
-  FillNormals(random, positions, noise.data());
-  std::array<std::uint8_t, kMaxPositions> bits;
-  packed::UnpackPositions(std::span(sent, words), std::span(bits.data(), positions));
+  // One pass on vectors: the noise, the received reals and their hard decisions.
   std::array<double, kMaxPositions> reals;
-  AddNoise(bits.data(), noise.data(), sigma_, positions, soft != nullptr ? soft : reals.data(),
-           hard);
+  AddBpskNoise(random, positions, sent, sigma_, 1.0, soft != nullptr ? soft : reals.data(), hard);
+}
+
+void Channel::TransmitPackedLlrs(Xoshiro256StarStar& random, int positions,
+                                 std::span<const std::uint64_t> sent,
+                                 std::span<std::uint64_t> hard, std::span<double> llrs) {
+  RMCODES_EXPECTS(kind_ == ChannelKind::Awgn && positions >= 1 && positions <= kMaxPositions);
+  const auto words = static_cast<std::size_t>(packed::WordsFor(positions));
+  RMCODES_EXPECTS(sent.size() >= words && hard.size() >= words &&
+                  llrs.size() >= static_cast<std::size_t>(positions));
+  AddBpskNoise(random, positions, sent.data(), sigma_, llr::LlrScale(sigma_), llrs.data(),
+               hard.data());
 }
 
 void Channel::Transmit(Xoshiro256StarStar& random, int positions,

@@ -33,7 +33,8 @@ inline constexpr double kEbN0LimitDb = 100;
 // with few errors so takes a few outputs, not one per position. The chances are worked out
 // from p with the four operations alone, in a fixed order, so that a seed gives the same
 // errors on every platform. The AWGN adds sigma times one normal draw per position, the
-// word's draws made by one call of FillNormals (rmcodes/sim/normal_sampler.h).
+// word's draws, reals and hard decisions made by one call of AddBpskNoise
+// (rmcodes/sim/normal_sampler.h).
 class RMCODES_API Channel {
  public:
   // kind Bsc: 0 <= parameter <= 1 (p). kind Awgn: parameter finite (Eb/N0 in dB), 0 < rate <= 1.
@@ -47,6 +48,12 @@ class RMCODES_API Channel {
   void TransmitPacked(Xoshiro256StarStar& random, int positions,
                       std::span<const std::uint64_t> sent, std::span<std::uint64_t> hard,
                       std::span<double> soft = {});
+  // The AWGN's TransmitPacked with the received reals' LLRs 2 y / sigma^2 (llr::LlrScale)
+  // written to llrs (`positions` entries) instead of the reals: the same draws and hard
+  // decisions, each LLR the product the caller would make of the real.
+  void TransmitPackedLlrs(Xoshiro256StarStar& random, int positions,
+                          std::span<const std::uint64_t> sent, std::span<std::uint64_t> hard,
+                          std::span<double> llrs);
   // The same with one bit, 0 or 1, to a byte (sent and hard at least `positions` long): it
   // draws the same numbers.
   void Transmit(Xoshiro256StarStar& random, int positions, std::span<const std::uint8_t> sent,

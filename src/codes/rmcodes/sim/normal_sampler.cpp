@@ -1,28 +1,65 @@
 // SPDX-License-Identifier: MIT
 #include "rmcodes/sim/normal_sampler.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "rmcodes/base/contract.h"
 #include "rmcodes/base/clones.h"
+#include "rmcodes/base/contract.h"
 
 namespace rmcodes {
 
 namespace {
 
-constexpr int kLayers = 256;
-constexpr double kTailStart = 3.6541528853610088;  // r: where the base layer's tail begins
-constexpr double kLayerArea = 0.00492867323399;    // v: the area of each layer
+constexpr int kLayers = 512;
+constexpr std::uint32_t kLayerMask = kLayers - 1;
+constexpr int kLayerBits = 9;
+// r, where the base layer's tail begins, and v, the area of each layer: the r for which the
+// layers' recursion closes with the top layer's area v (found by bisection).
+constexpr double kTailStart = 3.8520461503683916;
+constexpr double kLayerArea = 0.002456766351541353;
+
+// A layer's outer edge rounded to 29 significant bits, so that a 22-bit whole number times
+// x[i] 2^-22 is a double without rounding (and the table entry of FillNormals has room for
+// its count beside it). The layers' areas change by under 2^-29 of themselves.
+double To29Bits(double x) {
+  if (x == 0) {
+    return 0;
+  }
+  const int e = std::ilogb(x);
+  return std::ldexp(std::nearbyint(std::ldexp(x, 28 - e)), e - 28);
+}
+
+constexpr int kPointBits = 32 - kLayerBits - 1;                     // of FillNormals' 32-bit draws
+constexpr std::uint64_t kCountMask = (std::uint64_t{1} << 24) - 1;  // an entry's low bits
 
 struct Ziggurat {
   // x[i] is the outer edge of layer i, x[0] the width of a rectangle of the base's area,
   // x[kLayers] = 0; f[i] = exp(-x[i]^2 / 2).
   std::array<double, kLayers + 1> x{};
   std::array<double, kLayers + 1> f{};
+  // The entry of layer i: the bits of w = x[i] 2^-22, whose low 24 bits are 0, or'ed with the
+  // number of 22-bit points p whose p w lies below x[i + 1], inside the layer's inner
+  // rectangle: one load gives both the test (p below the count) and the factor.
+  std::array<std::uint64_t, kLayers> entry{};
+  // FillNormals' entries by the draw's layer and sign bit together (h & signedMask): the
+  // entry of the layer with the sign bit of w set by the draw's, so that p w is the signed
+  // value itself.
+  static constexpr std::uint32_t kSignedMask = 2 * kLayers - 1;
+  std::array<std::uint64_t, 2 * kLayers> signedEntry{};
+  // The wedge of layer i >= 1 without exp where a straight line decides: with t = (x[i] - x) /
+  // (x[i] - x[i + 1]) and the wedge's uniform u (y = f[i] + u (f[i + 1] - f[i])), the chord is
+  // u = t, and the curve u_c(t) lies under it where f is convex (x >= 1: shape +1) and over it
+  // where f is concave (x <= 1: shape -1), by at most deviation[i] (its largest distance on a
+  // fine grid of t, with a margin). A u beyond the chord on the curve's far side, or past the
+  // deviation on its near side, is decided by that; only the rest takes the exp.
+  std::array<double, kLayers> inverseWidth{};
+  std::array<double, kLayers> deviation{};
+  std::array<int, kLayers> shape{};
 
   Ziggurat() {
     const double tailHeight = std::exp(-0.5 * kTailStart * kTailStart);
@@ -33,9 +70,41 @@ struct Ziggurat {
     }
     x[kLayers] = 0;
     for (int i = 0; i <= kLayers; ++i) {
+      x[i] = To29Bits(x[i]);
       f[i] = std::exp(-0.5 * x[i] * x[i]);
     }
     f[0] = tailHeight;
+    for (int i = 0; i < kLayers; ++i) {
+      const double w = std::ldexp(x[i], -kPointBits);
+      // The least count c with c w >= x[i + 1] (products of 23 and 29 bits: exact).
+      auto c = static_cast<std::uint64_t>(x[i + 1] / w);
+      while (static_cast<double>(c) * w < x[i + 1]) {
+        ++c;
+      }
+      while (c > 0 && static_cast<double>(c - 1) * w >= x[i + 1]) {
+        --c;
+      }
+      std::uint64_t bits;
+      std::memcpy(&bits, &w, sizeof bits);
+      RMCODES_EXPECTS((bits & kCountMask) == 0 && c <= kCountMask);
+      entry[i] = bits | c;
+      signedEntry[i] = entry[i];
+      signedEntry[i + kLayers] = entry[i] | 0x8000000000000000ULL;
+    }
+    for (int i = 1; i < kLayers; ++i) {
+      const double width = x[i] - x[i + 1];
+      inverseWidth[i] = 1.0 / width;
+      shape[i] = x[i + 1] >= 1 ? 1 : x[i] <= 1 ? -1 : 0;
+      double largest = 0;
+      constexpr int kGrid = 4096;
+      for (int g = 0; g <= kGrid; ++g) {
+        const double t = static_cast<double>(g) / kGrid;
+        const double at = x[i] - t * width;
+        const double curve = (std::exp(-0.5 * at * at) - f[i]) / (f[i + 1] - f[i]);
+        largest = std::max(largest, shape[i] > 0 ? t - curve : curve - t);
+      }
+      deviation[i] = largest * 1.01 + 1e-12;
+    }
   }
 };
 
@@ -49,28 +118,32 @@ double OpenUnit(Xoshiro256StarStar& random) {
   return static_cast<double>((random.Next() >> 11) + 1) * 0x1.0p-53;
 }
 
+// Marsaglia's tail: r + a for a exponential of rate r, kept with chance exp(-a^2 / 2).
+double TailDraw(Xoshiro256StarStar& random) {
+  double a = 0;
+  double b = 0;
+  do {
+    a = -std::log(OpenUnit(random)) / kTailStart;
+    b = -std::log(OpenUnit(random));
+  } while (b + b < a * a);
+  return kTailStart + a;
+}
+
 // The draw itself, inlined into both entry points.
 [[gnu::always_inline]] inline double DrawNormal(const Ziggurat& z, Xoshiro256StarStar& random) {
   for (;;) {
     const std::uint64_t u = random.Next();
-    const int layer = static_cast<int>(u & 0xff);
+    const int layer = static_cast<int>(u & kLayerMask);
     // The sign as a factor, not a branch: it is a coin toss, and would be mispredicted half
     // the time.
-    const double sign = 1.0 - 2.0 * static_cast<double>((u >> 8) & 1);
+    const double sign = 1.0 - 2.0 * static_cast<double>((u >> kLayerBits) & 1);
     const double x =
         static_cast<double>(static_cast<std::int64_t>(u >> 11)) * 0x1.0p-53 * z.x[layer];
     if (x < z.x[layer + 1]) {
       return sign * x;
     }
     if (layer == 0) {
-      // Marsaglia's tail: r + a for a exponential of rate r, kept with chance exp(-a^2 / 2).
-      double a = 0;
-      double b = 0;
-      do {
-        a = -std::log(OpenUnit(random)) / kTailStart;
-        b = -std::log(OpenUnit(random));
-      } while (b + b < a * a);
-      return sign * (kTailStart + a);
+      return sign * TailDraw(random);
     }
     // The wedge between the layer's inner rectangle and the curve.
     const double y = z.f[layer] + random.NextUnit() * (z.f[layer + 1] - z.f[layer]);
@@ -92,14 +165,17 @@ double LargestNormal() {
 
 namespace {
 
+constexpr int kMaxNormals = 1024;
+// Each step of the lanes gives two draws a lane, 2 kNormalLanes in all.
+constexpr int kStepDraws = 2 * kNormalLanes;
+
 // The lanes of FillNormals: kNormalLanes generators of xoshiro256**, their state words held
 // across the lanes (s[w][lane]) so that one vector step advances them all.
-constexpr int kMaxNormals = 1024;
-
 struct Lanes {
-  alignas(32) std::uint64_t s[4][kNormalLanes];
+  alignas(64) std::uint64_t s[4][kNormalLanes];
 };
 
+// Lane k seeded as Xoshiro256StarStar(random.Next()) would be.
 Lanes SeedLanes(Xoshiro256StarStar& random) {
   Lanes lanes;
   for (int k = 0; k < kNormalLanes; ++k) {
@@ -129,51 +205,63 @@ std::uint64_t LaneNext(Lanes& lanes, int k) {
   return result;
 }
 
-// A lane's draw from an output u: layer the low 8 bits, the sign bit 8, and the point in the
-// layer x = (u >> 12) 2^-52 x[layer], 52 bits being what a double holds exactly and a vector
-// converts without an instruction of its own. (The sign is put in by its bit, which a vector
-// does as the scalar code does.)
-[[gnu::always_inline]] inline double LayerPoint(const Ziggurat& z, std::uint64_t u) {
-  return static_cast<double>(u >> 12) * 0x1.0p-52 * z.x[u & 0xff];
+// A 32-bit draw h: the layer its low 9 bits, the sign bit 9, the point p = h >> 10 (22 bits)
+// and x = p x[layer] 2^-22, exact.
+[[gnu::always_inline]] inline double LayerPoint(const Ziggurat& z, std::uint32_t h) {
+  const std::uint64_t entry = z.entry[h & kLayerMask];
+  std::uint64_t bits = entry & ~kCountMask;
+  double w;
+  // memcpy, not std::bit_cast, which the web build's library lacks.
+  std::memcpy(&w, &bits, sizeof w);
+  return static_cast<double>(h >> (kLayerBits + 1)) * w;
 }
 
-[[gnu::always_inline]] inline double WithSign(double x, std::uint64_t u) {
-  // memcpy, not std::bit_cast, which the web build's library lacks.
+[[gnu::always_inline]] inline bool InInnerRectangle(const Ziggurat& z, std::uint32_t h) {
+  return (h >> (kLayerBits + 1)) < (z.entry[h & kLayerMask] & kCountMask);
+}
+
+[[gnu::always_inline]] inline double WithSign(double x, std::uint32_t h) {
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
-  bits ^= ((u >> 8) & 1) << 63;
+  bits ^= static_cast<std::uint64_t>((h >> kLayerBits) & 1) << 63;
   double value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 
-double LaneUnit(Lanes& lanes, int k) {
-  return static_cast<double>(LaneNext(lanes, k) >> 11) * 0x1.0p-53;
-}
-
-// The rest of a lane's draw once u's point fell outside its layer's inner rectangle: the
-// wedge or the tail, and new outputs of the lane until one is kept.
-double LaneSlowDraw(const Ziggurat& z, Lanes& lanes, int k, std::uint64_t u) {
+// The rest of a draw h that fell outside its layer's inner rectangle: the wedge or the tail,
+// and new draws (the low 32 bits of the repair generator's outputs) until one is kept.
+double SlowDraw(const Ziggurat& z, Xoshiro256StarStar& repair, std::uint32_t h) {
   for (;;) {
-    const int layer = static_cast<int>(u & 0xff);
-    const double x = LayerPoint(z, u);
+    const int layer = static_cast<int>(h & kLayerMask);
+    const double x = LayerPoint(z, h);
     if (x < z.x[layer + 1]) {
-      return WithSign(x, u);
+      return WithSign(x, h);
     }
     if (layer == 0) {
-      double a = 0;
-      double b = 0;
-      do {
-        a = -std::log(1.0 - LaneUnit(lanes, k)) / kTailStart;
-        b = -std::log(1.0 - LaneUnit(lanes, k));
-      } while (b + b < a * a);
-      return WithSign(kTailStart + a, u);
+      return WithSign(TailDraw(repair), h);
     }
-    const double y = z.f[layer] + LaneUnit(lanes, k) * (z.f[layer + 1] - z.f[layer]);
-    if (y < std::exp(-0.5 * x * x)) {
-      return WithSign(x, u);
+    const double u = repair.NextUnit();
+    const double t = (z.x[layer] - x) * z.inverseWidth[layer];
+    constexpr double kMargin = 1e-12;  // far above the rounding of t and of exp
+    const int shape = z.shape[layer];
+    bool keep = false;
+    if (shape > 0 && u >= t + kMargin) {
+      keep = false;  // over the chord, so over the curve
+    } else if (shape > 0 && u < t - z.deviation[layer]) {
+      keep = true;
+    } else if (shape < 0 && u < t - kMargin) {
+      keep = true;  // under the chord, so under the curve
+    } else if (shape < 0 && u >= t + z.deviation[layer]) {
+      keep = false;
+    } else {
+      const double y = z.f[layer] + u * (z.f[layer + 1] - z.f[layer]);
+      keep = y < std::exp(-0.5 * x * x);
     }
-    u = LaneNext(lanes, k);
+    if (keep) {
+      return WithSign(x, h);
+    }
+    h = static_cast<std::uint32_t>(repair.Next());
   }
 }
 
@@ -183,92 +271,244 @@ void FillNormalsLaneByLane(Xoshiro256StarStar& random, int count, double* normal
   RMCODES_EXPECTS(count >= 0 && count <= kMaxNormals);
   const Ziggurat& z = Tables();
   Lanes lanes = SeedLanes(random);
-  Lanes repair = SeedLanes(random);
-  std::uint64_t firstOutputs[kMaxNormals];
-  for (int first = 0; first < count; first += kNormalLanes) {
+  Xoshiro256StarStar repair(random.Next());
+  std::uint32_t draws[kMaxNormals];
+  for (int first = 0; first < count; first += kStepDraws) {
     for (int k = 0; k < kNormalLanes; ++k) {
       const std::uint64_t u = LaneNext(lanes, k);
-      const double x = LayerPoint(z, u);
-      if (first + k < count) {
-        normals[first + k] = WithSign(x, u);
-        firstOutputs[first + k] = u;
-      }
+      draws[first + 2 * k] = static_cast<std::uint32_t>(u);
+      draws[first + 2 * k + 1] = static_cast<std::uint32_t>(u >> 32);
     }
   }
   for (int j = 0; j < count; ++j) {
-    const std::uint64_t u = firstOutputs[j];
-    if (!(LayerPoint(z, u) < z.x[(u & 0xff) + 1])) {
-      normals[j] = LaneSlowDraw(z, repair, 0, u);
+    normals[j] = WithSign(LayerPoint(z, draws[j]), draws[j]);
+  }
+  for (int j = 0; j < count; ++j) {
+    if (!InInnerRectangle(z, draws[j])) {
+      normals[j] = SlowDraw(z, repair, draws[j]);
     }
   }
 }
 
-// The lanes stepped together on vectors: the generators, the points, the
-// test of the inner rectangle, and the places of the draws that fail it (about 1 in 80), which
-// are then finished in order by the code of FillNormalsLaneByLane, so both give the same
-// numbers.
+void AddBpskNoiseLaneByLane(Xoshiro256StarStar& random, int count, const std::uint64_t* sent,
+                            double sigma, double scale, double* out, std::uint64_t* hard) {
+  RMCODES_EXPECTS(count >= 1 && count <= kMaxNormals && scale > 0);
+  double noise[kMaxNormals];
+  FillNormalsLaneByLane(random, count, noise);
+  for (int w = 0; w < (count + 63) / 64; ++w) {
+    hard[w] = 0;
+  }
+  for (int j = 0; j < count; ++j) {
+    const bool bit = ((sent[j >> 6] >> (j & 63)) & 1) != 0;
+    const double received = (bit ? -1.0 : 1.0) + sigma * noise[j];
+    out[j] = scale * received;
+    hard[j >> 6] |= static_cast<std::uint64_t>(received < 0) << (j & 63);
+  }
+}
+
+namespace {
+
+// The vectors of four lanes the generators step on and the points are made on.
+constexpr int kQuad = 4;
+using Words = std::uint64_t __attribute__((vector_size(8 * kQuad)));
+using Signed = std::int64_t __attribute__((vector_size(8 * kQuad)));
+using Reals = double __attribute__((vector_size(8 * kQuad)));
+using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
+
+// One step of four lanes of xoshiro256** (state word w of lane k in s[w][k]), their outputs
+// into u.
+[[gnu::always_inline]] inline void StepQuad(Words* s, Words& u) {
+  // Multiplications by 5 and 9 as shifts and adds: a vector of 64-bit lanes has no multiply
+  // below AVX-512.
+  const Words times5 = (s[1] << 2) + s[1];
+  const Words rotated = (times5 << 7) | (times5 >> 57);
+  u = (rotated << 3) + rotated;
+  const Words t = s[1] << 17;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = (s[3] << 45) | (s[3] >> 19);
+}
+
+// The vector path's first pass: every lane's outputs, two 32-bit draws each, into draws (the
+// 64-bit stores of the lanes' outputs put the low half first, at the place the header gives
+// it). Returns the number of draws made, count rounded up to a whole step.
+[[gnu::always_inline]] inline int DrawLanes(Xoshiro256StarStar& random, int count,
+                                            std::uint32_t* draws) {
+  Lanes lanes = SeedLanes(random);
+  // Lanes 0-3 and 4-7 on vectors of their own: the two chains of dependent steps overlap.
+  static_assert(kNormalLanes == 2 * kQuad);
+  Words low[4];
+  Words high[4];
+  for (int w = 0; w < 4; ++w) {
+    std::memcpy(&low[w], lanes.s[w], sizeof low[w]);
+    std::memcpy(&high[w], lanes.s[w] + kQuad, sizeof high[w]);
+  }
+  const int steps = (count + kStepDraws - 1) / kStepDraws;
+  for (int step = 0; step < steps; ++step) {
+    Words u;
+    Words v;
+    StepQuad(low, u);
+    StepQuad(high, v);
+    // Little-endian, as every target of this code is: the low half at the lower address.
+    std::memcpy(draws + kStepDraws * step, &u, sizeof u);
+    std::memcpy(draws + kStepDraws * step + 2 * kQuad, &v, sizeof v);
+  }
+  return steps * kStepDraws;
+}
+
+// Four draws' points with their signs, as FillNormalsLaneByLane makes them, and
+// in inside the lanes whose draw fell inside its layer's inner rectangle.
+[[gnu::always_inline]] inline void FourPoints(const Ziggurat& z, const std::uint32_t* draws,
+                                              Reals& points, Signed& inside) {
+  Draws narrow;
+  std::memcpy(&narrow, draws, sizeof narrow);
+  const Words h = __builtin_convertvector(narrow, Words);
+  // Each layer and sign loaded from memory (the draw's low 16 bits), not moved out of the
+  // vector: plain loads go three a cycle, and a vector gather costs more than these four on
+  // the processors at hand.
+  const auto* low = reinterpret_cast<const std::uint16_t*>(draws);
+  constexpr std::uint32_t kMask = Ziggurat::kSignedMask;
+  const Words entry = {z.signedEntry[low[0] & kMask], z.signedEntry[low[2] & kMask],
+                       z.signedEntry[low[4] & kMask], z.signedEntry[low[6] & kMask]};
+  const Words point = h >> (kLayerBits + 1);
+  inside = reinterpret_cast<Signed>(point) < reinterpret_cast<Signed>(entry & kCountMask);
+  // p as a double, exactly: its bits under the exponent of 2^52, less 2^52.
+  const Words pointBits = point | 0x4330000000000000ULL;
+  Reals p;
+  std::memcpy(&p, &pointBits, sizeof p);
+  p -= 0x1.0p52;
+  const Words wBits = entry & ~kCountMask;
+  Reals w;
+  std::memcpy(&w, &wBits, sizeof w);
+  // The sign of w's: the product is the one WithSign makes of the magnitudes'.
+  points = p * w;
+}
+
+// The four lanes' top bits as bits place[0..3] of a machine word, still spread over
+// the lanes (or'ed into bits, and the lanes together by OrLanes).
+[[gnu::always_inline]] inline void OrTopBitsAt(const Words& lanes, const Words& place,
+                                               Words& bits) {
+  bits |= (lanes >> 63) << place;
+}
+
+[[gnu::always_inline]] inline std::uint64_t OrLanes(const Words& lanes) {
+  return lanes[0] | lanes[1] | lanes[2] | lanes[3];
+}
+
+// The common pass of FillNormals and AddBpskNoise over `drawn` draws: each point, or with
+// kChannel scale times the received real y = (1 - 2 bit) + sigma point and y's hard decision,
+// into out (and hard), and the places outside the inner rectangle as bits of outsideWords, 64
+// to a word.
+template <bool kChannel>
+[[gnu::always_inline]] inline void PointPass(const Ziggurat& z, const std::uint32_t* draws,
+                                             int drawn, const std::uint64_t* sent, double sigma,
+                                             double scale, double* out, std::uint64_t* hard,
+                                             std::uint64_t* outsideWords) {
+  const Reals sigmas = {sigma, sigma, sigma, sigma};
+  const Reals scales = {scale, scale, scale, scale};
+  const Words firstPlaces = {0, 1, 2, 3};
+  for (int first = 0; first < drawn; first += 64) {
+    const int end = std::min(drawn, first + 64);
+    Words insideBits = {};
+    Words hardBits = {};
+    Words place = firstPlaces;
+    const std::uint64_t sentWord = kChannel ? sent[first >> 6] : 0;
+    for (int j = first; j < end; j += kQuad) {
+      Reals points;
+      Signed inside;
+      FourPoints(z, draws + j, points, inside);
+      OrTopBitsAt(reinterpret_cast<const Words&>(inside), place, insideBits);
+      if constexpr (kChannel) {
+        const Words one = {0x3ff0000000000000ULL, 0x3ff0000000000000ULL, 0x3ff0000000000000ULL,
+                           0x3ff0000000000000ULL};
+        // +1 for a 0 sent, -1 for a 1: the bit put in the sign of 1.0.
+        const Words sentBits = sentWord >> place;
+        const Words bpskBits = one | (sentBits << 63);
+        Reals bpsk;
+        std::memcpy(&bpsk, &bpskBits, sizeof bpsk);
+        const Reals value = bpsk + sigmas * points;
+        const Reals scaled = scales * value;
+        std::memcpy(out + j, &scaled, sizeof scaled);
+        Words valueBits;
+        std::memcpy(&valueBits, &value, sizeof valueBits);
+        OrTopBitsAt(valueBits, place, hardBits);
+      } else {
+        std::memcpy(out + j, &points, sizeof points);
+      }
+      place += kQuad;
+    }
+    // Inverted once here, not on each vector: the places past `drawn` count as outside.
+    outsideWords[first >> 6] = ~OrLanes(insideBits);
+    if constexpr (kChannel) {
+      hard[first >> 6] = OrLanes(hardBits);
+    }
+  }
+}
+
+}  // namespace
+
+// The lanes stepped together on vectors, then the points on vectors; the draws that fall
+// outside their layer's inner rectangle (about 1 in 125) are then finished in order by the code
+// of FillNormalsLaneByLane, so both give the same numbers.
 RMCODES_AVX2_CLONES
 void FillNormals(Xoshiro256StarStar& random, int count, double* normals) {
   RMCODES_EXPECTS(count >= 0 && count <= kMaxNormals);
-  using Words = std::uint64_t __attribute__((vector_size(8 * kNormalLanes)));
-  using Reals = double __attribute__((vector_size(8 * kNormalLanes)));
   const Ziggurat& z = Tables();
-  Lanes lanes = SeedLanes(random);
-  Lanes repair = SeedLanes(random);
-  Words s[4];
-  std::memcpy(s, lanes.s, sizeof s);
-  std::uint64_t failedOutputs[kMaxNormals + kNormalLanes];
-  int failedPlaces[kMaxNormals + kNormalLanes];
-  int failed = 0;
-  alignas(32) double values[kMaxNormals + kNormalLanes];
-  for (int first = 0; first < count; first += kNormalLanes) {
-    // Multiplications by 5 and 9 as shifts and adds: a vector of 64-bit lanes has no multiply
-    // below AVX-512.
-    const Words times5 = (s[1] << 2) + s[1];
-    const Words rotated = (times5 << 7) | (times5 >> 57);
-    const Words u = (rotated << 3) + rotated;
-    const Words t = s[1] << 17;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = (s[3] << 45) | (s[3] >> 19);
-    // (u >> 12) as a double, exactly: its bits under the exponent of 2^52, less 2^52.
-    const Words bits = (u >> 12) | 0x4330000000000000ULL;
-    Reals point;
-    std::memcpy(&point, &bits, sizeof point);
-    point -= 0x1.0p52;
-    Reals outer;
-    Reals inner;
-    for (int k = 0; k < kNormalLanes; ++k) {
-      outer[k] = z.x[u[k] & 0xff];
-      inner[k] = z.x[(u[k] & 0xff) + 1];
-    }
-    const Reals x = point * 0x1.0p-52 * outer;
-    Words signedBits;
-    std::memcpy(&signedBits, &x, sizeof signedBits);
-    signedBits ^= ((u >> 8) & 1) << 63;
-    std::memcpy(values + first, &signedBits, sizeof signedBits);
-    const auto kept = x < inner;
-    bool all = true;
-    for (int k = 0; k < kNormalLanes; ++k) {
-      all = all && kept[k] != 0;
-    }
-    if (!all) {
-      for (int k = 0; k < kNormalLanes; ++k) {
-        if (kept[k] == 0) {
-          failedOutputs[failed] = u[k];
-          failedPlaces[failed] = first + k;
-          ++failed;
-        }
+  alignas(64) std::uint32_t draws[kMaxNormals];
+  const int drawn = DrawLanes(random, count, draws);
+  Xoshiro256StarStar repair(random.Next());
+  std::uint64_t outside[kMaxNormals / 64];
+  // Straight into normals when the steps fill it.
+  alignas(32) double values[kMaxNormals];
+  double* out = drawn == count ? normals : values;
+  PointPass<false>(z, draws, drawn, nullptr, 0, 1, out, nullptr, outside);
+  if (out != normals) {
+    std::memcpy(normals, values, sizeof(double) * static_cast<std::size_t>(count));
+  }
+  for (int w = 0; w < (count + 63) / 64; ++w) {
+    for (std::uint64_t bits = outside[w]; bits != 0; bits &= bits - 1) {
+      const int j = 64 * w + std::countr_zero(bits);
+      if (j >= count) {
+        return;
       }
+      normals[j] = SlowDraw(z, repair, draws[j]);
     }
   }
-  std::memcpy(normals, values, sizeof(double) * static_cast<std::size_t>(count));
-  for (int i = 0; i < failed && failedPlaces[i] < count; ++i) {
-    normals[failedPlaces[i]] = LaneSlowDraw(z, repair, 0, failedOutputs[i]);
+}
+
+RMCODES_AVX2_CLONES
+void AddBpskNoise(Xoshiro256StarStar& random, int count, const std::uint64_t* sent, double sigma,
+                  double scale, double* out, std::uint64_t* hard) {
+  RMCODES_EXPECTS(count >= 1 && count <= kMaxNormals && scale > 0);
+  const Ziggurat& z = Tables();
+  alignas(64) std::uint32_t draws[kMaxNormals];
+  const int drawn = DrawLanes(random, count, draws);
+  Xoshiro256StarStar repair(random.Next());
+  std::uint64_t outside[kMaxNormals / 64];
+  alignas(32) double values[kMaxNormals];
+  double* pass = drawn == count ? out : values;
+  const int words = (count + 63) / 64;
+  PointPass<true>(z, draws, drawn, sent, sigma, scale, pass, hard, outside);
+  if (pass != out) {
+    std::memcpy(out, values, sizeof(double) * static_cast<std::size_t>(count));
   }
+  for (int w = 0; w < words; ++w) {
+    for (std::uint64_t bits = outside[w]; bits != 0; bits &= bits - 1) {
+      const int j = 64 * w + std::countr_zero(bits);
+      if (j >= count) {
+        break;
+      }
+      const bool bit = ((sent[w] >> (j & 63)) & 1) != 0;
+      const double received = (bit ? -1.0 : 1.0) + sigma * SlowDraw(z, repair, draws[j]);
+      out[j] = scale * received;
+      const std::uint64_t mask = std::uint64_t{1} << (j & 63);
+      hard[w] = received < 0 ? hard[w] | mask : hard[w] & ~mask;
+    }
+  }
+  hard[words - 1] &= count % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count % 64)) - 1;
 }
 
 }  // namespace rmcodes
