@@ -29,25 +29,13 @@ namespace rmcodes {
 namespace {
 
 // The decoder's rows: sixteen 16-bit lanes, one per direction of a group.
-using Row = std::uint16_t __attribute__((vector_size(2 * kLanes)));
+using Row = VoteRow;
 using SignedRow = std::int16_t __attribute__((vector_size(2 * kLanes)));
-using ByteRow = std::uint8_t __attribute__((vector_size(kLanes)));
-
-// Lane l gets what stood in lane l ^ C.
-template <int C, std::size_t... L>
-[[gnu::always_inline]] inline void Permute(Row& row, std::index_sequence<L...>) {
-  row = __builtin_shufflevector(row, row, (static_cast<int>(L) ^ C)...);
-}
-
-template <int C>
-[[gnu::always_inline]] inline void Permute(Row& row) {
-  Permute<C>(row, std::make_index_sequence<kLanes>());
-}
 
 template <int C>
 [[gnu::always_inline]] inline void AddPermuted(const Row& row, Row& sum) {
   Row permuted = row;
-  Permute<C>(permuted);
+  PermuteLanes<C>(permuted);
   sum += permuted;
 }
 
@@ -83,16 +71,16 @@ constexpr std::array<std::array<int, kLanes>, kLanes> kFirstClassOf = [] {
 
 // The sign of class K of the block in every lane: the parities of its pairs in each direction.
 template <int K, std::size_t... D>
-[[gnu::always_inline]] inline void FirstSigns(const ByteRow& block, Row& signs,
+[[gnu::always_inline]] inline void FirstSigns(const LaneRow& block, Row& signs,
                                               std::index_sequence<D...>) {
-  const ByteRow own = __builtin_shufflevector(block, block, FirstOwn(K, static_cast<int>(D))...);
-  const ByteRow partner =
+  const LaneRow own = __builtin_shufflevector(block, block, FirstOwn(K, static_cast<int>(D))...);
+  const LaneRow partner =
       __builtin_shufflevector(block, block, FirstPartner(K, static_cast<int>(D))...);
   signs = 1 - 2 * __builtin_convertvector(own ^ partner, Row);
 }
 
 template <std::size_t... K>
-[[gnu::always_inline]] inline void FirstSigns(const ByteRow& block, Row* signs,
+[[gnu::always_inline]] inline void FirstSigns(const LaneRow& block, Row* signs,
                                               std::index_sequence<K...>) {
   (FirstSigns<static_cast<int>(K)>(block, signs[K], std::make_index_sequence<kLanes>()), ...);
 }
@@ -227,15 +215,15 @@ struct RMCODES_LOCAL SecondTypePasses {
         const int b0 = (p0 ^ first) & -kLanes;
         for (int i = 0; i < kLowRows; ++i) {
           const int p = p0 + i;
-          ByteRow partners;
+          LaneRow partners;
           std::memcpy(&partners, &d.translates_[p % kLanes][b0], sizeof partners);
-          const ByteRow parity = partners ^ received[p];
+          const LaneRow parity = partners ^ received[p];
           const Row bits = __builtin_convertvector(parity, Row);
           r[i] = 1 - 2 * bits;
           signs[q0 + i] = r[i];
         }
       } else if constexpr (kStages >= 3) {
-        ByteRow block;
+        LaneRow block;
         std::memcpy(&block, received + 2 * q0, sizeof block);
         FirstSigns(block, r, std::make_index_sequence<kLowRows>());
         Store<P::kLow>(signs, q0, 1, r);
@@ -282,7 +270,7 @@ struct RMCODES_LOCAL SecondTypePasses {
         }
         AddPermuted(decided, partners, std::make_index_sequence<kLowRows>());
         if ((q0 & 8) != 0) {
-          Permute<8>(partners);
+          PermuteLanes<8>(partners);
         }
         d.partnerCounts_[b0 / kLanes] -= partners;
       } else if constexpr (kStages >= 3) {
