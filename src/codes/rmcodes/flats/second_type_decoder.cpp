@@ -291,18 +291,24 @@ struct RMCODES_LOCAL SecondTypePasses {
       });
     }
 
-    // The last K stages of one transform, the step between it and the next, and the next's
-    // first K stages, in one pass.
+    // The last K stages of one transform over the 2^K rows in r, rows q, q + stride, ..., the
+    // step between it and the next, and the next's first K stages.
+    template <int K, void (Group::*Step)(int, Row&)>
+    [[gnu::always_inline]] void Turn(int q, int stride, Row* r) {
+      WalshHadamardTransform(K, r);
+      for (int i = 0; i < (1 << K); ++i) {
+        (this->*Step)(q + i * stride, r[i]);
+      }
+      WalshHadamardTransform(K, r);
+    }
+
+    // Turn in one pass over the sets of 2^K rows `stride` apart.
     template <int K, void (Group::*Step)(int, Row&)>
     [[gnu::always_inline]] void TurnPass(int stride) {
       ForEachSet<K>(kN, stride, [&](int q) RMCODES_ALWAYS_INLINE {
         Row r[1 << K];
         Load<K>(work, q, stride, r);
-        WalshHadamardTransform(K, r);
-        for (int i = 0; i < (1 << K); ++i) {
-          (this->*Step)(q + i * stride, r[i]);
-        }
-        WalshHadamardTransform(K, r);
+        Turn<K, Step>(q, stride, r);
         Store<K>(work, q, stride, r);
       });
     }
@@ -326,11 +332,7 @@ struct RMCODES_LOCAL SecondTypePasses {
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         FirstValues(q0, r);
-        WalshHadamardTransform(P::kLow, r);
-        for (int i = 0; i < kLowRows; ++i) {
-          HalveAndSquare(q0 + i, r[i]);
-        }
-        WalshHadamardTransform(P::kLow, r);
+        Turn<P::kLow, &Group::HalveAndSquare>(q0, 1, r);
         for (int i = 0; i < kLowRows; ++i) {
           Sign(q0 + i, r[i]);
         }
@@ -362,11 +364,7 @@ struct RMCODES_LOCAL SecondTypePasses {
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
-        WalshHadamardTransform(P::kLow, r);
-        for (int i = 0; i < kLowRows; ++i) {
-          Sign(q0 + i, r[i]);
-        }
-        WalshHadamardTransform(P::kLow, r);
+        Turn<P::kLow, &Group::Sign>(q0, 1, r);
         Store<P::kLow>(work, q0, 1, r);
       });
       UpAndBack<&Group::Multiply>();  // the rest of T(s), then T(S h) down to its lowest stages
