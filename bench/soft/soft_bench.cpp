@@ -74,6 +74,21 @@ void ReferenceRecursion(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The plain search of the cosets that ml is checked against, for scale.
+void ReferenceMlSearch(benchmark::State& state) {
+  const Code code{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  const int n = 1 << code.m;
+  const std::vector<double> llrs = ReceivedLlrs(code, 2.5);
+  int w = 0;
+  for (auto _ : state) {
+    const std::vector<double> word(llrs.begin() + static_cast<std::ptrdiff_t>(w) * n,
+                                   llrs.begin() + static_cast<std::ptrdiff_t>(w + 1) * n);
+    benchmark::DoNotOptimize(reference::CosetSearchMl(code, word));
+    w = (w + 1) % kWords;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 constexpr int kRecursive = static_cast<int>(SoftDecoderKind::Recursive);
 constexpr int kList = static_cast<int>(SoftDecoderKind::List);
 constexpr int kMl = static_cast<int>(SoftDecoderKind::Ml);
@@ -88,10 +103,13 @@ BENCHMARK(SoftDecoderAlone)
     ->Args({kRecursive, 0, 5, 10})
     ->Args({kList, 8, 3, 10})
     ->Args({kList, 32, 3, 10})
+    ->Args({kMl, 0, 2, 5})
+    ->Args({kMl, 0, 3, 5})
     ->Args({kMl, 0, 2, 6})
     ->Args({kSoftReed, 0, 3, 10})
     ->Args({kEnsemble, 8, 3, 10});
 BENCHMARK(ReferenceRecursion)->ArgNames({"r", "m"})->Args({3, 10});
+BENCHMARK(ReferenceMlSearch)->ArgNames({"r", "m"})->Args({2, 6});
 
 // The AWGN channel alone: one word of 1024 positions, its reals and hard decisions.
 void AwgnChannel(benchmark::State& state) {

@@ -28,11 +28,12 @@ std::int64_t ReceivedOf(const std::uint8_t* words, std::size_t n, std::uint8_t* 
 
 // The received word of LLRs at `llrs`: their hard decisions (1 where L < 0, as rmcodes-lab
 // decode --input llr takes them) into bits, and the LLRs as the reals of the decoders that
-// weigh them; -1, or the place of the first LLR that is not finite.
+// weigh them; -1, or the place of the first LLR the decoders do not take (not finite, or beyond
+// the bound |L| <= llr::kMaxLlrMagnitude that keeps their sums finite).
 std::int64_t ReceivedOf(const double* llrs, std::size_t n, std::uint8_t* bits,
                         const std::uint8_t*& received, std::span<const double>& soft) {
   for (std::size_t p = 0; p < n; ++p) {
-    if (!std::isfinite(llrs[p])) {
+    if (!llr::LlrInBound(llrs[p])) {
       return static_cast<std::int64_t>(p);
     }
     bits[p] = llr::HardBit(llrs[p]);

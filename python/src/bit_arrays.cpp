@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "bit_arrays.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "batch_decode.h"
+#include "rmcodes/soft/llr.h"
 #include "rmcodes/words/word_text.h"
 
 namespace rmcodes::python {
@@ -132,10 +134,13 @@ LlrBatch ReadLlrBatch(const py::handle& words, std::int64_t length, const char* 
 
 py::value_error LlrFault(const LlrBatch& batch, std::int64_t at, const char* name) {
   const std::string word = WordName(batch.leading, at / batch.length);
-  const std::string value = py::str(py::float_(batch.array.data()[at]));
+  const double llr = batch.array.data()[at];
+  const std::string value = py::str(py::float_(llr));
   return py::value_error(std::string(name) + ": " + word + (word.empty() ? "" : ", ") +
                          "position " + std::to_string(at % batch.length) + ": " + value +
-                         " is not a finite LLR");
+                         (std::isfinite(llr) ? std::string(" is beyond the bound of an LLR, |L| <= ") +
+                                                   llr::kMaxLlrMagnitudeText
+                                             : std::string(" is not a finite LLR")));
 }
 
 std::vector<std::uint8_t> ReadVectorArgument(const py::handle& bits, int maxVariables, int& m,

@@ -49,7 +49,7 @@ bool IsRealArray(const py::handle& words);
 LlrBatch ReadLlrBatch(const py::handle& words, std::int64_t length, const char* name);
 
 // The ValueError for the LLR at flat index `at`: "llrs: word 3, position 17: nan is not a
-// finite LLR".
+// finite LLR", or "..: 1e+308 is beyond the bound of an LLR, |L| <= 1e300".
 py::value_error LlrFault(const LlrBatch& batch, std::int64_t at, const char* name);
 
 // One word of bits, of any power-of-two length 2^m with m <= maxVariables: a 1-D array as

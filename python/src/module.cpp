@@ -348,7 +348,8 @@ threads: the threads to decode on; None: every core for a large batch (one threa
 each 1024 words, at most one per core). The interpreter's lock is released meanwhile.
 Raises TypeError for another dtype or shape, ValueError naming the first entry that is
 not a bit ("words: word 3, position 17: 2 is not a bit") or not a finite LLR ("llrs: word 3,
-position 17: nan is not a finite LLR").
+position 17: nan is not a finite LLR") or beyond the bound |L| <= 1e300 that keeps the
+decoders' sums finite.
 )";
 
 constexpr const char* kEncodeDoc = R"(encode(messages) -> numpy.ndarray

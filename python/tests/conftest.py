@@ -21,6 +21,7 @@ def lab():
         return done.stdout
 
     run.json = lambda *arguments: json.loads(run(*arguments))
+    run.path = path
     return run
 
 

@@ -32,6 +32,8 @@ CASES = [
      "llrs: word 3, position 17: nan is not a finite LLR"),
     (lambda: CODE.decode(np.where(BAD_GRID == 9, -np.inf, 1.0), decoder="soft-reed"),
      ValueError, "llrs: word (1, 2), position 0: -inf is not a finite LLR"),
+    (lambda: CODE.decode(np.where(BAD_WORDS == 2, -1.7e308, 1.0), decoder="ml"), ValueError,
+     "llrs: word 3, position 17: -1.7e+308 is beyond the bound of an LLR, |L| <= 1e300"),
     (lambda: CODE.decode(np.zeros((4, 31)), decoder="recursive"), TypeError,
      "llrs: expected a numpy array of LLRs of shape [..., 32], got shape [4, 31]"),
     (lambda: rmcodes.RM(3, 9).decode(np.zeros(512), decoder="ml"), ValueError, "RM(3,9): ml"),

@@ -1,5 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Decoding LLRs: the module gives what rmcodes-lab decode --input llr gives for the same reals.
+import subprocess
+import threading
+import time
+from concurrent.futures import ThreadPoolExecutor
+
 import numpy as np
 import pytest
 
@@ -25,7 +30,7 @@ def test_llr_decode_equals_lab(lab, rng, tmp_path, decoder, r, m):
     result = code.decode(llrs, decoder=decoder, threads=3)
     # repr of a float64 gives back the same double when read.
     text = "".join(" ".join(repr(float(x)) for x in row) + "\n" for row in llrs)
-    # From a file: the lab loses lines of long LLR lines that reach its stdin in pieces.
+    # From a file; test_llr_lines_piped_in_pieces gives them through a pipe.
     (tmp_path / "llrs.txt").write_text(text)
     lines = lab("decode", "--code", repr(code), "--decoder", decoder, "--input", "llr",
                 "--format", "csv", str(tmp_path / "llrs.txt")).splitlines()[1:]
@@ -45,3 +50,40 @@ def test_llr_decode_equals_lab(lab, rng, tmp_path, decoder, r, m):
     assert (again.codewords.reshape(12, code.n) == expected.codewords).all()
     assert (again.messages.reshape(12, code.k) == expected.messages).all()
 
+
+
+def test_llr_lines_piped_in_pieces(lab, rng, tmp_path):
+    """LLR lines that reach the lab's standard input in pieces, cut anywhere, with pauses between
+    them, while it writes the results of the lines before: every line's row, the same as from a
+    file. Several runs at once, so that the reads and the writes overlap."""
+    code = rmcodes.RM(2, 5)
+    llrs = noisy_llrs(rng, code, 180, 1)
+    text = "".join(" ".join(f"{x:.6f}" for x in row) + "\n" for row in llrs).encode()
+    (tmp_path / "llrs.txt").write_bytes(text)
+    command = ["decode", "--code", repr(code), "--decoder", "recursive", "--input", "llr"]
+    expected = lab(*command, str(tmp_path / "llrs.txt"))
+    assert expected.count("\n") == len(llrs)
+
+    def piped(run, cuts):
+        with subprocess.Popen([lab.path, *command], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE) as process:
+            def feed():
+                for start, end in zip([0, *cuts], [*cuts, len(text)]):
+                    process.stdin.write(text[start:end])
+                    process.stdin.flush()
+                    time.sleep(0.05)
+                process.stdin.close()
+
+            feeder = threading.Thread(target=feed)
+            feeder.start()
+            output = process.stdout.read().decode()
+            errors = process.stderr.read().decode()
+            feeder.join()
+        return run, process.returncode, output, errors
+
+    cuts = [sorted(rng.choice(np.arange(1, len(text)), 6, replace=False).tolist())
+            for _ in range(16)]
+    with ThreadPoolExecutor(8) as runs:
+        for run, status, output, errors in runs.map(piped, range(16), cuts):
+            assert (status, errors) == (0, ""), run
+            assert output == expected, f"run {run}: {output.count(chr(10))} rows"

@@ -66,7 +66,7 @@ class InputBlocks {
         block.startsInput = starts;
         return true;
       }
-      if (reader_->Failed()) {
+      if (reader_->Failed() || StandardInputFailed(*inputs_[index_].stream)) {
         fault = InputFault{inputs_[index_].name, 0, 0, "cannot be read"};
         return false;
       }
@@ -215,8 +215,10 @@ void WriteResult(const DecodeSettings& options, const std::string& name, std::si
   out += '\n';
 }
 
+// The bound holds a word of bits with any grouping; a line of reals may need more only for
+// digits that a double cannot hold.
 constexpr const char* kLineTooLong =
-    "the line is longer than 65536 bytes, more than any word with its blanks can be";
+    "the line is longer than 65536 bytes, 64 for each position of the longest word";
 
 // Decodes the block's words, numbering its lines from firstLine (for the CSV and JSON rows),
 // until its end, its first fault, or stop.
@@ -514,6 +516,9 @@ CLI::App* AddDecodeCommand(CLI::App& app, DecodeOptions& options) {
                      "errors: add the positions corrected; message: the decoded message "
                      "(both: errors,message)")
       ->delimiter(',')
+      // One argument an occurrence (a list with commas, or --show again): a word after it is a
+      // file.
+      ->allow_extra_args(false)
       ->check(CLI::IsMember({"errors", "message"}));
   decode->add_option("--input", options.input, "bits (default) or llr: n reals a line")
       ->check(CLI::IsMember({"bits", "llr"}));

@@ -74,7 +74,7 @@ bool EncodeMessages(const EncodeRequest& request, const std::vector<NamedInput>&
         return false;
       }
     }
-    if (input.stream->bad()) {
+    if (input.stream->bad() || StandardInputFailed(*input.stream)) {
       fault = InputFault{input.name, number + 1, 0, "cannot be read"};
       return false;
     }

@@ -2,6 +2,7 @@
 #include "lab/input_files.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -34,6 +35,10 @@ bool OpenInputs(const std::vector<std::string>& names, OpenedInputs& opened, Inp
   return true;
 }
 
+bool StandardInputFailed(const std::istream& stream) {
+  return &stream == &std::cin && std::ferror(stdin) != 0;
+}
+
 bool ReadStandardInputText(std::string& text, InputFault& fault) {
   text.clear();
   fault.file = "-";
@@ -48,7 +53,7 @@ bool ReadStandardInputText(std::string& text, InputFault& fault) {
       return false;
     }
   }
-  if (std::cin.bad()) {
+  if (std::cin.bad() || StandardInputFailed(std::cin)) {
     fault.line = 0;
     fault.column = 0;
     fault.message = "cannot be read";

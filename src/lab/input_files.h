@@ -26,6 +26,12 @@ struct OpenedInputs {
 // false, with fault set, at the first file that cannot be opened or read (bad data).
 bool OpenInputs(const std::vector<std::string>& names, OpenedInputs& opened, InputFault& fault);
 
+// True when stream is standard input and a read of it failed, though the stream saw only its
+// end: a buffer that reads through the C library's stdin (libc++'s does) gives a failed read as
+// the end of the file, and only stdin's error flag tells the two apart. Every reader of
+// standard input asks at its end, so that a failed read is never a short input.
+bool StandardInputFailed(const std::istream& stream);
+
 // A word or a vector given as "-": the whole of standard input, its line ends taken as
 // blanks. At most kMaxStandardInputBytes (1 MiB, far more than the longest word of 1024 bits
 // with its blanks); more is a fault of "-", never cut.

@@ -17,7 +17,7 @@ constexpr std::size_t kReadPiece = std::size_t{1} << 16;
 }  // namespace
 
 LineBlockReader::LineBlockReader(std::istream& stream, std::size_t blockBytes)
-    : stream_(stream), blockBytes_(std::max<std::size_t>(blockBytes, 1)) {
+    : input_(stream.rdbuf()), blockBytes_(std::max<std::size_t>(blockBytes, 1)) {
   carried_.reserve(kKeptLineBytes);
 }
 
@@ -36,14 +36,16 @@ std::size_t LineBlockReader::Next(char* block) {
     bool last = false;
     while (got < blockBytes_ && !last) {
       const std::size_t piece = std::min(blockBytes_ - got, kReadPiece);
-      stream_.read(fresh + got, static_cast<std::streamsize>(piece));
-      if (stream_.bad()) {
+      input_.read(fresh + got, static_cast<std::streamsize>(piece));
+      if (input_.bad()) {
         failed_ = true;
         return 0;
       }
-      const auto gotten = static_cast<std::size_t>(stream_.gcount());
+      const auto gotten = static_cast<std::size_t>(input_.gcount());
       got += gotten;
-      last = gotten < piece;  // read stops short only at the end of the stream
+      // The buffer reads on through the system's short reads (a pipe gives what has come) and
+      // stops short only at the end of the stream; a failed read has set badbit above.
+      last = gotten < piece;
     }
     if (passingOver_) {
       const void* end = std::memchr(fresh, '\n', got);

@@ -20,6 +20,10 @@ constexpr std::size_t kKeptLineBytes = kMaxLineBytes + 1;
 // that a read leaves unfinished is carried to the front of the next block. A line longer than
 // kMaxLineBytes comes cut after its first kKeptLineBytes (the rest passed over, so that no
 // line grows the memory); whoever reads a block refuses such a line.
+//
+// The reader takes the stream's buffer through an untied stream of its own: reading on one
+// thread must never flush an output stream tied to the input (standard output is tied to
+// standard input) while another thread writes into it, which loses what that thread wrote.
 class LineBlockReader {
  public:
   // A block holds a carried line and blockBytes (at least 1) read after it.
@@ -35,7 +39,7 @@ class LineBlockReader {
   bool Failed() const { return failed_; }
 
  private:
-  std::istream& stream_;
+  std::istream input_;  // over the stream's buffer, with no tie
   std::size_t blockBytes_;
   std::vector<char> carried_;  // at most kKeptLineBytes
   bool passingOver_ = false;   // the carried line was longer: its rest is not kept

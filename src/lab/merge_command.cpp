@@ -29,7 +29,14 @@ int RunMergeCommand(const MergeOptions& options) {
   std::vector<SimulationRow> rows;
   RunIdentity run;
   MergeError error;
-  if (!MergeShards(shards, rows, run, error)) {
+  const bool merged = MergeShards(shards, rows, run, error);
+  // A failed read of standard input looks to the merge like a shard that ends early.
+  for (const NamedInput& input : opened.inputs) {
+    if (StandardInputFailed(*input.stream)) {
+      return DataFault(InputFault{input.name, 0, 0, "cannot be read"});
+    }
+  }
+  if (!merged) {
     return DataFault(error);
   }
   const std::string runColumns = RunColumnsText(run);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lab/algebra_options.h"
+#include "lab/input_files.h"
 #include "lab/input_text.h"
 #include "rmcodes/algebra/plotkin_split.h"
 
@@ -56,7 +57,11 @@ int RunSplitCommand(const SplitOptions& options) {
   InputFault inputFault{"word", 1, 0, ""};
   if (text == "-") {
     inputFault.file = "-";
-    if (!std::getline(std::cin, text)) {
+    const bool read = static_cast<bool>(std::getline(std::cin, text));
+    if (std::cin.bad() || StandardInputFailed(std::cin)) {
+      return DataFault(InputFault{"-", 0, 0, "cannot be read"});
+    }
+    if (!read) {
       return DataFault(InputFault{"-", 1, 0, "no word to read"});
     }
   }

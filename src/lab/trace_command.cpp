@@ -118,21 +118,23 @@ void WriteSecondType(const TraceRequest& request, const std::vector<std::uint8_t
   }
 }
 
+// soft: the LLRs, with received their signs, or empty (the bits alone), as decode takes them.
 void WriteHadamard(const TraceRequest& request, const std::vector<std::uint8_t>& received,
-                   std::ostream& out) {
+                   std::span<const double> soft, std::ostream& out) {
   if (request.json) {
-    out << HadamardTraceJson(request.m, received) << "\n";
+    out << HadamardTraceJson(request.m, received, soft) << "\n";
     return;
   }
   HadamardDecoder decoder;
-  const bool decoded = decoder.DecodeHard(request.m, received);
+  const bool decoded =
+      soft.empty() ? decoder.DecodeHard(request.m, received) : decoder.DecodeSoft(request.m, soft);
   const HadamardPeaks& peaks = decoder.Peaks();
   std::vector<std::uint8_t> word;
   if (decoded) {
     word.assign(decoder.Decoded().begin(), decoder.Decoded().end());
   }
   const std::vector<int> errors = decoded ? Differences(word, received) : std::vector<int>{};
-  const auto value = [](double v) { return Number(static_cast<long>(v)); };
+  const auto value = [](double v) { return trace_text::Real(v); };
   const auto place = [&](const HadamardPeak& peak) {
     return peak.place < 0
                ? std::string("none")
@@ -141,7 +143,8 @@ void WriteHadamard(const TraceRequest& request, const std::vector<std::uint8_t>&
   const auto function = [&](const HadamardPeak& peak) {
     return peak.place < 0 ? std::string("none") : AffineText(request.m, PeakFunction(peak));
   };
-  out << "Hadamard decoding of RM(1," << request.m << "), received " << Bits(received) << "\n";
+  out << "Hadamard decoding of RM(1," << request.m << "), received "
+      << (soft.empty() ? Bits(received) : "LLRs (signs " + Bits(received) + ")") << "\n";
   const auto line = [&](const char* name, const HadamardPeak& p) {
     if (p.place < 0) {
       out << name << ": none\n";
@@ -206,7 +209,10 @@ bool WriteTrace(const TraceRequest& request, std::string_view wordText, std::ost
       WriteSecondType(request, received, out);
       break;
     case DecoderKind::Hadamard:
-      WriteHadamard(request, received, out);
+      // The one hard decoder that weighs LLRs, as WordDecoder does.
+      WriteHadamard(request, received,
+                    request.llrInput ? std::span<const double>(llrs) : std::span<const double>(),
+                    out);
       break;
     default:
       break;

@@ -74,6 +74,20 @@ for command in "--help" "--help-all" "decode --code RM(1,3) --decoder reed $scra
     failures=$((failures + 1))
   fi
 done
+# A standard input that cannot be read (open for writing only) is a fault of "-", never an
+# empty input, in every subcommand that reads it, whichever C++ library reads it.
+: >"$scratch/write-only"
+for command in "decode --code RM(1,3) --decoder reed" "decode --code RM(1,3) --decoder reed --threads 1" \
+  "encode --code RM(1,3)" "trace --code RM(1,3) --decoder reed -" "split --code RM(1,3) -" \
+  "walsh -" "anf -" "merge"; do
+  # shellcheck disable=SC2086
+  errors=$("$lab" $command 2>&1 >/dev/null 0>>"$scratch/write-only")
+  got=$?
+  if [ "$got" != 1 ] || [[ "$errors" != "rmcodes-lab: -"*": cannot be read" ]]; then
+    echo "FAILED: rmcodes-lab $command from an unreadable standard input -> status $got, '$errors'"
+    failures=$((failures + 1))
+  fi
+done
 # A reader that leaves ends a simulation at once, also with SIGPIPE ignored (the writes then
 # fail with EPIPE instead of ending the program): one of many long points, and one point that
 # would run for hours, which ends between its blocks.
@@ -118,6 +132,23 @@ version=$("$lab" --version)
 # The results of a data fault's earlier lines are written before it.
 got=$(printf '01100010\n0112\n' | "$lab" decode --code 'RM(1,3)' --decoder reed 2>/dev/null)
 [ "$got" = "01100110" ] || { echo "FAILED: the results before a fault: '$got'"; failures=$((failures + 1)); }
+
+# --show takes one argument (a list with commas): a word after it is a file of words.
+printf '00000001\n' >"$scratch/w.txt"
+got=$("$lab" decode --code 'RM(1,3)' --decoder reed --show errors "$scratch/w.txt" 2>&1)
+[ "$got" = "00000000 corrected 7" ] || { echo "FAILED: --show then a file: '$got'"; failures=$((failures + 1)); }
+got=$("$lab" decode --code 'RM(1,3)' --decoder reed --show errors,message --show errors "$scratch/w.txt" 2>&1)
+[ "$got" = "00000000 message 0000 corrected 7" ] || { echo "FAILED: --show twice: '$got'"; failures=$((failures + 1)); }
+
+# LLRs at the bound decide as their ratios say, ties included; beyond it, and nearer 0 than a
+# normal double, they are refused at their place.
+got=$(printf -- '-1e300 -1e300 1e300 9e299\n1e300 1e300 -1e300 -1e300\n' |
+  "$lab" decode --code 'RM(0,2)' --decoder ml --input llr 2>&1)
+[ "$got" = "$(printf '1111\nundecodable')" ] || { echo "FAILED: ml at the LLR bound: '$got'"; failures=$((failures + 1)); }
+printf -- '-1.7e308 -1.7e308 1.7e308 1.6e308\n' >"$scratch/huge.txt"
+expect 1 "huge.txt:1:1: '-1.7e308' is beyond the bound of an LLR, |L| <= 1e300" -- decode --code 'RM(0,2)' --decoder ml --input llr "$scratch/huge.txt"
+printf -- '1 -1e-400\n' >"$scratch/tiny.txt"
+expect 1 "tiny.txt:1:3: '-1e-400' is nearer 0 than the least normal double" -- decode --code 'RM(0,1)' --decoder recursive --input llr "$scratch/tiny.txt"
 
 # A simulation run whole and in three shards merged: the same rows, the time column aside.
 run=(simulate --code 'RM(2,5)' --decoder reed,second-type --channel bsc --p 0.02,0.05 --seed 9

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "codewords.h"
@@ -42,7 +44,9 @@ TEST(LabInputTest, WordsAreReadStrictlyWithTheirColumn) {
       {"01101002", 8, false, 8, "'2' is not a bit"},
       {"0110 100x", 8, false, 9, "'x' is not a bit"},
       {"0110100", 8, false, 8, "the word holds 7 bits, not 8"},
+      {"0", 8, false, 2, "the word holds 1 bit, not 8"},
       {"011010011", 8, false, 9, "the word is longer than its 8 bits"},
+      {"01", 1, false, 2, "the word is longer than its 1 bit"},
       {"0110\x01"
        "1001",
        8, false, 5, "byte 0x01 is not a bit"},
@@ -439,13 +443,13 @@ TEST(LabDecodeTest, EveryBlockSizeAndThreadCountGivesTheSameRows) {
   }
 }
 
-// A line longer than any word with its blanks can be is an error at its line, whatever the
-// blocks and threads, never cut: the results before it are written.
+// A line longer than the bound (64 bytes a position of the longest word) is an error at its
+// line, whatever the blocks and threads, never cut: the results before it are written.
 TEST(LabDecodeTest, ALineLongerThanTheBoundIsAnError) {
   std::mt19937 random(31);
   const std::string word = WordLine(random);
-  const std::string tooLong = ":65537: the line is longer than 65536 bytes, more than any word "
-                              "with its blanks can be";
+  const std::string tooLong =
+      ":65537: the line is longer than 65536 bytes, 64 for each position of the longest word";
   const struct {
     std::string text;
     int positions;
@@ -543,6 +547,64 @@ TEST(LabDecodeTest, AFaultInALateBlockEndsTheOutputRightBeforeIt) {
         EXPECT_EQ(FaultText(fault), "standard output: cannot be written: the write failed");
       }
     }
+  }
+}
+
+// An output that keeps what it is given and notes any call from another thread than its
+// maker's.
+class OneThreadOutput : public std::streambuf {
+ public:
+  std::string text;
+  std::atomic<bool> otherThread{false};
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    Note();
+    text.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    Note();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      text += traits_type::to_char_type(c);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    Note();
+    return 0;
+  }
+
+ private:
+  void Note() {
+    if (std::this_thread::get_id() != maker_) {
+      otherThread = true;
+    }
+  }
+  std::thread::id maker_ = std::this_thread::get_id();
+};
+
+// The workers read the input, and only the calling thread touches the output, also when the
+// output is tied to the input as standard output is to standard input: a flush by a reading
+// worker while the caller writes lost whole blocks of results, with no fault.
+TEST(LabDecodeTest, OnlyTheCallingThreadTouchesTheOutputTiedToTheInput) {
+  std::mt19937 random(15);
+  std::string words;
+  for (int i = 0; i < 2000; ++i) {
+    words += WordLine(random) + "\n";
+  }
+  for (const int threads : {1, 8}) {
+    std::istringstream input(words);
+    OneThreadOutput buffer;
+    std::ostream output(&buffer);
+    input.tie(&output);
+    DecodeSettings options{1, 5, DecoderKind::Reed, false, DecodeFormat::Text, threads};
+    options.blockBytes = 330;
+    InputFault fault;
+    ASSERT_TRUE(DecodeWords(options, {NamedInput{"-", &input}}, output, fault));
+    output.flush();
+    EXPECT_FALSE(buffer.otherThread) << threads << " threads";
+    EXPECT_EQ(std::count(buffer.text.begin(), buffer.text.end(), '\n'), 2000) << threads;
   }
 }
 

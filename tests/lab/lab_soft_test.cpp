@@ -32,16 +32,32 @@ TEST(LabLlrInputTest, RealsAreReadStrictlyWithTheirColumn) {
       {"1 nan 3 4", false, 3, "'nan' is not a finite real number"},
       {"1 2 1e999 4", false, 5, "'1e999' is not a finite real number"},
       {"1 2 3", false, 6, "the word holds 3 reals, not 4"},
+      {"1", false, 2, "the word holds 1 real, not 4"},
       {"1 2 3 4 5", false, 9, "the word is longer than its 4 reals"},
+      // The bound that keeps every sum of 1024 LLRs finite: at it, and just beyond.
+      {"1e300 -1e300 1 1", true, 0, ""},
+      {"1 1.000000000000001e300 1 1", false, 3,
+       "'1.000000000000001e300' is beyond the bound of an LLR, |L| <= 1e300"},
+      {"1 2 -1.7e308 4", false, 5, "'-1.7e308' is beyond the bound of an LLR, |L| <= 1e300"},
+      // Nearer 0 than a normal double: read as -0 (its sign lost) or with digits lost.
+      {"1 -1e-400 3 4", false, 3, "'-1e-400' is nearer 0 than the least normal double, 2.2e-308"},
+      {"1 2 3 4.9e-324", false, 7,
+       "'4.9e-324' is nearer 0 than the least normal double, 2.2e-308"},
+      {"2.2250738585072014e-308 0 -0 0e-999", true, 0, ""},
+      // Unprintable bytes are shown by their code, never written into the message.
+      {"1 2\r 3 4", false, 3, "'2\\x0d' is not a real number"},
+      {std::string("1 2\f\0\xff 4", 8), false, 3, "'2\\x0c\\x00\\xff' is not a real number"},
   };
   for (const Case& c : cases) {
     std::vector<double> llrs(4);
     InputFault fault;
     EXPECT_EQ(ReadLlrs(c.line, 4, llrs.data(), fault), c.read) << c.line;
     if (c.read) {
-      const std::vector<double> expected = c.line[1] == '.'
-                                               ? std::vector<double>{1.5, -2, 0.25, 3e-2}
-                                               : std::vector<double>{1, 2, 3, 4};
+      std::istringstream text(c.line);
+      std::vector<double> expected(4);
+      for (double& l : expected) {
+        text >> l;
+      }
       EXPECT_EQ(llrs, expected) << c.line;
     } else {
       EXPECT_EQ(fault.column, c.column) << c.line;
@@ -129,6 +145,56 @@ TEST(LabSoftDecodeTest, LlrLinesDecodeAsTheDecodersDo) {
   settings.llrInput = true;
   EXPECT_FALSE(DecodeWords(settings, {NamedInput{"in", &bad}}, out, fault));
   EXPECT_EQ(FaultText(fault), "in:31:5: 'three' is not a real number");
+}
+
+// trace --input llr traces what decode does with the same LLRs, for every decoder that takes
+// them: the soft ones and hadamard weigh them, reed and second-type decide on their signs. The
+// first word's signs tie hadamard's transform while its LLRs do not.
+TEST(LabSoftDecodeTest, TheTraceOfLlrsDecidesAsDecode) {
+  struct Case {
+    DecoderKind decoder;
+    int r;
+    int m;
+  };
+  const Case cases[] = {
+      {DecoderKind::Hadamard, 1, 3},  {DecoderKind::Hadamard, 1, 5},
+      {DecoderKind::Reed, 1, 3},      {DecoderKind::SecondType, 2, 4},
+      {DecoderKind::SoftReed, 1, 3},  {DecoderKind::Recursive, 1, 3},
+      {DecoderKind::Ml, 2, 4},        {KindOfSoft({SoftDecoderKind::List, 2}), 1, 3},
+      {KindOfSoft({SoftDecoderKind::Ensemble, 2}), 2, 4},
+  };
+  std::mt19937_64 random(11);
+  std::normal_distribution<double> normal(0.6, 1.0);
+  for (const Case& c : cases) {
+    const int n = 1 << c.m;
+    std::vector<std::string> words;
+    if (n == 8) {
+      words.push_back("1 1 1 1 1 1 -0.1 -0.1");
+    }
+    for (int w = 0; w < 40; ++w) {
+      std::string word;
+      for (int p = 0; p < n; ++p) {
+        word += std::to_string(normal(random)) + " ";
+      }
+      words.push_back(word);
+    }
+    for (const std::string& word : words) {
+      std::string result = Decode(c.decoder, c.r, c.m, true, word + "\n");
+      result.pop_back();
+      const std::string said = result == "undecodable" ? "undecodable" : "decoded: " + result;
+      const std::string json =
+          result == "undecodable" ? "\"decoded\":false" : "\"decoded\":true,\"word\":\"" + result;
+      for (const bool inJson : {false, true}) {
+        std::ostringstream trace;
+        InputFault fault;
+        ASSERT_TRUE(
+            WriteTrace(TraceRequest{c.r, c.m, c.decoder, inJson, false, true}, word, trace, fault));
+        EXPECT_NE(trace.str().find(inJson ? json : said), std::string::npos)
+            << DecoderName(c.decoder) << " on " << word << ":\n"
+            << trace.str();
+      }
+    }
+  }
 }
 
 // The channel draws the same words whoever decodes them: a decoder's counts do not depend on

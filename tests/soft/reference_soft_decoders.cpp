@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "rmcodes/hadamard/hadamard_transform.h"
+
 namespace rmcodes::reference {
 
 namespace {
@@ -106,6 +108,64 @@ std::optional<std::vector<std::uint8_t>> BruteForceMl(
     return std::nullopt;
   }
   return codewords[at];
+}
+
+std::optional<std::vector<std::uint8_t>> CosetSearchMl(Code code, const std::vector<double>& llr) {
+  const unsigned n = 1u << code.m;
+  // The leaders: the sums of the monomials of degree 2..r, each monomial by its positions.
+  std::vector<std::vector<std::uint8_t>> monomials;
+  for (unsigned s = 0; s < n; ++s) {
+    const int degree = std::popcount(s);
+    if (degree >= 2 && degree <= code.r) {
+      std::vector<std::uint8_t> positions(n);
+      for (unsigned j = 0; j < n; ++j) {
+        positions[j] = (j & s) == s ? 1 : 0;
+      }
+      monomials.push_back(std::move(positions));
+    }
+  }
+  // RM(0,m) is the pair of linear part 0.
+  const unsigned linearParts = code.r == 0 ? 1 : n;
+  double best = -1;
+  std::uint64_t reaching = 0;
+  std::vector<std::uint8_t> winner;
+  std::vector<std::uint8_t> leader(n);
+  std::vector<double> spectrum(n);
+  for (std::uint64_t choice = 0; choice < (std::uint64_t{1} << monomials.size()); ++choice) {
+    // The leader of the last choice, its monomials added or taken away where the choice changed.
+    const std::uint64_t changed = choice == 0 ? 0 : choice ^ (choice - 1);
+    for (std::size_t b = 0; b < monomials.size(); ++b) {
+      if (((changed >> b) & 1) != 0) {
+        for (unsigned j = 0; j < n; ++j) {
+          leader[j] ^= monomials[b][j];
+        }
+      }
+    }
+    for (unsigned j = 0; j < n; ++j) {
+      spectrum[j] = leader[j] != 0 ? -llr[j] : llr[j];
+    }
+    WalshHadamardTransform(code.m, spectrum.data());
+    // spectrum[a] is the correlation of leader + a.x, and its negation that of the complement.
+    for (unsigned a = 0; a < linearParts; ++a) {
+      const double value = std::fabs(spectrum[a]);
+      const std::uint64_t words = spectrum[a] == 0 ? 2 : 1;
+      if (value > best) {
+        best = value;
+        reaching = words;
+        winner = leader;
+        const unsigned constant = spectrum[a] < 0 ? 1 : 0;
+        for (unsigned j = 0; j < n; ++j) {
+          winner[j] ^= static_cast<std::uint8_t>((std::popcount(j & a) & 1) ^ constant);
+        }
+      } else if (value == best) {
+        reaching += words;
+      }
+    }
+  }
+  if (reaching != 1) {
+    return std::nullopt;
+  }
+  return winner;
 }
 
 bool IsCodeword(Code code, const std::vector<std::uint8_t>& word) {

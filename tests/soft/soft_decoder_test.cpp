@@ -87,17 +87,15 @@ std::vector<Code> CodesUpTo(int maxM) {
   return codes;
 }
 
+// Every code up to m = 10, so that each size of node meets each of its ways: the whole space, the
+// repetition, a repetition for v, the whole space for u, and the others.
 TEST(RecursiveDecoder, DecidesAsThePlainRecursionOnRandomLlrs) {
   std::mt19937_64 random(1);
-  std::vector<Code> codes = CodesUpTo(8);
-  for (const Code code : {Code{2, 10}, Code{3, 10}, Code{5, 10}, Code{9, 10}, Code{1, 9}}) {
-    codes.push_back(code);
-  }
-  for (const Code code : codes) {
+  for (const Code code : CodesUpTo(RecursiveDecoder::kMaxVariables)) {
     RecursiveDecoder decoder(code);
     const int n = 1 << code.m;
     for (const Kind kind : {Kind::Reals, Kind::Integers, Kind::Signs}) {
-      for (int trial = 0; trial < (code.m <= 6 ? 40 : 6); ++trial) {
+      for (int trial = 0; trial < (code.m <= 6 ? 40 : code.m <= 8 ? 6 : 3); ++trial) {
         const std::vector<double> llr = RandomLlrs(random, n, kind);
         decoder.Decode(llr);
         const Word decoded = AsWord(decoder.Decoded());
@@ -183,6 +181,40 @@ TEST(SoftDecoders, MlAndAFullListEqualBruteForce) {
         }
       }
     }
+  }
+}
+
+// Past the reach of brute force, maximum likelihood against the plain search of the cosets, whose
+// sums are the decoder's: the same word and the same ties on words of every kind (signs and
+// small integers tie often).
+TEST(MlDecoder, DecidesAsThePlainCosetSearch) {
+  std::mt19937_64 random(9);
+  struct Case {
+    Code code;
+    int words;
+  };
+  for (const Case c : {Case{Code{2, 5}, 300}, Case{Code{2, 6}, 100}, Case{Code{3, 5}, 1}}) {
+    MlDecoder ml(c.code);
+    for (const Kind kind : {Kind::Reals, Kind::Integers, Kind::Signs}) {
+      int ties = 0;
+      for (int trial = 0; trial < c.words; ++trial) {
+        const std::vector<double> llr = RandomLlrs(random, 1 << c.code.m, kind);
+        const auto expected = reference::CosetSearchMl(c.code, llr);
+        const bool decoded = ml.Decode(llr);
+        ASSERT_EQ(decoded, expected.has_value()) << Name(c.code) << " word " << trial;
+        if (decoded) {
+          ASSERT_EQ(AsWord(ml.Decoded()), *expected) << Name(c.code) << " word " << trial;
+        }
+        ties += decoded ? 0 : 1;
+      }
+      // The ties are there to be checked: with +-1 most words have several nearest codewords.
+      if (kind == Kind::Signs && c.words >= 100) {
+        EXPECT_GT(ties, 0) << Name(c.code);
+      }
+    }
+    // LLRs of 0 tie every codeword with every other.
+    EXPECT_FALSE(ml.Decode(std::vector<double>(std::size_t{1} << c.code.m, 0.0))) << Name(c.code);
+    EXPECT_EQ(ml.Correlation(), 0.0) << Name(c.code);
   }
 }
 

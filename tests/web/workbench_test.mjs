@@ -479,6 +479,26 @@ const withoutTime = (csv) => {
   await page.evaluate(() => [...document.querySelectorAll('#wb-soft button')].find((b) => b.textContent === 'Dekodirai').click());
   check((await text(page, '#wb-soft .wb-fault')) === "LLR ne se chetat na myasto 5: 'x' ne e realno chislo.",
         'soft tab: a bad LLR is told with its place', await text(page, '#wb-soft .wb-fault'));
+  // The module's bound on an LLR and its floor near 0, in the page's words.
+  for (const [pasted, told] of [
+    ['1 1e301', "LLR ne se chetat na myasto 3: '1e301' e izvan granitsata na LLR, |L| <= 1e300."],
+    ['1 -1e-400', "LLR ne se chetat na myasto 3: '-1e-400' e po-blizo do 0 ot nai-malkoto normalno chislo, 2.2e-308."],
+    ['1', 'LLR ne se chetat na myasto 2: dumata ima 1 chislo, a ne 64.'],
+  ]) {
+    await paste(page, '#wb-soft textarea', pasted);
+    await page.evaluate(() => [...document.querySelectorAll('#wb-soft button')].find((b) => b.textContent === 'Dekodirai').click());
+    check((await text(page, '#wb-soft .wb-fault')) === told, `soft tab: '${pasted}' is refused in the page's words`,
+          await text(page, '#wb-soft .wb-fault'));
+  }
+  // An Eb/N0 outside the lab's range is refused before anything is sent: the LLRs stay.
+  for (const ebn0 of ['4000', '-4000', '']) {
+    await paste(page, '#wb-soft textarea', '1 2 3');
+    await page.$eval('#wb-soft input[name="ebn0"]', (input, value) => { input.value = value; }, ebn0);
+    await page.click('#wb-soft .wb-row button.quiet');
+    check((await text(page, '#wb-soft .wb-fault')) === 'Eb/N0 e ot -100 do 100 dB.' &&
+          (await page.$eval('#wb-soft textarea', (t) => t.value)) === '1 2 3',
+          `soft tab: Eb/N0 '${ebn0}' is refused with the lab's range`, await text(page, '#wb-soft .wb-fault'));
+  }
 }
 
 // --- The page says what is so: no answer of other inputs, the module's ranges and faults in

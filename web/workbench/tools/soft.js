@@ -3,7 +3,7 @@
 // decoder's result side by side, hard Reed on the LLRs' signs among them, each marked whether
 // it is the word sent, and the recursion's tree with each node's decision.
 import {element, escapeHtml, integer, labelled, numberInput} from '../dom.js';
-import {api} from '../program.js';
+import {api, limits} from '../program.js';
 
 const kNames = {reed: 'Rid (po znatsite)', 'soft-reed': 'meko Rid', recursive: 'rekursiven', 'list:8': 'list:8',
                 'list:32': 'list:32', ml: 'ML'};
@@ -12,8 +12,12 @@ const kNames = {reed: 'Rid (po znatsite)', 'soft-reed': 'meko Rid', recursive: '
 const kLlrFaults = [
   [/^'(.*)' is not a real number$/, "'$1' ne e realno chislo"],
   [/^'(.*)' is not a finite real number$/, "'$1' ne e kraino realno chislo"],
-  [/^the word holds (\d+) reals, not (\d+)$/, 'dumata ima $1 chisla, a ne $2'],
-  [/^the word is longer than its (\d+) reals$/, 'dumata e po-dalga ot svoite $1 chisla'],
+  [/^the word holds (\d+) reals?, not (\d+)$/,
+   (_, count, wanted) => `dumata ima ${count} ${count === '1' ? 'chislo' : 'chisla'}, a ne ${wanted}`],
+  [/^the word is longer than its (\d+) reals?$/, 'dumata e po-dalga ot svoite $1 chisla'],
+  [/^'(.*)' is beyond the bound of an LLR, \|L\| <= (.*)$/, "'$1' e izvan granitsata na LLR, |L| <= $2"],
+  [/^'(.*)' is nearer 0 than the least normal double, (.*)$/,
+   "'$1' e po-blizo do 0 ot nai-malkoto normalno chislo, $2"],
 ];
 const llrFault = (message) => {
   const found = kLlrFaults.find(([pattern]) => pattern.test(message));
@@ -102,9 +106,11 @@ function build(panel) {
       return;
     }
     fault.textContent = rangeFault();
+    // The lab's range, where sigma and the LLRs it gives are finite.
     const value = Number(ebn0.value);
-    if (!fault.textContent && !Number.isFinite(value)) {
-      fault.textContent = 'Eb/N0 e chislo v dB.';
+    const [leastDb, mostDb] = limits.ebn0_db;
+    if (!fault.textContent && (ebn0.value.trim() === '' || !(value >= leastDb && value <= mostDb))) {
+      fault.textContent = `Eb/N0 e ot ${leastDb} do ${mostDb} dB.`;
     }
     if (fault.textContent) {
       return;

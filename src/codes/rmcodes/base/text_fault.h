@@ -26,6 +26,14 @@ RMCODES_API std::string FaultText(const TextFault& fault);
 // A character as a message shows it: printable ones in quotes ('x'), others by their code
 // (byte 0x01).
 RMCODES_API std::string ShownCharacter(char c);
+// A piece of text as a message quotes it: printable bytes as they are, the others (controls,
+// bytes from 0x7f) as \xHH, so that "2\r" shows as 2\x0d and a message carries no control byte.
+RMCODES_API std::string ShownText(std::string_view text);
+
+// A count with its noun, singular for 1: "1 bit", "3 bits".
+inline std::string Counted(long count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
 
 // The blanks that the strict readers pass over between bits and tokens: blank and tab.
 inline bool IsTextBlank(char c) {

@@ -20,6 +20,7 @@ using trace_text::Bits;
 using trace_text::Differences;
 using trace_text::Joined;
 using trace_text::Number;
+using trace_text::Real;
 
 std::string Flag(bool value) {
   return value ? "true" : "false";
@@ -130,9 +131,10 @@ std::string SecondTypeTraceJson(int m, std::span<const std::uint8_t> received) {
   return out + "}";
 }
 
-std::string HadamardTraceJson(int m, std::span<const std::uint8_t> received) {
+std::string HadamardTraceJson(int m, std::span<const std::uint8_t> received,
+                              std::span<const double> soft) {
   HadamardDecoder decoder;
-  const bool decoded = decoder.DecodeHard(m, received);
+  const bool decoded = soft.empty() ? decoder.DecodeHard(m, received) : decoder.DecodeSoft(m, soft);
   const HadamardPeaks& peaks = decoder.Peaks();
   std::vector<std::uint8_t> word;
   if (decoded) {
@@ -143,7 +145,7 @@ std::string HadamardTraceJson(int m, std::span<const std::uint8_t> received) {
     if (p.place < 0) {
       return std::string("null");
     }
-    return "{\"value\":" + Number(static_cast<long>(p.value)) + ",\"place\":\"" +
+    return "{\"value\":" + Real(p.value) + ",\"place\":\"" +
            AffineText(m, AffineFunction{0, static_cast<unsigned>(p.place)}) +
            "\",\"index\":" + Number(p.place) + ",\"function\":\"" + AffineText(m, PeakFunction(p)) +
            "\"}";

@@ -23,8 +23,12 @@ RMCODES_API std::string ReedTraceJson(Code code, std::span<const std::uint8_t> r
 // each corrected position; "codeword":false when the levels' word is not in the code. Empty
 // when there is no memory for the pair table.
 RMCODES_API std::string SecondTypeTraceJson(int m, std::span<const std::uint8_t> received);
-// RM(1,m), m <= 10, by the Hadamard transform: the largest and second magnitudes, a tie.
-RMCODES_API std::string HadamardTraceJson(int m, std::span<const std::uint8_t> received);
+// RM(1,m), m <= 10, by the Hadamard transform: the largest and second magnitudes, a tie. With
+// soft (the 2^m received reals or LLRs, |L| <= llr::kMaxLlrMagnitude) the transform is of
+// them, as WordDecoder decodes them, and received holds their signs (1 where L < 0): the
+// errors are the positions where the result differs from the signs.
+RMCODES_API std::string HadamardTraceJson(int m, std::span<const std::uint8_t> received,
+                                          std::span<const double> soft = {});
 // The Walsh spectrum of a truth vector of 2^m bits, m <= 10, its nonlinearity and a nearest
 // affine function.
 RMCODES_API std::string WalshJson(int m, std::span<const std::uint8_t> truthVector);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +34,21 @@ std::string Joined(const Values& values, const char* separator, Write write) {
 
 inline std::string Number(long value) {
   return std::to_string(value);
+}
+
+// A real: the shortest text that reads back as the same double ("4" for 4.0, as Number writes
+// it).
+inline std::string Real(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  for (int digits = 1; digits < 17; ++digits) {
+    char shorter[32];
+    std::snprintf(shorter, sizeof shorter, "%.*g", digits, value);
+    if (std::strtod(shorter, nullptr) == value) {
+      return shorter;
+    }
+  }
+  return text;
 }
 
 // The positions where word a differs from b, increasing.

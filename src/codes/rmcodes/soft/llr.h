@@ -20,6 +20,20 @@ namespace rmcodes::llr {
 //
 // A hard decision is 1 exactly where L < 0: L = 0 (no information) decides 0, and so does
 // -0.0, since every test is a comparison and never the sign bit.
+//
+// The decoders add LLRs: a correlation or a path metric sums up to 2^10 = 1024 magnitudes, a
+// weighted vote up to as many weights. So that every such sum is finite and exact ties stay
+// ties, an LLR's magnitude is at most kMaxLlrMagnitude = 1e300: 1024 of them sum to at most
+// about 1.02e303, more than 10^5 times below the largest double (1.8e308). The readers of LLRs
+// (the lab's, the page's, the Python module's) refuse a larger one.
+inline constexpr double kMaxLlrMagnitude = 1e300;
+// The bound as the readers' messages say it.
+inline constexpr const char* kMaxLlrMagnitudeText = "1e300";
+
+// True for a real the decoders take: |l| <= kMaxLlrMagnitude (so not a NaN nor an infinity).
+inline bool LlrInBound(double l) {
+  return std::fabs(l) <= kMaxLlrMagnitude;
+}
 
 // The noise's standard deviation at ebn0Db (Eb/N0 in dB) and rate k / n.
 inline double AwgnSigma(double ebn0Db, double rate) {

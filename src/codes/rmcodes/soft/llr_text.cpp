@@ -1,11 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "rmcodes/soft/llr_text.h"
 
+#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "rmcodes/soft/llr.h"
+
 namespace rmcodes {
+
+namespace {
+
+// True when the digits before the exponent of a decimal real are not all 0: the real is not 0,
+// whatever strtod rounded it to.
+bool HasNonzeroDigit(std::string_view real) {
+  for (const char c : real.substr(0, real.find_first_of("eE"))) {
+    if (c >= '1' && c <= '9') {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 bool ReadLlrs(std::string_view line, int positions, double* into, TextFault& fault) {
   if (!line.empty() && line.back() == '\r') {
@@ -27,20 +46,34 @@ bool ReadLlrs(std::string_view line, int positions, double* into, TextFault& fau
     const std::string_view token = line.substr(at, end - at);
     fault.column = static_cast<int>(at) + 1;
     if (count == positions) {
-      fault.message = "the word is longer than its " + std::to_string(positions) + " reals";
+      fault.message = "the word is longer than its " + Counted(positions, "real");
       return false;
     }
     // strtod, not from_chars, whose reals the web build's library lacks; the token alone, so
     // that it stops at its end, and decimal only (no hexadecimal, which strtod would take).
     const std::string copy(token);
+    const std::string shown = "'" + ShownText(token) + "'";
     char* stop = nullptr;
+    errno = 0;
     const double value = std::strtod(copy.c_str(), &stop);
+    const bool outOfRange = errno == ERANGE;
     if (stop != copy.c_str() + copy.size() || copy.find_first_of("xX") != std::string::npos) {
-      fault.message = "'" + copy + "' is not a real number";
+      fault.message = shown + " is not a real number";
       return false;
     }
     if (!std::isfinite(value)) {
-      fault.message = "'" + copy + "' is not a finite real number";
+      fault.message = shown + " is not a finite real number";
+      return false;
+    }
+    if (!llr::LlrInBound(value)) {
+      fault.message = shown + " is beyond the bound of an LLR, |L| <= " +
+                      llr::kMaxLlrMagnitudeText;
+      return false;
+    }
+    // A real too small for a normal double comes back as 0 (its sign lost, -0 deciding 0) or
+    // with digits lost: refused rather than read as another number.
+    if ((outOfRange && std::fabs(value) < DBL_MIN) || (value == 0 && HasNonzeroDigit(copy))) {
+      fault.message = shown + " is nearer 0 than the least normal double, 2.2e-308";
       return false;
     }
     into[count++] = value;
@@ -48,8 +81,7 @@ bool ReadLlrs(std::string_view line, int positions, double* into, TextFault& fau
   }
   if (count != positions) {
     fault.column = static_cast<int>(line.size()) + 1;
-    fault.message =
-        "the word holds " + std::to_string(count) + " reals, not " + std::to_string(positions);
+    fault.message = "the word holds " + Counted(count, "real") + ", not " + std::to_string(positions);
     return false;
   }
   return true;

@@ -41,6 +41,12 @@ class RMCODES_API MlDecoder {
   std::vector<std::uint64_t> flips_;   // each monomial's positions, as sign bits
   std::vector<std::uint64_t> signed_;  // (-1)^g[j] L[j] for the current leader g, as bits
   std::vector<double> spectrum_;
+  // The search by blocks of eight positions, 4 <= m <= 6: each monomial's positions as the bits
+  // of one word; the functions of three variables a leader can be on a block (truth tables, 0 at
+  // 0); for each block and function, its signed LLRs through the transform's first three stages.
+  std::vector<std::uint64_t> monomialPositions_;
+  std::vector<std::uint8_t> blockFunctions_;
+  std::vector<double> blockSpectra_;
   std::vector<std::uint8_t> decoded_;
   double best_ = 0;
 };

@@ -12,21 +12,6 @@ namespace rmcodes {
 
 namespace {
 
-// A real in JSON: the shortest text that reads back as the same double.
-std::string JsonNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  // Fewer digits where they read back the same.
-  for (int digits = 1; digits < 17; ++digits) {
-    char shorter[32];
-    std::snprintf(shorter, sizeof shorter, "%.*g", digits, value);
-    if (std::strtod(shorter, nullptr) == value) {
-      return shorter;
-    }
-  }
-  return text;
-}
-
 std::string CodeText(Code code) {
   return "RM(" + std::to_string(code.r) + "," + std::to_string(code.m) + ")";
 }
@@ -89,14 +74,14 @@ std::string SoftTraceJson(const SoftTrace& trace) {
   if (trace.decoded) {
     json += ",\"word\":\"" + Bits(trace.word) + "\"";
   }
-  json += ",\"correlation\":" + JsonNumber(trace.correlation);
+  json += ",\"correlation\":" + trace_text::Real(trace.correlation);
   if (!trace.nodes.empty()) {
     json += ",\"nodes\":[";
     for (std::size_t i = 0; i < trace.nodes.size(); ++i) {
       const RecursionNode& node = trace.nodes[i];
       json += (i == 0 ? "" : ",");
       json += "{\"code\":\"" + CodeText(node.code) + "\",\"depth\":" + std::to_string(node.depth) +
-              ",\"magnitude\":" + JsonNumber(node.magnitude) + ",\"decision\":\"" +
+              ",\"magnitude\":" + trace_text::Real(node.magnitude) + ",\"decision\":\"" +
               Bits(node.decision) + "\"}";
     }
     json += "]";
@@ -104,7 +89,7 @@ std::string SoftTraceJson(const SoftTrace& trace) {
   if (trace.choice.kind == SoftDecoderKind::List) {
     json += ",\"list\":{\"metrics\":[";
     for (std::size_t i = 0; i < trace.listMetrics.size(); ++i) {
-      json += (i == 0 ? "" : ",") + JsonNumber(trace.listMetrics[i]);
+      json += (i == 0 ? "" : ",") + trace_text::Real(trace.listMetrics[i]);
     }
     json += "],\"chosen\":" + std::to_string(trace.chosen) + ",\"chosenLeast\":" +
             (trace.listMetrics[trace.chosen] == trace.listMetrics[0] ? "true" : "false") + "}";

@@ -60,14 +60,13 @@ bool ReadWord(std::string_view line, int positions, std::uint8_t* into, TextFaul
   }
   int bits = 0;
   if (!ReadBits(line, positions, false,
-                "the word is longer than its " + std::to_string(positions) + " bits", into, bits,
+                "the word is longer than its " + Counted(positions, "bit"), into, bits,
                 fault)) {
     return false;
   }
   if (bits != positions) {
     fault.column = static_cast<int>(line.size()) + 1;
-    fault.message =
-        "the word holds " + std::to_string(bits) + " bits, not " + std::to_string(positions);
+    fault.message = "the word holds " + Counted(bits, "bit") + ", not " + std::to_string(positions);
     fault.code = "bit-count";
     fault.detail.clear();
     return false;
@@ -89,8 +88,8 @@ bool ReadVector(std::string_view text, int maxVariables, std::uint8_t* into, int
   }
   if (bits == 0 || (1 << m) != bits) {
     fault.column = 0;
-    fault.message = "the vector holds " + std::to_string(bits) +
-                    " bits: its length must be a power of two, 1 to " + std::to_string(most);
+    fault.message = "the vector holds " + Counted(bits, "bit") +
+                    ": its length must be a power of two, 1 to " + std::to_string(most);
     fault.code = "bit-count";
     fault.detail.clear();
     return false;
