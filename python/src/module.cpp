@@ -90,6 +90,29 @@ py::array_t<std::uint8_t> Encode(Code code, const py::handle& messages) {
   return codewords;
 }
 
+// Decodes a batch as read, bits or LLRs: the result's arrays in the batch's shape, the words
+// decoded without the interpreter's lock, and a fault named as the batch's reader names it.
+template <typename Batch, typename Entry>
+DecodeResult DecodeRead(Code code, DecoderKind decoder, const Batch& batch, const Entry* words,
+                        std::optional<int> threads,
+                        py::value_error (*fault)(const Batch&, std::int64_t, const char*),
+                        const char* name) {
+  DecodeResult result{code, NewBitArray(batch.leading, batch.length),
+                      py::array_t<bool>(batch.leading)};
+  std::uint8_t* codewords = result.codewords.mutable_data();
+  bool* ok = result.ok.mutable_data();
+  const int used = threads.value_or(BatchThreads(batch.count));
+  std::int64_t bad = -1;
+  {
+    py::gil_scoped_release released;
+    bad = DecodeBatch(decoder, code, words, batch.count, used, codewords, ok);
+  }
+  if (bad >= 0) {
+    throw fault(batch, bad, name);
+  }
+  return result;
+}
+
 DecodeResult Decode(Code code, const py::handle& words, const std::string& decoderName,
                     std::optional<int> threads) {
   CheckWordLength(code, "decode");
@@ -100,35 +123,11 @@ DecodeResult Decode(Code code, const py::handle& words, const std::string& decod
   const std::int64_t n = std::int64_t{1} << code.m;
   if (IsRealArray(words)) {
     const LlrBatch batch = ReadLlrBatch(words, n, "llrs");
-    DecodeResult result{code, NewBitArray(batch.leading, n), py::array_t<bool>(batch.leading)};
-    std::uint8_t* codewords = result.codewords.mutable_data();
-    bool* ok = result.ok.mutable_data();
-    const int used = threads.value_or(BatchThreads(batch.count));
-    std::int64_t bad = -1;
-    {
-      py::gil_scoped_release released;
-      bad = DecodeBatch(decoder, code, batch.array.data(), batch.count, used, codewords, ok);
-    }
-    if (bad >= 0) {
-      throw LlrFault(batch, bad, "llrs");
-    }
-    return result;
+    return DecodeRead(code, decoder, batch, batch.array.data(), threads, LlrFault, "llrs");
   }
   // Each word is checked as it is decoded, while it is in the cache.
   const BitBatch batch = ReadBitBatch(words, n, "words", false);
-  DecodeResult result{code, NewBitArray(batch.leading, n), py::array_t<bool>(batch.leading)};
-  std::uint8_t* codewords = result.codewords.mutable_data();
-  bool* ok = result.ok.mutable_data();
-  const int used = threads.value_or(BatchThreads(batch.count));
-  std::int64_t bad = -1;
-  {
-    py::gil_scoped_release released;
-    bad = DecodeBatch(decoder, code, batch.Data(), batch.count, used, codewords, ok);
-  }
-  if (bad >= 0) {
-    throw BitFault(batch, bad, "words");
-  }
-  return result;
+  return DecodeRead(code, decoder, batch, batch.Data(), threads, BitFault, "words");
 }
 
 py::object Messages(DecodeResult& result) {

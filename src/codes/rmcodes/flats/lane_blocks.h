@@ -21,15 +21,16 @@ inline constexpr int kLaneCount = kLanes;
 using LaneRow = std::uint8_t __attribute__((vector_size(kLaneCount)));
 using LaneBlock = std::array<LaneRow, kLaneCount>;
 
-template <int C, std::size_t... L>
-[[gnu::always_inline]] inline LaneRow PermutedLanes(LaneRow row, std::index_sequence<L...>) {
-  return __builtin_shufflevector(row, row, (static_cast<int>(L) ^ C)...);
-}
-
-// Lane l gets what stood in lane l ^ C.
-template <int C>
-[[gnu::always_inline]] inline void PermuteLanes(LaneRow& row) {
-  row = PermutedLanes<C>(row, std::make_index_sequence<kLaneCount>());
+// Lane l gets what stood in lane l ^ C: in a row of bytes, or in any vector of as many lanes
+// (the batch decoder's rows of votes). In place, since a 32-byte vector passed by value would
+// be passed one way with AVX and another without.
+template <int C, typename Row>
+[[gnu::always_inline]] inline void PermuteLanes(Row& row) {
+  static_assert(sizeof(Row) / sizeof(row[0]) == kLaneCount);
+  const auto permute = [&row]<std::size_t... L>(std::index_sequence<L...>) RMCODES_ALWAYS_INLINE {
+    row = __builtin_shufflevector(row, row, (static_cast<int>(L) ^ C)...);
+  };
+  permute(std::make_index_sequence<kLaneCount>());
 }
 
 template <std::size_t... C>
@@ -93,7 +94,7 @@ template <std::size_t... C>
     permute(permuted);
     std::memcpy(to + c * stride, &permuted, sizeof permuted);
   };
-  (store(PermuteLanes<C>, C), ...);
+  (store(PermuteLanes<C, LaneRow>, C), ...);
 }
 
 }  // namespace rmcodes

@@ -20,16 +20,17 @@
 // four transforms are grouped into passes of up to three stages over eight rows held in
 // registers, and the passes zigzag: the last group of stages of one transform and the first of
 // the next run over the same rows, so that the step between the two (halving and squaring, the
-// sign, the product) is done in the registers of one pass.
+// sign, the product) is done in the registers of one pass. The stages over rows in registers
+// are written here, pair by pair, rather than taken from hadamard_transform.h: its butterflies
+// over these rows come out a few per cent slower at m = 4 to 7.
 
 namespace rmcodes {
 
 namespace {
 
 // The decoder's rows: sixteen 16-bit lanes, one per direction of a group.
-using Row = std::uint16_t __attribute__((vector_size(2 * kLanes)));
+using Row = VoteRow;
 using SignedRow = std::int16_t __attribute__((vector_size(2 * kLanes)));
-using ByteRow = std::uint8_t __attribute__((vector_size(kLanes)));
 
 [[gnu::always_inline]] inline void Butterfly(Row& low, Row& high) {
   const Row a = low;
@@ -57,21 +58,10 @@ template <int K>
   Stages<K>(r, std::make_index_sequence<K>());
 }
 
-// Lane l gets what stood in lane l ^ C.
-template <int C, std::size_t... L>
-[[gnu::always_inline]] inline void Permute(Row& row, std::index_sequence<L...>) {
-  row = __builtin_shufflevector(row, row, (static_cast<int>(L) ^ C)...);
-}
-
-template <int C>
-[[gnu::always_inline]] inline void Permute(Row& row) {
-  Permute<C>(row, std::make_index_sequence<kLanes>());
-}
-
 template <int C>
 [[gnu::always_inline]] inline void AddPermuted(const Row& row, Row& sum) {
   Row permuted = row;
-  Permute<C>(permuted);
+  PermuteLanes<C>(permuted);
   sum += permuted;
 }
 
@@ -107,16 +97,16 @@ constexpr std::array<std::array<int, kLanes>, kLanes> kFirstClassOf = [] {
 
 // The sign of class K of the block in every lane: the parities of its pairs in each direction.
 template <int K, std::size_t... D>
-[[gnu::always_inline]] inline void FirstSigns(const ByteRow& block, Row& signs,
+[[gnu::always_inline]] inline void FirstSigns(const LaneRow& block, Row& signs,
                                               std::index_sequence<D...>) {
-  const ByteRow own = __builtin_shufflevector(block, block, FirstOwn(K, static_cast<int>(D))...);
-  const ByteRow partner =
+  const LaneRow own = __builtin_shufflevector(block, block, FirstOwn(K, static_cast<int>(D))...);
+  const LaneRow partner =
       __builtin_shufflevector(block, block, FirstPartner(K, static_cast<int>(D))...);
   signs = 1 - 2 * __builtin_convertvector(own ^ partner, Row);
 }
 
 template <std::size_t... K>
-[[gnu::always_inline]] inline void FirstSigns(const ByteRow& block, Row* signs,
+[[gnu::always_inline]] inline void FirstSigns(const LaneRow& block, Row* signs,
                                               std::index_sequence<K...>) {
   (FirstSigns<static_cast<int>(K)>(block, signs[K], std::make_index_sequence<kLanes>()), ...);
 }
@@ -251,15 +241,15 @@ struct RMCODES_LOCAL SecondTypePasses {
         const int b0 = (p0 ^ first) & -kLanes;
         for (int i = 0; i < kLowRows; ++i) {
           const int p = p0 + i;
-          ByteRow partners;
+          LaneRow partners;
           std::memcpy(&partners, &d.translates_[p % kLanes][b0], sizeof partners);
-          const ByteRow parity = partners ^ received[p];
+          const LaneRow parity = partners ^ received[p];
           const Row bits = __builtin_convertvector(parity, Row);
           r[i] = 1 - 2 * bits;
           signs[q0 + i] = r[i];
         }
       } else if constexpr (kStages >= 3) {
-        ByteRow block;
+        LaneRow block;
         std::memcpy(&block, received + 2 * q0, sizeof block);
         FirstSigns(block, r, std::make_index_sequence<kLowRows>());
         Store<P::kLow>(signs, q0, 1, r);
@@ -306,7 +296,7 @@ struct RMCODES_LOCAL SecondTypePasses {
         }
         AddPermuted(decided, partners, std::make_index_sequence<kLowRows>());
         if ((q0 & 8) != 0) {
-          Permute<8>(partners);
+          PermuteLanes<8>(partners);
         }
         d.partnerCounts_[b0 / kLanes] -= partners;
       } else if constexpr (kStages >= 3) {
@@ -327,18 +317,24 @@ struct RMCODES_LOCAL SecondTypePasses {
       });
     }
 
-    // The last K stages of one transform, the step between it and the next, and the next's
-    // first K stages, in one pass.
+    // The last K stages of one transform over the 2^K rows in r, rows q, q + stride, ..., the
+    // step between it and the next, and the next's first K stages.
+    template <int K, void (Group::*Step)(int, Row&)>
+    [[gnu::always_inline]] void Turn(int q, int stride, Row* r) {
+      Stages<K>(r);
+      for (int i = 0; i < (1 << K); ++i) {
+        (this->*Step)(q + i * stride, r[i]);
+      }
+      Stages<K>(r);
+    }
+
+    // Turn in one pass over the sets of 2^K rows `stride` apart.
     template <int K, void (Group::*Step)(int, Row&)>
     [[gnu::always_inline]] void TurnPass(int stride) {
       ForEachSet<K>(kN, stride, [&](int q) RMCODES_ALWAYS_INLINE {
         Row r[1 << K];
         Load<K>(work, q, stride, r);
-        Stages<K>(r);
-        for (int i = 0; i < (1 << K); ++i) {
-          (this->*Step)(q + i * stride, r[i]);
-        }
-        Stages<K>(r);
+        Turn<K, Step>(q, stride, r);
         Store<K>(work, q, stride, r);
       });
     }
@@ -362,11 +358,7 @@ struct RMCODES_LOCAL SecondTypePasses {
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         FirstValues(q0, r);
-        Stages<P::kLow>(r);
-        for (int i = 0; i < kLowRows; ++i) {
-          HalveAndSquare(q0 + i, r[i]);
-        }
-        Stages<P::kLow>(r);
+        Turn<P::kLow, &Group::HalveAndSquare>(q0, 1, r);
         for (int i = 0; i < kLowRows; ++i) {
           Sign(q0 + i, r[i]);
         }
@@ -398,11 +390,7 @@ struct RMCODES_LOCAL SecondTypePasses {
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
-        Stages<P::kLow>(r);
-        for (int i = 0; i < kLowRows; ++i) {
-          Sign(q0 + i, r[i]);
-        }
-        Stages<P::kLow>(r);
+        Turn<P::kLow, &Group::Sign>(q0, 1, r);
         Store<P::kLow>(work, q0, 1, r);
       });
       UpAndBack<&Group::Multiply>();  // the rest of T(s), then T(S h) down to its lowest stages

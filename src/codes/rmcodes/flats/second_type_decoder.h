@@ -38,8 +38,8 @@ class RMCODES_API SecondTypeDecoder {
 
   static constexpr int kLanes = rmcodes::kLanes;  // the directions decided together
   static constexpr int kClasses = kPositions / 2;
-  // One 16-bit value per direction of a group, in one 32-byte vector of the compiler's own.
-  using Row = std::uint16_t __attribute__((vector_size(2 * kLanes)));
+  // One 16-bit value per direction of a group.
+  using Row = VoteRow;
 
   // translates_[c][p] = received[p ^ c]: the partners of sixteen directions in a row.
   alignas(32) std::array<std::array<std::uint8_t, kPositions>, kLanes> translates_{};

@@ -9,8 +9,9 @@ namespace rmcodes {
 namespace hadamard_detail {
 
 // A value of the transform is one number, or a row of lanes that are transformed side by side
-// (the flats decide sixteen directions at once). Lanes narrower than int wrap: a + b is made in
-// int and cast back, which for unsigned lanes is the sum modulo 2^bits.
+// (the flats decide sixteen directions at once): a std::array of lanes, or a vector of the
+// compiler's own, which is one value whose + and - act lane by lane. Lanes narrower than int
+// wrap: a + b is made in int and cast back, which for unsigned lanes is the sum modulo 2^bits.
 template <typename Value>
 struct Lanes {
   using Lane = Value;
@@ -103,8 +104,10 @@ template <typename Value>
 // over the positions j of the value at j, negated where u and j share an odd number of set
 // bits. With +1 for a bit 0 and -1 for a bit 1, values[u] is the agreements minus the
 // disagreements of the word with the linear function whose variables are the set bits of u.
-// A value may be a row of lanes (std::array), each lane transformed on its own. Three stages
-// at a time while three are left, which saves passes over memory, then two or one.
+// A value may be a row of lanes (std::array or a compiler vector), each lane transformed on its
+// own. Three stages at a time while three are left, which saves passes over memory, then two or
+// one; with m <= 3 known when compiled, that is one butterfly of straight-line code, which keeps
+// the values in registers (the second type's passes run so over rows they load).
 template <typename Value>
 [[gnu::always_inline]] inline void WalshHadamardTransform(int m, Value* values) {
   using namespace hadamard_detail;
