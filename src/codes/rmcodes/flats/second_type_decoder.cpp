@@ -10,6 +10,7 @@
 #include "rmcodes/base/contract.h"
 #include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/flats/lane_blocks.h"
+#include "rmcodes/hadamard/hadamard_transform.h"
 #include "rmcodes/words/packed_words.h"
 
 // The votes of the pairs of a direction d are those of the flat decoder's direction votes: over
@@ -20,9 +21,8 @@
 // four transforms are grouped into passes of up to three stages over eight rows held in
 // registers, and the passes zigzag: the last group of stages of one transform and the first of
 // the next run over the same rows, so that the step between the two (halving and squaring, the
-// sign, the product) is done in the registers of one pass. The stages over rows in registers
-// are written here, pair by pair, rather than taken from hadamard_transform.h: its butterflies
-// over these rows come out a few per cent slower at m = 4 to 7.
+// sign, the product) is done in the registers of one pass. K stages over 2^K rows a stride
+// apart are the transform of those rows, each row one value whose lanes add side by side.
 
 namespace rmcodes {
 
@@ -31,32 +31,6 @@ namespace {
 // The decoder's rows: sixteen 16-bit lanes, one per direction of a group.
 using Row = VoteRow;
 using SignedRow = std::int16_t __attribute__((vector_size(2 * kLanes)));
-
-[[gnu::always_inline]] inline void Butterfly(Row& low, Row& high) {
-  const Row a = low;
-  low = a + high;
-  high = a - high;
-}
-
-// Stage S over the rows in registers: the pairs of rows that differ in bit S.
-template <int S, std::size_t... J>
-[[gnu::always_inline]] inline void Stage(Row* r, std::index_sequence<J...>) {
-  // The J-th pair: J with a 0 put in at bit S, and its partner with a 1 there.
-  (Butterfly(r[ClassPosition(static_cast<int>(J), S)],
-             r[ClassPosition(static_cast<int>(J), S) + (1 << S)]),
-   ...);
-}
-
-template <int K, std::size_t... S>
-[[gnu::always_inline]] inline void Stages(Row* r, std::index_sequence<S...>) {
-  (Stage<static_cast<int>(S)>(r, std::make_index_sequence<(1 << K) / 2>()), ...);
-}
-
-// K stages of the transform over the 2^K rows in registers.
-template <int K>
-[[gnu::always_inline]] inline void Stages(Row* r) {
-  Stages<K>(r, std::make_index_sequence<K>());
-}
 
 template <int C>
 [[gnu::always_inline]] inline void AddPermuted(const Row& row, Row& sum) {
@@ -312,7 +286,7 @@ struct RMCODES_LOCAL SecondTypePasses {
       ForEachSet<K>(kN, stride, [&](int q) RMCODES_ALWAYS_INLINE {
         Row r[1 << K];
         Load<K>(work, q, stride, r);
-        Stages<K>(r);
+        WalshHadamardTransform(K, r);
         Store<K>(work, q, stride, r);
       });
     }
@@ -321,11 +295,11 @@ struct RMCODES_LOCAL SecondTypePasses {
     // step between it and the next, and the next's first K stages.
     template <int K, void (Group::*Step)(int, Row&)>
     [[gnu::always_inline]] void Turn(int q, int stride, Row* r) {
-      Stages<K>(r);
+      WalshHadamardTransform(K, r);
       for (int i = 0; i < (1 << K); ++i) {
         (this->*Step)(q + i * stride, r[i]);
       }
-      Stages<K>(r);
+      WalshHadamardTransform(K, r);
     }
 
     // Turn in one pass over the sets of 2^K rows `stride` apart.
@@ -362,7 +336,7 @@ struct RMCODES_LOCAL SecondTypePasses {
         for (int i = 0; i < kLowRows; ++i) {
           Sign(q0 + i, r[i]);
         }
-        Stages<P::kLow>(r);
+        WalshHadamardTransform(P::kLow, r);
         Store<P::kLow>(work, q0, 1, r);
       });
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
@@ -371,7 +345,7 @@ struct RMCODES_LOCAL SecondTypePasses {
         for (int i = 0; i < kLowRows; ++i) {
           Multiply(q0 + i, r[i]);
         }
-        Stages<P::kLow>(r);
+        WalshHadamardTransform(P::kLow, r);
         Decide(q0, r);
       });
     }
@@ -383,7 +357,7 @@ struct RMCODES_LOCAL SecondTypePasses {
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         FirstValues(q0, r);
-        Stages<P::kLow>(r);
+        WalshHadamardTransform(P::kLow, r);
         Store<P::kLow>(work, q0, 1, r);
       });
       UpAndBack<&Group::HalveAndSquare>();  // the rest of T(g), then T(h^2) to its lowest stages
@@ -397,7 +371,7 @@ struct RMCODES_LOCAL SecondTypePasses {
       ForEachSet<P::kLow>(kN, 1, [&](int q0) RMCODES_ALWAYS_INLINE {
         Row r[kLowRows];
         Load<P::kLow>(work, q0, 1, r);
-        Stages<P::kLow>(r);
+        WalshHadamardTransform(P::kLow, r);
         Decide(q0, r);
       });
     }
