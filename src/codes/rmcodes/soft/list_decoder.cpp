@@ -264,6 +264,8 @@ ListDecoder::ListDecoder(Code code, int size) : code_(code), size_(size) {
   selected_.resize(paths);
   selectedMetric_.resize(paths);
   prefixPath_.resize(paths);
+  pairBit_.resize(paths);
+  pairLlr_.resize(2 * paths);
   nextPrefixPath_.resize(paths);
   // The largest whole-space leaf: RM(r,r), or the whole code when r = m.
   const std::size_t wholeSpace = std::size_t{1} << code.r;
@@ -408,7 +410,73 @@ void ListDecoder::WholeSpaceLeaf(int depth, int m, std::uint8_t* out, int stride
   count_ = count;
 }
 
+// RM(1,2), the most frequent node at the bottom of the recursion, in one pass over its rows of
+// four: v is the repetition leaf RM(0,1) of (l0 [+] l2, l1 [+] l3) (min-sum), u the whole-space
+// leaf RM(1,1) of (l0 + (-1)^v l2, l1 + (-1)^v l3), the word (u0, u1, u0 + v, u1 + v). The
+// same lanes, sums and choices as DecodeNode's steps and the two leaves, without the rows of
+// the depths below or the trail.
+void ListDecoder::RepetitionWholeSpaceNode(int depth, std::uint8_t* out, int stride) {
+  Level& level = levels_[depth];
+  const double* in = level.llr.data();
+  for (int p = 0; p < count_; ++p) {
+    const double* l = in + static_cast<std::ptrdiff_t>(p) * 4;
+    const double sum = BoxPlusMinSumLane(l[0], l[2]) + BoxPlusMinSumLane(l[1], l[3]);
+    hard_[p] = llr::HardBit(sum);
+    cost_[p] = std::fabs(sum);
+  }
+  const int vCount = Select(count_);
+  for (int i = 0; i < vCount; ++i) {
+    const int p = selected_[i] >> 1;
+    const auto v = static_cast<std::uint8_t>(hard_[p] ^ (selected_[i] & 1));
+    const double* l = in + static_cast<std::ptrdiff_t>(p) * 4;
+    pairBit_[i] = v;
+    level.vParent[i] = p;
+    pairLlr_[2 * i] = l[0] + FlipLane(l[2], v);
+    pairLlr_[2 * i + 1] = l[1] + FlipLane(l[3], v);
+    metric_[i] = selectedMetric_[i];
+  }
+  // u's first position, each v path extended both ways.
+  for (int c = 0; c < vCount; ++c) {
+    const double l = pairLlr_[2 * c];
+    hard_[c] = llr::HardBit(l);
+    cost_[c] = std::fabs(l);
+  }
+  const int firstCount = Select(vCount);
+  for (int i = 0; i < firstCount; ++i) {
+    const int c = selected_[i] >> 1;
+    prefixPath_[i] = c;
+    trailBit_[i] = static_cast<std::uint8_t>(hard_[c] ^ (selected_[i] & 1));
+    metric_[i] = selectedMetric_[i];
+  }
+  // Its second.
+  for (int c = 0; c < firstCount; ++c) {
+    const double l = pairLlr_[2 * prefixPath_[c] + 1];
+    hard_[c] = llr::HardBit(l);
+    cost_[c] = std::fabs(l);
+  }
+  const int kept = Select(firstCount);
+  for (int i = 0; i < kept; ++i) {
+    const int c = selected_[i] >> 1;
+    const auto second = static_cast<std::uint8_t>(hard_[c] ^ (selected_[i] & 1));
+    const std::uint8_t first = trailBit_[c];
+    const int vPath = prefixPath_[c];
+    const std::uint8_t v = pairBit_[vPath];
+    std::uint8_t* row = out + static_cast<std::ptrdiff_t>(i) * stride;
+    row[0] = first;
+    row[1] = second;
+    row[2] = first ^ v;
+    row[3] = second ^ v;
+    level.parent[i] = level.vParent[vPath];
+    metric_[i] = selectedMetric_[i];
+  }
+  count_ = kept;
+}
+
 void ListDecoder::DecodeNode(int depth, int r, int m, std::uint8_t* out, int stride) {
+  if (r == 1 && m == 2) {
+    RepetitionWholeSpaceNode(depth, out, stride);
+    return;
+  }
   if (r == m) {
     WholeSpaceLeaf(depth, m, out, stride);
     return;

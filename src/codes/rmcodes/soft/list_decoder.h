@@ -58,6 +58,7 @@ class RMCODES_API ListDecoder {
   void DecodeNode(int depth, int r, int m, std::uint8_t* out, int stride);
   void RepetitionLeaf(int depth, int m, std::uint8_t* out, int stride);
   void WholeSpaceLeaf(int depth, int m, std::uint8_t* out, int stride);
+  void RepetitionWholeSpaceNode(int depth, std::uint8_t* out, int stride);  // RM(1,2)
   // Of the candidates "path c as decided" (metric_[c]) and "path c the other way" (metric_[c] +
   // cost_[c]), c < count, keeps the least in order; see the .cpp.
   int Select(int count);
@@ -84,6 +85,9 @@ class RMCODES_API ListDecoder {
   std::vector<int> nextPrefixPath_;
   std::vector<std::uint16_t> trailFrom_;
   std::vector<std::uint8_t> trailBit_;
+  // RepetitionWholeSpaceNode's v paths: their bits and u's two LLRs.
+  std::vector<std::uint8_t> pairBit_;
+  std::vector<double> pairLlr_;
   std::vector<std::uint8_t> words_;  // the list's codewords, size rows of 2^m
   int chosen_ = -1;
 };
