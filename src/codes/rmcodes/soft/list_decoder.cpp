@@ -173,6 +173,15 @@ void JoinRows(std::uint8_t* out, int stride, const int* vRow, const std::uint8_t
   for (int s = 0; s < rows; ++s) {
     std::uint8_t* row = out + static_cast<std::ptrdiff_t>(s) * stride;
     const std::uint8_t* from = v + static_cast<std::ptrdiff_t>(vRow[s]) * half;
+    if (half == 4) {
+      std::uint32_t u;
+      std::uint32_t other;
+      std::memcpy(&u, row, sizeof u);
+      std::memcpy(&other, from, sizeof other);
+      u ^= other;
+      std::memcpy(row + half, &u, sizeof u);
+      continue;
+    }
     if (half < 8) {
       for (int j = 0; j < half; ++j) {
         row[half + j] = row[j] ^ from[j];
@@ -209,6 +218,12 @@ void HalvingSums(const double* in, int rows, int m, double* scratch, double* sum
       return HalvingSums<2>(in, rows, m, scratch, sums);
     case 3:
       return HalvingSums<3>(in, rows, m, scratch, sums);
+    case 4:
+      return HalvingSums<4>(in, rows, m, scratch, sums);
+    case 5:
+      return HalvingSums<5>(in, rows, m, scratch, sums);
+    case 6:
+      return HalvingSums<6>(in, rows, m, scratch, sums);
     default:
       return HalvingSums<-1>(in, rows, m, scratch, sums);
   }
