@@ -312,7 +312,7 @@ TEST(ListDecoder, KeepsThePlainListDecodersList) {
     int trials;
   };
   const std::vector<Case> cases = {
-      {CodesUpTo(6), {1, 2, 4, 8, 32}, 20},
+      {CodesUpTo(6), {1, 2, 4, 8, 16, 32, 64}, 20},
       {{Code{1, 5}, Code{2, 5}, Code{2, 6}, Code{3, 6}, Code{4, 6}}, {1024}, 3},
       {{Code{0, 7}, Code{1, 7}, Code{2, 7}, Code{3, 7}, Code{4, 7}, Code{5, 7}, Code{6, 7},
         Code{7, 7}, Code{0, 8}, Code{1, 8}, Code{2, 8}, Code{3, 8}, Code{4, 8}, Code{5, 8},
