@@ -165,6 +165,50 @@ void CombineForURows(const double* in, const int* parents, const std::uint8_t* v
   }
 }
 
+// CombineForURows, and at once soft_steps::CombineForV of each row it writes (uChild row q from
+// child row q), for a u that is a node starting with its v: the rows are combined while they are
+// in registers rather than read back. The same lanes as the two loops.
+template <int Quarter>
+RMCODES_ALWAYS_INLINE inline void CombineForURowsAndV(const double* in, const int* parents,
+                                                      const std::uint8_t* v, int rows, int half,
+                                                      double* child, double* uChild) {
+  const int h = Quarter > 0 ? 2 * Quarter : half;
+  const int quarter = h / 2;
+  for (int q = 0; q < rows; ++q) {
+    const double* l = in + static_cast<std::ptrdiff_t>(parents[q]) * 2 * h;
+    const std::uint8_t* bits = v + static_cast<std::ptrdiff_t>(q) * h;
+    double* to = child + static_cast<std::ptrdiff_t>(q) * h;
+    double* toV = uChild + static_cast<std::ptrdiff_t>(q) * quarter;
+    if (quarter < 4) {
+      for (int j = 0; j < h; ++j) {
+        to[j] = l[j] + FlipLane(l[h + j], bits[j]);
+      }
+      for (int j = 0; j < quarter; ++j) {
+        toV[j] = BoxPlusMinSumLane(to[j], to[quarter + j]);
+      }
+    } else {
+      for (int j = 0; j < quarter; j += 4) {
+        AddFlipped4(l + j, l + h + j, bits + j, to + j);
+        AddFlipped4(l + quarter + j, l + h + quarter + j, bits + quarter + j, to + quarter + j);
+        BoxPlusMinSum4(to + j, to + quarter + j, toV + j);
+      }
+    }
+  }
+}
+
+RMCODES_AVX2_CLONES
+void CombineForURowsAndV(const double* in, const int* parents, const std::uint8_t* v, int rows,
+                         int half, double* child, double* uChild) {
+  switch (half) {
+    case 8:
+      return CombineForURowsAndV<4>(in, parents, v, rows, half, child, uChild);
+    case 16:
+      return CombineForURowsAndV<8>(in, parents, v, rows, half, child, uChild);
+    default:
+      return CombineForURowsAndV<0>(in, parents, v, rows, half, child, uChild);
+  }
+}
+
 // The codewords (u | u + v): row s of out (at s stride) holds u in its first half; its second
 // half becomes u + v, v row vRow[s] of v. Eight bytes at a time where a half has them.
 RMCODES_AVX2_CLONES
@@ -487,7 +531,8 @@ void ListDecoder::RepetitionWholeSpaceNode(int depth, std::uint8_t* out, int str
   count_ = kept;
 }
 
-void ListDecoder::DecodeNode(int depth, int r, int m, std::uint8_t* out, int stride) {
+void ListDecoder::DecodeNode(int depth, int r, int m, std::uint8_t* out, int stride,
+                             bool vInputReady) {
   if (r == 1 && m == 2) {
     RepetitionWholeSpaceNode(depth, out, stride);
     return;
@@ -503,13 +548,22 @@ void ListDecoder::DecodeNode(int depth, int r, int m, std::uint8_t* out, int str
   Level& level = levels_[depth];
   Level& child = levels_[depth + 1];
   const int half = 1 << (m - 1);
-  CombineForVRows(level.llr.data(), count_, half, child.llr.data());
-  DecodeNode(depth + 1, r - 1, m - 1, child.words.data(), half);
+  if (!vInputReady) {
+    CombineForVRows(level.llr.data(), count_, half, child.llr.data());
+  }
+  DecodeNode(depth + 1, r - 1, m - 1, child.words.data(), half, false);
   std::copy(child.parent.begin(), child.parent.begin() + count_, level.vParent.begin());
-  CombineForURows(level.llr.data(), level.vParent.data(), child.words.data(), count_, half,
-                  child.llr.data());
+  // u's v input with u's rows, while they are at hand, where u is a node that starts with it.
+  const bool uStartsWithV = r < m - 1 && !(r == 1 && m - 1 == 2);
+  if (uStartsWithV) {
+    CombineForURowsAndV(level.llr.data(), level.vParent.data(), child.words.data(), count_, half,
+                        child.llr.data(), levels_[depth + 2].llr.data());
+  } else {
+    CombineForURows(level.llr.data(), level.vParent.data(), child.words.data(), count_, half,
+                    child.llr.data());
+  }
   // u in the first half of each of this node's rows.
-  DecodeNode(depth + 1, r, m - 1, out, stride);
+  DecodeNode(depth + 1, r, m - 1, out, stride, uStartsWithV);
   JoinRows(out, stride, child.parent.data(), child.words.data(), count_, half);
   for (int s = 0; s < count_; ++s) {
     level.parent[s] = level.vParent[child.parent[s]];
@@ -522,7 +576,7 @@ bool ListDecoder::Decode(std::span<const double> llr) {
   std::copy(llr.begin(), llr.end(), levels_[0].llr.begin());
   metric_[0] = 0;
   count_ = 1;
-  DecodeNode(0, code_.r, code_.m, words_.data(), n);
+  DecodeNode(0, code_.r, code_.m, words_.data(), n, false);
   chosen_ = -1;
   double best = 0;
   bool tied = false;

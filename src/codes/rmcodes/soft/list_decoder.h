@@ -55,7 +55,8 @@ class RMCODES_API ListDecoder {
 
   // Each writes its results, one row of its positions for each path of the list that leaves
   // it, at out + i stride, and sets count_, metric_ and its level's parent.
-  void DecodeNode(int depth, int r, int m, std::uint8_t* out, int stride);
+  // vInputReady: the rows of the node's v are in the depth below already.
+  void DecodeNode(int depth, int r, int m, std::uint8_t* out, int stride, bool vInputReady);
   void RepetitionLeaf(int depth, int m, std::uint8_t* out, int stride);
   void WholeSpaceLeaf(int depth, int m, std::uint8_t* out, int stride);
   void RepetitionWholeSpaceNode(int depth, std::uint8_t* out, int stride);  // RM(1,2)
