@@ -349,12 +349,38 @@ int ListDecoder::Select(int count) {
   // Branch-free: whether a candidate is taken is a coin toss for the processor.
   int flipCount = 0;
   if (count >= kept) {
+    // Four at a time: most often none of the four may be kept.
     const double bound = metric_[kept - 1];
-    for (int c = 0; c < count; ++c) {
-      const double metric = metric_[c] + cost_[c];
+    const auto take = [&](int c, double metric) {
       flips_[flipCount] = {metric, c};
       flipCount +=
           static_cast<int>(metric < bound) | static_cast<int>(metric == bound && c < kept - 1);
+    };
+    int c = 0;
+    for (; c + 4 <= count; c += 4) {
+      Reals metrics;
+      Reals costs;
+      std::memcpy(&metrics, metric_.data() + c, sizeof metrics);
+      std::memcpy(&costs, cost_.data() + c, sizeof costs);
+      const Reals sums = metrics + costs;
+      const Bits atMost = (Bits)(sums <= (Reals{} + bound));
+      if ((atMost[0] | atMost[1] | atMost[2] | atMost[3]) == 0) {
+        continue;
+      }
+      for (int k = 0; k < 4; ++k) {
+        take(c + k, sums[k]);
+      }
+    }
+    for (; c < count; ++c) {
+      take(c, metric_[c] + cost_[c]);
+    }
+    if (flipCount == 0) {
+      // The list as it was, each path as decided.
+      for (int i = 0; i < kept; ++i) {
+        selected_[i] = 2 * i;
+        selectedMetric_[i] = metric_[i];
+      }
+      return kept;
     }
   } else {
     for (int c = 0; c < count; ++c) {
