@@ -346,6 +346,7 @@ ListDecoder::ListDecoder(Code code, int size) : code_(code), size_(size) {
 // already.
 int ListDecoder::Select(int count) {
   const int kept = std::min(2 * count, size_);
+  inOrder_ = false;
   // Branch-free: whether a candidate is taken is a coin toss for the processor.
   int flipCount = 0;
   if (count >= kept) {
@@ -375,11 +376,8 @@ int ListDecoder::Select(int count) {
       take(c, metric_[c] + cost_[c]);
     }
     if (flipCount == 0) {
-      // The list as it was, each path as decided.
-      for (int i = 0; i < kept; ++i) {
-        selected_[i] = 2 * i;
-        selectedMetric_[i] = metric_[i];
-      }
+      // The list as it was, each path as decided; selected_ is not written.
+      inOrder_ = true;
       return kept;
     }
   } else {
@@ -436,8 +434,8 @@ void ListDecoder::RepetitionLeaf(int depth, int m, std::uint8_t* out, int stride
   }
   const int kept = Select(count_);
   for (int i = 0; i < kept; ++i) {
-    const int p = selected_[i] >> 1;
-    const auto bit = static_cast<std::uint8_t>(hard_[p] ^ (selected_[i] & 1));
+    const int p = SelectedPath(i);
+    const auto bit = static_cast<std::uint8_t>(hard_[p] ^ SelectedFlip(i));
     std::uint8_t* row = out + static_cast<std::ptrdiff_t>(i) * stride;
     if (n <= 8) {
       for (int j = 0; j < n; ++j) {
@@ -447,7 +445,7 @@ void ListDecoder::RepetitionLeaf(int depth, int m, std::uint8_t* out, int stride
       std::memset(row, bit, static_cast<std::size_t>(n));
     }
     level.parent[i] = p;
-    metric_[i] = selectedMetric_[i];
+    metric_[i] = SelectedMetric(i);
   }
   count_ = kept;
 }
@@ -472,12 +470,19 @@ void ListDecoder::WholeSpaceLeaf(int depth, int m, std::uint8_t* out, int stride
     const int kept = Select(count);
     std::uint16_t* from = trailFrom_.data() + static_cast<std::size_t>(j) * paths;
     std::uint8_t* bit = trailBit_.data() + static_cast<std::size_t>(j) * paths;
+    if (inOrder_) {
+      for (int i = 0; i < kept; ++i) {
+        from[i] = static_cast<std::uint16_t>(i);
+        bit[i] = hard_[i];
+      }
+      continue;
+    }
     for (int i = 0; i < kept; ++i) {
-      const int c = selected_[i] >> 1;
+      const int c = SelectedPath(i);
       from[i] = static_cast<std::uint16_t>(c);
-      bit[i] = static_cast<std::uint8_t>(hard_[c] ^ (selected_[i] & 1));
+      bit[i] = static_cast<std::uint8_t>(hard_[c] ^ SelectedFlip(i));
       nextPrefixPath_[i] = prefixPath_[c];
-      metric_[i] = selectedMetric_[i];
+      metric_[i] = SelectedMetric(i);
     }
     prefixPath_.swap(nextPrefixPath_);
     count = kept;
@@ -511,14 +516,14 @@ void ListDecoder::RepetitionWholeSpaceNode(int depth, std::uint8_t* out, int str
   }
   const int vCount = Select(count_);
   for (int i = 0; i < vCount; ++i) {
-    const int p = selected_[i] >> 1;
-    const auto v = static_cast<std::uint8_t>(hard_[p] ^ (selected_[i] & 1));
+    const int p = SelectedPath(i);
+    const auto v = static_cast<std::uint8_t>(hard_[p] ^ SelectedFlip(i));
     const double* l = in + static_cast<std::ptrdiff_t>(p) * 4;
     pairBit_[i] = v;
     level.vParent[i] = p;
     pairLlr_[2 * i] = l[0] + FlipLane(l[2], v);
     pairLlr_[2 * i + 1] = l[1] + FlipLane(l[3], v);
-    metric_[i] = selectedMetric_[i];
+    metric_[i] = SelectedMetric(i);
   }
   // u's first position, each v path extended both ways.
   for (int c = 0; c < vCount; ++c) {
@@ -528,10 +533,10 @@ void ListDecoder::RepetitionWholeSpaceNode(int depth, std::uint8_t* out, int str
   }
   const int firstCount = Select(vCount);
   for (int i = 0; i < firstCount; ++i) {
-    const int c = selected_[i] >> 1;
+    const int c = SelectedPath(i);
     prefixPath_[i] = c;
-    trailBit_[i] = static_cast<std::uint8_t>(hard_[c] ^ (selected_[i] & 1));
-    metric_[i] = selectedMetric_[i];
+    trailBit_[i] = static_cast<std::uint8_t>(hard_[c] ^ SelectedFlip(i));
+    metric_[i] = SelectedMetric(i);
   }
   // Its second.
   for (int c = 0; c < firstCount; ++c) {
@@ -541,8 +546,8 @@ void ListDecoder::RepetitionWholeSpaceNode(int depth, std::uint8_t* out, int str
   }
   const int kept = Select(firstCount);
   for (int i = 0; i < kept; ++i) {
-    const int c = selected_[i] >> 1;
-    const auto second = static_cast<std::uint8_t>(hard_[c] ^ (selected_[i] & 1));
+    const int c = SelectedPath(i);
+    const auto second = static_cast<std::uint8_t>(hard_[c] ^ SelectedFlip(i));
     const std::uint8_t first = trailBit_[c];
     const int vPath = prefixPath_[c];
     const std::uint8_t v = pairBit_[vPath];
@@ -552,7 +557,7 @@ void ListDecoder::RepetitionWholeSpaceNode(int depth, std::uint8_t* out, int str
     row[2] = first ^ v;
     row[3] = second ^ v;
     level.parent[i] = level.vParent[vPath];
-    metric_[i] = selectedMetric_[i];
+    metric_[i] = SelectedMetric(i);
   }
   count_ = kept;
 }

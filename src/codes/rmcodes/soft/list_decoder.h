@@ -62,7 +62,13 @@ class RMCODES_API ListDecoder {
   void RepetitionWholeSpaceNode(int depth, std::uint8_t* out, int stride);  // RM(1,2)
   // Of the candidates "path c as decided" (metric_[c]) and "path c the other way" (metric_[c] +
   // cost_[c]), c < count, keeps the least in order; see the .cpp.
+  // inOrder_ when it kept the list as it was, each path as decided (then selected_ is stale).
   int Select(int count);
+  bool inOrder_ = false;
+  // Of Select's i-th kept candidate: its path, 1 if it goes the other way, its metric.
+  int SelectedPath(int i) const { return inOrder_ ? i : selected_[i] >> 1; }
+  int SelectedFlip(int i) const { return inOrder_ ? 0 : selected_[i] & 1; }
+  double SelectedMetric(int i) const { return inOrder_ ? metric_[i] : selectedMetric_[i]; }
 
   Code code_;
   int size_;
