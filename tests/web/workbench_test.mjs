@@ -469,7 +469,18 @@ const withoutTime = (csv) => {
 // --- Soft decoding: every decoder's result is the lab's on the same LLRs ------------------
 {
   await showTool(page, 'soft');
-  for (const [r, m, ebn0, seed] of [[2, 5, 1.5, 3], [1, 4, 0, 8], [3, 6, 12, 1]]) {
+  // The sizes of the two lists and of the ensemble of lists chosen: the first case the page's own.
+  for (const [r, m, ebn0, seed, [first, second, ensemble, ofLists]] of [[2, 5, 1.5, 3, [8, 32, 8, 4]],
+                                                                         [1, 4, 0, 8, [2, 16, 64, 1]],
+                                                                         [3, 6, 12, 1, [1, 1024, 2, 16]]]) {
+    if (first !== 8) {
+      await page.$eval('#wb-soft', (panel, values) => {
+        [...panel.querySelectorAll('.wb-row select')].forEach((select, i) => {
+          select.value = String(values[i]);
+          select.dispatchEvent(new Event('change'));
+        });
+      }, [first, second, ensemble, ofLists]);
+    }
     await setNumber(page, 'wb-soft', 'r', r);
     await setNumber(page, 'wb-soft', 'm', m);
     await setNumber(page, 'wb-soft', 'ebn0', ebn0);
@@ -478,7 +489,10 @@ const withoutTime = (csv) => {
     const llrs = await page.$eval('#wb-soft textarea', (t) => t.value);
     const rows = await page.$$eval('#wb-soft table.wb-soft tbody tr',
                                    (trs) => trs.map((tr) => [...tr.children].map((c) => c.textContent)));
-    const names = ['reed', 'soft-reed', 'recursive', 'list:8', 'list:32', 'ensemble:8/list:4', 'ml'];
+    const names = ['reed', 'soft-reed', 'recursive', `list:${first}`, `list:${second}`,
+                   `ensemble:${ensemble}/list:${ofLists}`, 'ml'];
+    check(JSON.stringify(rows.slice(3, 6).map((row) => row[0])) === JSON.stringify(names.slice(3, 6)),
+          'soft tab: the lists and the ensemble of the sizes chosen', JSON.stringify(rows.map((row) => row[0])));
     const sent = (await text(page, '#wb-soft .wb-note:nth-of-type(2)')).replace('Izpratena: ', '');
     names.forEach((name, i) => {
       const run = spawnSync(labPath, ['decode', '--r', String(r), '--m', String(m), '--decoder', name,

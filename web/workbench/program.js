@@ -26,7 +26,7 @@ export const started = new Function(`${programText}\nreturn createWorkbench;`)()
     points: fn('rm_points', ['string']),
     pointCanErr: fn('rm_point_can_err', ['number', 'number', 'number', 'number']),
     softSend: fn('rm_soft_send', ['number', 'number', 'number', 'number']),
-    softDecode: fn('rm_soft_decode', ['number', 'number', 'string']),
+    softDecode: fn('rm_soft_decode', ['number', 'number', 'string', 'string']),
     codeMatrices: fn('rm_code_matrices', ['number', 'number']),
     encode: fn('rm_encode', ['number', 'number', 'number', 'string']),
     weights: fn('rm_weights', ['number', 'number']),

@@ -2,7 +2,7 @@
 // The simulation: random codewords through a channel, every chosen decoder on the same words,
 // in a worker (the workbench's program with worker.js) that sends each point's CSV
 // rows as rmcodes-lab simulate writes them for the same arguments and seed.
-import {element, integer, labelled, numberInput} from '../dom.js';
+import {element, integer, labelled, numberInput, sizeSelect} from '../dom.js';
 import {drawRun} from '../plot.js';
 import {api, faultText, limits, programText, started} from '../program.js';
 import {state} from '../state.js';
@@ -16,14 +16,6 @@ const decoderLabel = (name) => kLabels[name] || name;
 const sentence = (text) => text[0].toUpperCase() + text.slice(1) + '.';
 // The decoders checked when the page opens.
 const kFirstChosen = ['reed', 'second-type'];
-
-// A select of sizes, the one given chosen.
-function sizeSelect(sizes, chosenSize, name, label) {
-  const select = element('select', {name, 'aria-label': label},
-                         ...sizes.map((size) => element('option', {value: String(size), text: String(size)})));
-  select.value = String(sizes.includes(chosenSize) ? chosenSize : sizes[0]);
-  return select;
-}
 
 // The choosers of the decoders into `group`, each a box whose wbName() is the decoder's name
 // from the program, sim = limits.simulation.
