@@ -313,7 +313,6 @@ constexpr int kQuad = 4;
 using Words = std::uint64_t __attribute__((vector_size(8 * kQuad)));
 using Signed = std::int64_t __attribute__((vector_size(8 * kQuad)));
 using Reals = double __attribute__((vector_size(8 * kQuad)));
-using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
 
 // One step of four lanes of xoshiro256** (state word w of lane k in s[w][k]), their outputs
 // into u.
@@ -359,21 +358,11 @@ using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
   return steps * kStepDraws;
 }
 
-// Four draws' points with their signs, as FillNormalsLaneByLane makes them, and
-// in inside the lanes whose draw fell inside its layer's inner rectangle.
-[[gnu::always_inline]] inline void FourPoints(const Ziggurat& z, const std::uint32_t* draws,
-                                              Reals& points, Signed& inside) {
-  Draws narrow;
-  std::memcpy(&narrow, draws, sizeof narrow);
-  const Words h = __builtin_convertvector(narrow, Words);
-  // Each layer and sign loaded from memory (the draw's low 16 bits), not moved out of the
-  // vector: plain loads go three a cycle, and a vector gather costs more than these four on
-  // the processors at hand.
-  const auto* low = reinterpret_cast<const std::uint16_t*>(draws);
-  constexpr std::uint32_t kMask = Ziggurat::kSignedMask;
-  const Words entry = {z.signedEntry[low[0] & kMask], z.signedEntry[low[2] & kMask],
-                       z.signedEntry[low[4] & kMask], z.signedEntry[low[6] & kMask]};
-  const Words point = h >> (kLayerBits + 1);
+// The points of one quarter of a lane's draws: entries are the draws' table entries, point
+// their 22-bit points p (h >> 10). Their signs, as FillNormalsLaneByLane makes them, and in
+// inside the lanes whose draw fell inside its layer's inner rectangle.
+[[gnu::always_inline]] inline void SignedPoints(const Words& entry, const Words& point,
+                                                Reals& points, Signed& inside) {
   inside = reinterpret_cast<Signed>(point) < reinterpret_cast<Signed>(entry & kCountMask);
   // p as a double, exactly: its bits under the exponent of 2^52, less 2^52.
   const Words pointBits = point | 0x4330000000000000ULL;
@@ -387,6 +376,37 @@ using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
   points = p * w;
 }
 
+// Eight draws j..j+7 from one load of four 64-bit words, each a lane's output (the draw at
+// the even place its low half, the next its high half): the points of the even places into
+// even and those of the odd places into odd, without moving the draws between lanes.
+[[gnu::always_inline]] inline void EightPoints(const Ziggurat& z, const std::uint32_t* draws,
+                                               Reals& even, Signed& evenInside, Reals& odd,
+                                               Signed& oddInside) {
+  Words pairs;
+  std::memcpy(&pairs, draws, sizeof pairs);
+  // Each layer and sign loaded from memory (the draw's low 16 bits), not moved out of the
+  // vector: plain loads go three a cycle, and a vector gather costs more than these on the
+  // processors at hand.
+  const auto* low = reinterpret_cast<const std::uint16_t*>(draws);
+  constexpr std::uint32_t kMask = Ziggurat::kSignedMask;
+  const Words evenEntry = {z.signedEntry[low[0] & kMask], z.signedEntry[low[4] & kMask],
+                           z.signedEntry[low[8] & kMask], z.signedEntry[low[12] & kMask]};
+  const Words oddEntry = {z.signedEntry[low[2] & kMask], z.signedEntry[low[6] & kMask],
+                          z.signedEntry[low[10] & kMask], z.signedEntry[low[14] & kMask]};
+  constexpr std::uint64_t kPointMask = (std::uint64_t{1} << kPointBits) - 1;
+  SignedPoints(evenEntry, (pairs >> (kLayerBits + 1)) & kPointMask, even, evenInside);
+  SignedPoints(oddEntry, pairs >> (32 + kLayerBits + 1), odd, oddInside);
+}
+
+// The even and odd places' reals back in the order of their places, j..j+3 and j+4..j+7.
+[[gnu::always_inline]] inline void StoreInPlaceOrder(const Reals& even, const Reals& odd,
+                                                     double* out) {
+  const Reals first = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
+  const Reals second = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
+  std::memcpy(out, &first, sizeof first);
+  std::memcpy(out + kQuad, &second, sizeof second);
+}
+
 // The four lanes' top bits as bits place[0..3] of a machine word, still spread over
 // the lanes (or'ed into bits, and the lanes together by OrLanes).
 [[gnu::always_inline]] inline void OrTopBitsAt(const Words& lanes, const Words& place,
@@ -398,10 +418,28 @@ using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
   return lanes[0] | lanes[1] | lanes[2] | lanes[3];
 }
 
-// The common pass of FillNormals and AddBpskNoise over `drawn` draws: each point, or with
-// kChannel scale times the received real y = (1 - 2 bit) + sigma point and y's hard decision,
-// into out (and hard), and the places outside the inner rectangle as bits of outsideWords, 64
-// to a word.
+// y = (1 - 2 bit) + sigma point for the four places of `place` of the sent word, and its sign
+// bits or'ed into hardBits.
+[[gnu::always_inline]] inline void Received(std::uint64_t sentWord, const Words& place,
+                                            const Reals& sigmas, const Reals& points,
+                                            Reals& value, Words& hardBits) {
+  const Words one = {0x3ff0000000000000ULL, 0x3ff0000000000000ULL, 0x3ff0000000000000ULL,
+                     0x3ff0000000000000ULL};
+  // +1 for a 0 sent, -1 for a 1: the bit put in the sign of 1.0.
+  const Words sentBits = sentWord >> place;
+  const Words bpskBits = one | (sentBits << 63);
+  Reals bpsk;
+  std::memcpy(&bpsk, &bpskBits, sizeof bpsk);
+  value = bpsk + sigmas * points;
+  Words valueBits;
+  std::memcpy(&valueBits, &value, sizeof valueBits);
+  OrTopBitsAt(valueBits, place, hardBits);
+}
+
+// The common pass of FillNormals and AddBpskNoise over `drawn` draws (a multiple of 8): each
+// point, or with kChannel scale times the received real y = (1 - 2 bit) + sigma point and y's
+// hard decision, into out (and hard), and the places outside the inner rectangle as bits of
+// outsideWords, 64 to a word.
 template <bool kChannel>
 [[gnu::always_inline]] inline void PointPass(const Ziggurat& z, const std::uint32_t* draws,
                                              int drawn, const std::uint64_t* sent, double sigma,
@@ -409,36 +447,35 @@ template <bool kChannel>
                                              std::uint64_t* outsideWords) {
   const Reals sigmas = {sigma, sigma, sigma, sigma};
   const Reals scales = {scale, scale, scale, scale};
-  const Words firstPlaces = {0, 1, 2, 3};
+  const Words firstEven = {0, 2, 4, 6};
+  const Words firstOdd = {1, 3, 5, 7};
+  constexpr int kEight = 2 * kQuad;
   for (int first = 0; first < drawn; first += 64) {
     const int end = std::min(drawn, first + 64);
     Words insideBits = {};
     Words hardBits = {};
-    Words place = firstPlaces;
+    Words evenPlace = firstEven;
+    Words oddPlace = firstOdd;
     const std::uint64_t sentWord = kChannel ? sent[first >> 6] : 0;
-    for (int j = first; j < end; j += kQuad) {
-      Reals points;
-      Signed inside;
-      FourPoints(z, draws + j, points, inside);
-      OrTopBitsAt(reinterpret_cast<const Words&>(inside), place, insideBits);
+    for (int j = first; j < end; j += kEight) {
+      Reals even;
+      Reals odd;
+      Signed evenInside;
+      Signed oddInside;
+      EightPoints(z, draws + j, even, evenInside, odd, oddInside);
+      OrTopBitsAt(reinterpret_cast<const Words&>(evenInside), evenPlace, insideBits);
+      OrTopBitsAt(reinterpret_cast<const Words&>(oddInside), oddPlace, insideBits);
       if constexpr (kChannel) {
-        const Words one = {0x3ff0000000000000ULL, 0x3ff0000000000000ULL, 0x3ff0000000000000ULL,
-                           0x3ff0000000000000ULL};
-        // +1 for a 0 sent, -1 for a 1: the bit put in the sign of 1.0.
-        const Words sentBits = sentWord >> place;
-        const Words bpskBits = one | (sentBits << 63);
-        Reals bpsk;
-        std::memcpy(&bpsk, &bpskBits, sizeof bpsk);
-        const Reals value = bpsk + sigmas * points;
-        const Reals scaled = scales * value;
-        std::memcpy(out + j, &scaled, sizeof scaled);
-        Words valueBits;
-        std::memcpy(&valueBits, &value, sizeof valueBits);
-        OrTopBitsAt(valueBits, place, hardBits);
+        Reals evenValue;
+        Reals oddValue;
+        Received(sentWord, evenPlace, sigmas, even, evenValue, hardBits);
+        Received(sentWord, oddPlace, sigmas, odd, oddValue, hardBits);
+        StoreInPlaceOrder(scales * evenValue, scales * oddValue, out + j);
       } else {
-        std::memcpy(out + j, &points, sizeof points);
+        StoreInPlaceOrder(even, odd, out + j);
       }
-      place += kQuad;
+      evenPlace += kEight;
+      oddPlace += kEight;
     }
     // Inverted once here, not on each vector: the places past `drawn` count as outside.
     outsideWords[first >> 6] = ~OrLanes(insideBits);
