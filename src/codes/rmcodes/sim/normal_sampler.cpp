@@ -245,16 +245,16 @@ double SlowDraw(const Ziggurat& z, Xoshiro256StarStar& repair, std::uint32_t h) 
     const double t = (z.x[layer] - x) * z.inverseWidth[layer];
     constexpr double kMargin = 1e-12;  // far above the rounding of t and of exp
     const int shape = z.shape[layer];
-    bool keep = false;
-    if (shape > 0 && u >= t + kMargin) {
-      keep = false;  // over the chord, so over the curve
-    } else if (shape > 0 && u < t - z.deviation[layer]) {
-      keep = true;
-    } else if (shape < 0 && u < t - kMargin) {
-      keep = true;  // under the chord, so under the curve
-    } else if (shape < 0 && u >= t + z.deviation[layer]) {
-      keep = false;
-    } else {
+    // Worked out without branches, which a coin-like u would mispredict: where f is convex
+    // a u over the chord is over the curve, one under the chord by more than the deviation
+    // under it; where f is concave the other way round. The two never hold together.
+    const bool convex = shape > 0;
+    const bool concave = shape < 0;
+    const double deviation = z.deviation[layer];
+    const bool surelyOut = (convex & (u >= t + kMargin)) | (concave & (u >= t + deviation));
+    const bool surelyIn = (convex & (u < t - deviation)) | (concave & (u < t - kMargin));
+    bool keep = surelyIn;
+    if (!(surelyIn | surelyOut)) {
       const double y = z.f[layer] + u * (z.f[layer + 1] - z.f[layer]);
       keep = y < std::exp(-0.5 * x * x);
     }
@@ -541,8 +541,10 @@ void AddBpskNoise(Xoshiro256StarStar& random, int count, const std::uint64_t* se
       const bool bit = ((sent[w] >> (j & 63)) & 1) != 0;
       const double received = (bit ? -1.0 : 1.0) + sigma * SlowDraw(z, repair, draws[j]);
       out[j] = scale * received;
-      const std::uint64_t mask = std::uint64_t{1} << (j & 63);
-      hard[w] = received < 0 ? hard[w] | mask : hard[w] & ~mask;
+      // The hard decision put in without a branch on its sign.
+      const int at = j & 63;
+      hard[w] = (hard[w] & ~(std::uint64_t{1} << at)) |
+                (static_cast<std::uint64_t>(received < 0) << at);
     }
   }
   hard[words - 1] &= count % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count % 64)) - 1;
