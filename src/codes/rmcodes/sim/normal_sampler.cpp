@@ -418,11 +418,10 @@ using Reals = double __attribute__((vector_size(8 * kQuad)));
   return lanes[0] | lanes[1] | lanes[2] | lanes[3];
 }
 
-// y = (1 - 2 bit) + sigma point for the four places of `place` of the sent word, and its sign
-// bits or'ed into hardBits.
+// y = (1 - 2 bit) + sigma point for the four places of `place` of the sent word.
 [[gnu::always_inline]] inline void Received(std::uint64_t sentWord, const Words& place,
                                             const Reals& sigmas, const Reals& points,
-                                            Reals& value, Words& hardBits) {
+                                            Reals& value) {
   const Words one = {0x3ff0000000000000ULL, 0x3ff0000000000000ULL, 0x3ff0000000000000ULL,
                      0x3ff0000000000000ULL};
   // +1 for a 0 sent, -1 for a 1: the bit put in the sign of 1.0.
@@ -431,16 +430,30 @@ using Reals = double __attribute__((vector_size(8 * kQuad)));
   Reals bpsk;
   std::memcpy(&bpsk, &bpskBits, sizeof bpsk);
   value = bpsk + sigmas * points;
-  Words valueBits;
-  std::memcpy(&valueBits, &value, sizeof valueBits);
-  OrTopBitsAt(valueBits, place, hardBits);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(RMCODES_NO_CLONES)
+// The sign bits of four lanes by one instruction (AVX's movemask), for AddBpskNoise's copy
+// for processors with AVX2; the others gather them by shifts on the lanes.
+#define RMCODES_SAMPLER_MOVEMASK 1
+[[gnu::target("avx2")]] inline std::uint64_t SignBits(const Words& lanes) {
+  return static_cast<std::uint64_t>(
+      __builtin_ia32_movmskpd256(reinterpret_cast<const Reals&>(lanes)));
+}
+#endif
+
+// Bits 0..3 of a nibble spread to bits 0, 2, 4, 6: the even places' bits of eight.
+constexpr std::array<std::uint8_t, 16> kSpreadNibble = {0,  1,  4,  5,  16, 17, 20, 21,
+                                                        64, 65, 68, 69, 80, 81, 84, 85};
 
 // The common pass of FillNormals and AddBpskNoise over `drawn` draws (a multiple of 8): each
 // point, or with kChannel scale times the received real y = (1 - 2 bit) + sigma point and y's
 // hard decision, into out (and hard), and the places outside the inner rectangle as bits of
-// outsideWords, 64 to a word.
-template <bool kChannel>
+// outsideWords, 64 to a word. kSignBits (for a copy built for AVX2 only) takes the bits by
+// SignBits: the hard decisions from the reals in the order they are stored (the sign of
+// scale y is y's, and y is never -0: 1 + sigma p is +0 where it is 0), the inside bits of the
+// even and odd places spread and interleaved; the same bits the lanes' shifts give.
+template <bool kChannel, bool kSignBits>
 [[gnu::always_inline]] inline void PointPass(const Ziggurat& z, const std::uint32_t* draws,
                                              int drawn, const std::uint64_t* sent, double sigma,
                                              double scale, double* out, std::uint64_t* hard,
@@ -454,6 +467,8 @@ template <bool kChannel>
     const int end = std::min(drawn, first + 64);
     Words insideBits = {};
     Words hardBits = {};
+    std::uint64_t insideWord = 0;
+    std::uint64_t hardWord = 0;
     Words evenPlace = firstEven;
     Words oddPlace = firstOdd;
     const std::uint64_t sentWord = kChannel ? sent[first >> 6] : 0;
@@ -463,14 +478,39 @@ template <bool kChannel>
       Signed evenInside;
       Signed oddInside;
       EightPoints(z, draws + j, even, evenInside, odd, oddInside);
-      OrTopBitsAt(reinterpret_cast<const Words&>(evenInside), evenPlace, insideBits);
-      OrTopBitsAt(reinterpret_cast<const Words&>(oddInside), oddPlace, insideBits);
+#ifdef RMCODES_SAMPLER_MOVEMASK
+      if constexpr (kSignBits) {
+        const std::uint64_t eight =
+            kSpreadNibble[SignBits(reinterpret_cast<const Words&>(evenInside))] |
+            kSpreadNibble[SignBits(reinterpret_cast<const Words&>(oddInside))] << 1;
+        insideWord |= eight << (j - first);
+      }
+#endif
+      if constexpr (!kSignBits) {
+        OrTopBitsAt(reinterpret_cast<const Words&>(evenInside), evenPlace, insideBits);
+        OrTopBitsAt(reinterpret_cast<const Words&>(oddInside), oddPlace, insideBits);
+      }
       if constexpr (kChannel) {
         Reals evenValue;
         Reals oddValue;
-        Received(sentWord, evenPlace, sigmas, even, evenValue, hardBits);
-        Received(sentWord, oddPlace, sigmas, odd, oddValue, hardBits);
+        Received(sentWord, evenPlace, sigmas, even, evenValue);
+        Received(sentWord, oddPlace, sigmas, odd, oddValue);
         StoreInPlaceOrder(scales * evenValue, scales * oddValue, out + j);
+#ifdef RMCODES_SAMPLER_MOVEMASK
+        if constexpr (kSignBits) {
+          Words stored[2];
+          std::memcpy(stored, out + j, sizeof stored);
+          hardWord |= (SignBits(stored[0]) | SignBits(stored[1]) << 4) << (j - first);
+        }
+#endif
+        if constexpr (!kSignBits) {
+          Words evenBits;
+          Words oddBits;
+          std::memcpy(&evenBits, &evenValue, sizeof evenBits);
+          std::memcpy(&oddBits, &oddValue, sizeof oddBits);
+          OrTopBitsAt(evenBits, evenPlace, hardBits);
+          OrTopBitsAt(oddBits, oddPlace, hardBits);
+        }
       } else {
         StoreInPlaceOrder(even, odd, out + j);
       }
@@ -478,12 +518,58 @@ template <bool kChannel>
       oddPlace += kEight;
     }
     // Inverted once here, not on each vector: the places past `drawn` count as outside.
-    outsideWords[first >> 6] = ~OrLanes(insideBits);
+    outsideWords[first >> 6] = ~(kSignBits ? insideWord : OrLanes(insideBits));
     if constexpr (kChannel) {
-      hard[first >> 6] = OrLanes(hardBits);
+      hard[first >> 6] = kSignBits ? hardWord : OrLanes(hardBits);
     }
   }
 }
+
+// AddBpskNoise's work, kSignBits as PointPass's.
+template <bool kSignBits>
+[[gnu::always_inline]] inline void AddBpskNoiseWith(Xoshiro256StarStar& random, int count,
+                                                    const std::uint64_t* sent, double sigma,
+                                                    double scale, double* out,
+                                                    std::uint64_t* hard) {
+  RMCODES_EXPECTS(count >= 1 && count <= kMaxNormals && scale > 0);
+  const Ziggurat& z = Tables();
+  alignas(64) std::uint32_t draws[kMaxNormals];
+  const int drawn = DrawLanes(random, count, draws);
+  Xoshiro256StarStar repair(random.Next());
+  std::uint64_t outside[kMaxNormals / 64];
+  alignas(32) double values[kMaxNormals];
+  double* pass = drawn == count ? out : values;
+  const int words = (count + 63) / 64;
+  PointPass<true, kSignBits>(z, draws, drawn, sent, sigma, scale, pass, hard, outside);
+  if (pass != out) {
+    std::memcpy(out, values, sizeof(double) * static_cast<std::size_t>(count));
+  }
+  for (int w = 0; w < words; ++w) {
+    for (std::uint64_t bits = outside[w]; bits != 0; bits &= bits - 1) {
+      const int j = 64 * w + std::countr_zero(bits);
+      if (j >= count) {
+        break;
+      }
+      const bool bit = ((sent[w] >> (j & 63)) & 1) != 0;
+      const double received = (bit ? -1.0 : 1.0) + sigma * SlowDraw(z, repair, draws[j]);
+      out[j] = scale * received;
+      // The hard decision put in without a branch on its sign.
+      const int at = j & 63;
+      hard[w] =
+          (hard[w] & ~(std::uint64_t{1} << at)) | (static_cast<std::uint64_t>(received < 0) << at);
+    }
+  }
+  hard[words - 1] &= count % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count % 64)) - 1;
+}
+
+#ifdef RMCODES_SAMPLER_MOVEMASK
+[[gnu::target("avx2"), gnu::flatten]] void AddBpskNoiseAvx2(Xoshiro256StarStar& random, int count,
+                                                            const std::uint64_t* sent, double sigma,
+                                                            double scale, double* out,
+                                                            std::uint64_t* hard) {
+  AddBpskNoiseWith<true>(random, count, sent, sigma, scale, out, hard);
+}
+#endif
 
 }  // namespace
 
@@ -501,7 +587,7 @@ void FillNormals(Xoshiro256StarStar& random, int count, double* normals) {
   // Straight into normals when the steps fill it.
   alignas(32) double values[kMaxNormals];
   double* out = drawn == count ? normals : values;
-  PointPass<false>(z, draws, drawn, nullptr, 0, 1, out, nullptr, outside);
+  PointPass<false, false>(z, draws, drawn, nullptr, 0, 1, out, nullptr, outside);
   if (out != normals) {
     std::memcpy(normals, values, sizeof(double) * static_cast<std::size_t>(count));
   }
@@ -516,38 +602,17 @@ void FillNormals(Xoshiro256StarStar& random, int count, double* normals) {
   }
 }
 
-RMCODES_AVX2_CLONES
+// The copy for AVX2 where the processor has it (its sign bits by movemask), else the
+// baseline's: both give the same numbers.
 void AddBpskNoise(Xoshiro256StarStar& random, int count, const std::uint64_t* sent, double sigma,
                   double scale, double* out, std::uint64_t* hard) {
-  RMCODES_EXPECTS(count >= 1 && count <= kMaxNormals && scale > 0);
-  const Ziggurat& z = Tables();
-  alignas(64) std::uint32_t draws[kMaxNormals];
-  const int drawn = DrawLanes(random, count, draws);
-  Xoshiro256StarStar repair(random.Next());
-  std::uint64_t outside[kMaxNormals / 64];
-  alignas(32) double values[kMaxNormals];
-  double* pass = drawn == count ? out : values;
-  const int words = (count + 63) / 64;
-  PointPass<true>(z, draws, drawn, sent, sigma, scale, pass, hard, outside);
-  if (pass != out) {
-    std::memcpy(out, values, sizeof(double) * static_cast<std::size_t>(count));
+#ifdef RMCODES_SAMPLER_MOVEMASK
+  if (__builtin_cpu_supports("avx2")) {
+    AddBpskNoiseAvx2(random, count, sent, sigma, scale, out, hard);
+    return;
   }
-  for (int w = 0; w < words; ++w) {
-    for (std::uint64_t bits = outside[w]; bits != 0; bits &= bits - 1) {
-      const int j = 64 * w + std::countr_zero(bits);
-      if (j >= count) {
-        break;
-      }
-      const bool bit = ((sent[w] >> (j & 63)) & 1) != 0;
-      const double received = (bit ? -1.0 : 1.0) + sigma * SlowDraw(z, repair, draws[j]);
-      out[j] = scale * received;
-      // The hard decision put in without a branch on its sign.
-      const int at = j & 63;
-      hard[w] = (hard[w] & ~(std::uint64_t{1} << at)) |
-                (static_cast<std::uint64_t>(received < 0) << at);
-    }
-  }
-  hard[words - 1] &= count % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count % 64)) - 1;
+#endif
+  AddBpskNoiseWith<false>(random, count, sent, sigma, scale, out, hard);
 }
 
 }  // namespace rmcodes
