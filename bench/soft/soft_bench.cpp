@@ -61,11 +61,15 @@ void DecodeCycling(benchmark::State& state, int words) {
 
 // A soft decoder alone on LLRs: arguments the kind (SoftDecoderKind), its parameter, r, m.
 // kWords words, which at m = 10 (8 KB each) mostly stay in the caches.
-void SoftDecoderAlone(benchmark::State& state) { DecodeCycling(state, kWords); }
+void SoftDecoderAlone(benchmark::State& state) {
+  DecodeCycling(state, kWords);
+}
 
 // The same on a block's worth of distinct words (2 MB at m = 10), as a simulation's decoder
 // meets its input: the fair measure to hold SimulationBlock against.
-void SoftDecoderAloneOnABlock(benchmark::State& state) { DecodeCycling(state, kBlockWords); }
+void SoftDecoderAloneOnABlock(benchmark::State& state) {
+  DecodeCycling(state, kBlockWords);
+}
 
 // The plain recursion the fast one is checked against, for scale.
 void ReferenceRecursion(benchmark::State& state) {
