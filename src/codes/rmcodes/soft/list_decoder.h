@@ -66,9 +66,16 @@ class RMCODES_API ListDecoder {
   int Select(int count);
   bool inOrder_ = false;
   // Of Select's i-th kept candidate: its path, 1 if it goes the other way, its metric.
-  int SelectedPath(int i) const { return inOrder_ ? i : selected_[i] >> 1; }
-  int SelectedFlip(int i) const { return inOrder_ ? 0 : selected_[i] & 1; }
-  double SelectedMetric(int i) const { return inOrder_ ? metric_[i] : selectedMetric_[i]; }
+  int SelectedPath(int i) const {
+    return inOrder_ ? i : selected_[static_cast<std::size_t>(i)] >> 1;
+  }
+  int SelectedFlip(int i) const {
+    return inOrder_ ? 0 : selected_[static_cast<std::size_t>(i)] & 1;
+  }
+  double SelectedMetric(int i) const {
+    const auto at = static_cast<std::size_t>(i);
+    return inOrder_ ? metric_[at] : selectedMetric_[at];
+  }
 
   Code code_;
   int size_;
