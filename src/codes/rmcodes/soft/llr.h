@@ -61,6 +61,11 @@ inline bool LlrInBound(double l) {
 // LLRs 0 give S = 0, and every score ties.
 inline constexpr double kTieRelativeTolerance = 0x1p-40;
 
+// tau * S from S, for a decoder that has summed the magnitudes already.
+inline double TieToleranceOfSum(double magnitudes) {
+  return kTieRelativeTolerance * magnitudes;
+}
+
 // tau * S of the LLRs, the tolerance of their scores' ties; S in four running sums, as the
 // bound allows any order.
 inline double TieTolerance(std::span<const double> llr) {
@@ -74,7 +79,7 @@ inline double TieTolerance(std::span<const double> llr) {
   for (; j < llr.size(); ++j) {
     sums[0] += std::fabs(llr[j]);
   }
-  return kTieRelativeTolerance * ((sums[0] + sums[1]) + (sums[2] + sums[3]));
+  return TieToleranceOfSum((sums[0] + sums[1]) + (sums[2] + sums[3]));
 }
 
 // True when the scores a and b of one word tie under the tolerance of its LLRs.
