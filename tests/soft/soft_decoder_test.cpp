@@ -462,9 +462,9 @@ TEST(SoftDecoders, TiesOfDecimalLlrsDoNotHangOnRounding) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     ExpectScaleFreeAndExact(cases[i], "case " + std::to_string(i));
   }
-  EXPECT_FALSE(reference::BruteForceMl(reference::AllCodewords(Code{1, 3}),
-                                       FromTenths(cases[0].tenths, 10))
-                   .has_value());
+  EXPECT_FALSE(
+      reference::BruteForceMl(reference::AllCodewords(Code{1, 3}), FromTenths(cases[0].tenths, 10))
+          .has_value());
   // Random one-decimal words, where equal real correlations are frequent.
   std::mt19937_64 random(26);
   std::uniform_int_distribution<int> tenth(-25, 25);

@@ -26,8 +26,8 @@ namespace rmcodes {
 // paths in place of each recursive decoder: each list's choice (ListDecoder::Chosen) is that
 // decoder's result, and of the results the first of the largest correlation is kept, as
 // above. When a list whose result ties with the kept one tied there (its word undecodable on
-// its own), so is the ensemble's. An ensemble of one list is that list decoder; of lists of one path it decides as
-// the ensemble of recursive decoders.
+// its own), so is the ensemble's. An ensemble of one list is that list decoder; of lists of one
+// path it decides as the ensemble of recursive decoders.
 class RMCODES_API EnsembleDecoder {
  public:
   static constexpr int kMaxSize = 64;
@@ -48,9 +48,9 @@ class RMCODES_API EnsembleDecoder {
   RecursiveDecoder recursive_;
   std::optional<ListDecoder> list_;
   std::vector<double> permuted_;
-  std::vector<std::uint8_t> words_;       // each member's codeword, mapped back, n bytes each
-  std::vector<double> correlations_;      // each member's correlation with the LLRs
-  std::vector<std::uint8_t> listTied_;    // 1 where the member's list tied
+  std::vector<std::uint8_t> words_;     // each member's codeword, mapped back, n bytes each
+  std::vector<double> correlations_;    // each member's correlation with the LLRs
+  std::vector<std::uint8_t> listTied_;  // 1 where the member's list tied
   std::vector<std::uint8_t> decoded_;
 };
 

@@ -201,9 +201,9 @@ template <int Count>
 // the larger magnitude of the pair is exactly the rounded |b| + |c|: one addition where the stage
 // and the magnitudes take four. From M = 5 a bound two stages before the end, never below that
 // largest magnitude, rules out most cosets sooner. Only a coset that reaches the best so far
-// (near ties included: a skip needs a largest magnitude below Best::floor) is transformed whole, again, into
-// memory for the scan. monomialPositions[b]: the positions of monomial b as the bits
-// of one word.
+// (near ties included: a skip needs a largest magnitude below Best::floor) is transformed whole,
+// again, into memory for the scan. monomialPositions[b]: the positions of monomial b as the bits of
+// one word.
 template <int M>
 [[gnu::always_inline]] inline void SearchCosetsByBlocks(const std::uint64_t* monomialPositions,
                                                         int monomials, int linearParts,
