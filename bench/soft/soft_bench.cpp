@@ -19,19 +19,22 @@ namespace {
 using namespace rmcodes;
 
 constexpr int kWords = 64;
+// Enough words that they no longer stay in the caches between two visits (8 MB at m = 10), as
+// in a simulation, where each word is new.
+constexpr int kDistinctWords = 1024;
 
-// kWords received words of RM(r,m) as LLRs, sent over AWGN at ebn0 dB.
-std::vector<double> ReceivedLlrs(Code code, double ebn0) {
+// words received words of RM(r,m) as LLRs, sent over AWGN at ebn0 dB.
+std::vector<double> ReceivedLlrs(Code code, double ebn0, int words = kWords) {
   const int n = 1 << code.m;
   const CodeParameters parameters = ParametersOf(code);
   const double rate = static_cast<double>(parameters.k) / static_cast<double>(parameters.n);
   Xoshiro256StarStar random(1);
   RmEncoder encoder(code);
   Channel channel(ChannelKind::Awgn, ebn0, rate);
-  std::vector<double> llrs(static_cast<std::size_t>(kWords) * n);
+  std::vector<double> llrs(static_cast<std::size_t>(words) * n);
   std::vector<std::uint64_t> sent((n + 63) / 64);
   std::vector<std::uint64_t> hard(sent.size());
-  for (int w = 0; w < kWords; ++w) {
+  for (int w = 0; w < words; ++w) {
     double* word = llrs.data() + static_cast<std::size_t>(w) * n;
     encoder.EncodePacked(random, sent);
     channel.TransmitPacked(random, n, sent, hard, std::span(word, static_cast<std::size_t>(n)));
@@ -42,21 +45,32 @@ std::vector<double> ReceivedLlrs(Code code, double ebn0) {
   return llrs;
 }
 
-// A soft decoder alone on LLRs: arguments the kind (SoftDecoderKind), its parameter, r, m.
-void SoftDecoderAlone(benchmark::State& state) {
+// A soft decoder alone on LLRs, words of them in turn: arguments the kind (SoftDecoderKind),
+// its parameter, r, m.
+void DecodeWordsInTurn(benchmark::State& state, int words) {
   const SoftChoice choice{static_cast<SoftDecoderKind>(state.range(0)),
                           static_cast<int>(state.range(1))};
   const Code code{static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
   const int n = 1 << code.m;
-  const std::vector<double> llrs = ReceivedLlrs(code, 2.5);
+  const std::vector<double> llrs = ReceivedLlrs(code, 2.5, words);
   SoftDecoder decoder(choice, code);
   int w = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         decoder.Decode(std::span(llrs.data() + static_cast<std::size_t>(w) * n, n)));
-    w = (w + 1) % kWords;
+    w = (w + 1) % words;
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+// Few words, held in the caches: the decoder's own work.
+void SoftDecoderAlone(benchmark::State& state) {
+  DecodeWordsInTurn(state, kWords);
+}
+
+// Every word new to the caches, as in a simulation: the decoder with its reads of memory.
+void SoftDecoderDistinctWords(benchmark::State& state) {
+  DecodeWordsInTurn(state, kDistinctWords);
 }
 
 // The plain recursion the fast one is checked against, for scale.
@@ -125,6 +139,13 @@ BENCHMARK(SoftDecoderAlone)
     ->Args({kMl, 0, 2, 6})
     ->Args({kSoftReed, 0, 3, 10})
     ->Args({kEnsemble, 8, 3, 10});
+BENCHMARK(SoftDecoderDistinctWords)
+    ->ArgNames({"kind", "L", "r", "m"})
+    ->Args({kRecursive, 0, 2, 10})
+    ->Args({kRecursive, 0, 3, 10})
+    ->Args({kRecursive, 0, 4, 10})
+    ->Args({kRecursive, 0, 5, 10})
+    ->Args({kList, 8, 3, 10});
 BENCHMARK(ReferenceRecursion)->ArgNames({"r", "m"})->Args({3, 10});
 BENCHMARK(ReferenceMlSearch)->ArgNames({"r", "m"})->Args({2, 6});
 
