@@ -26,7 +26,9 @@ namespace {
 // build's calling convention.
 using Lanes = double __attribute__((vector_size(32)));
 using Masks = std::int64_t __attribute__((vector_size(32)));
-using Bytes = std::uint8_t __attribute__((vector_size(32)));
+// As many bytes as StoreBits writes at once: a load spanning two stores still in flight would
+// wait for both to reach the cache instead of taking their data on the way.
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
 
 constexpr int kLanes = 4;
 constexpr std::int64_t kSign = std::numeric_limits<std::int64_t>::min();
@@ -100,15 +102,21 @@ RMCODES_ALWAYS_INLINE inline void StoreBits(const Masks (&decided)[count], std::
   }
 }
 
-// Four decisions in bytes as masks: the four bytes in every lane, each lane keeping its own.
-RMCODES_ALWAYS_INLINE inline void LoadBits(const std::uint8_t* from, Masks& decided) {
+// out = a + (-1)^v b, v's four decisions in bytes: soft_steps::CombineForU lane by lane, -b
+// being b with its sign bit flipped. The four bytes are put in every half lane (one broadcast),
+// and lane k's byte k shifted so that its bit lands on the sign.
+RMCODES_ALWAYS_INLINE inline void ForUOfBits(const Lanes& a, const Lanes& b,
+                                             const std::uint8_t* v, Lanes& out) {
+  using Words = std::uint32_t __attribute__((vector_size(32)));
+  constexpr Masks kToSign = {63, 55, 47, 39};
   std::uint32_t bits;
-  std::memcpy(&bits, from, sizeof bits);
-  const Masks spread = Masks{} + static_cast<std::int64_t>(bits);
-  decided = (spread & kLowBytes) == kLowBytes;
+  std::memcpy(&bits, v, sizeof bits);
+  const Masks spread = (Masks)(Words{} + bits);
+  const Masks signs = (spread << kToSign) & kSign;
+  out = a + (Lanes)((Masks)b ^ signs);
 }
 
-// to[j] ^= from[j] for count bytes, count a multiple of 32.
+// to[j] ^= from[j] for count bytes, count a multiple of 16.
 template <int count>
 RMCODES_ALWAYS_INLINE inline void XorBytes(const std::uint8_t* from, std::uint8_t* to) {
 #pragma GCC unroll 4
@@ -119,6 +127,19 @@ RMCODES_ALWAYS_INLINE inline void XorBytes(const std::uint8_t* from, std::uint8_
     std::memcpy(&b, to + j, sizeof b);
     b ^= a;
     std::memcpy(to + j, &b, sizeof b);
+  }
+}
+
+// to[j] = from[j] ^ bit for count bytes, count a multiple of 16.
+template <int count>
+RMCODES_ALWAYS_INLINE inline void XorBit(const std::uint8_t* from, std::uint8_t bit,
+                                         std::uint8_t* to) {
+#pragma GCC unroll 4
+  for (int j = 0; j < count; j += static_cast<int>(sizeof(Bytes))) {
+    Bytes a;
+    std::memcpy(&a, from + j, sizeof a);
+    a ^= bit;
+    std::memcpy(to + j, &a, sizeof a);
   }
 }
 
@@ -372,8 +393,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
       Store(c, child + j);
     }
     DecodeNode(r, M - 1, child, scratch + half + kSkew, out, false);
-    std::memset(v, static_cast<int>(repeated[0] & 1), half);
-    XorBytes<half>(out, v);
+    XorBit<half>(out, static_cast<std::uint8_t>(repeated[0] & 1), v);
     return;
   }
   if (!forVReady) {
@@ -394,23 +414,19 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
 #pragma GCC unroll 2
     for (int j = 0; j < half; j += group * kLanes) {
       Masks u[group];
-      Masks joined[group];
 #pragma GCC unroll 4
       for (int g = 0; g < group; ++g) {
         Lanes a;
         Lanes b;
         Load(l + j + kLanes * g, a);
         Load(l + half + j + kLanes * g, b);
-        Masks decided;
-        LoadBits(v + j + kLanes * g, decided);
         Lanes c;
-        ForU(a, b, decided, c);
+        ForUOfBits(a, b, v + j + kLanes * g, c);
         HardMasks(c, u[g]);
-        joined[g] = u[g] ^ decided;
       }
       StoreBits(u, out + j);
-      StoreBits(joined, v + j);
     }
+    XorBytes<half>(out, v);
     return;
   }
   // u's own first step, its v's LLRs c[j] [+] c[j + quarter], taken as its c is formed.
@@ -419,17 +435,14 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
   for (int j = 0; j < quarter; j += kLanes) {
     Lanes a;
     Lanes b;
-    Masks decided;
     Load(l + j, a);
     Load(l + half + j, b);
-    LoadBits(v + j, decided);
     Lanes first;
-    ForU(a, b, decided, first);
+    ForUOfBits(a, b, v + j, first);
     Load(l + quarter + j, a);
     Load(l + half + quarter + j, b);
-    LoadBits(v + quarter + j, decided);
     Lanes second;
-    ForU(a, b, decided, second);
+    ForUOfBits(a, b, v + quarter + j, second);
     Store(first, child + j);
     Store(second, child + quarter + j);
     Lanes c;
