@@ -352,6 +352,22 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveSmall(int r, const double* l, std::
   StoreBits(joined, v);
 }
 
+template <int M>
+RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* scratch,
+                                              std::uint8_t* out, bool forVReady);
+
+// A child of a large node: one of 32 positions decoded in place, its work too small for the
+// cost of a call; a larger one by a call, lest every node's code be copied into its parent's.
+template <int M>
+RMCODES_ALWAYS_INLINE inline void DecodeChild(int r, const double* l, double* scratch,
+                                              std::uint8_t* out, bool forVReady) {
+  if constexpr (M == kSmall + 1) {
+    DecodeLarge<M>(r, l, scratch, out, forVReady);
+  } else {
+    DecodeNode(r, M, l, scratch, out, forVReady);
+  }
+}
+
 // A node whose children are large, after its leaves. Two children are taken with their
 // parent's loops instead of LLRs of their own: a repetition v (r = 1), summed as its min-sums
 // are formed, and a whole space u (r = M - 1), decided as its LLRs are formed; and the first
@@ -392,7 +408,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
       ForU(a, b, repeated, c);
       Store(c, child + j);
     }
-    DecodeNode(r, M - 1, child, scratch + half + kSkew, out, false);
+    DecodeChild<M - 1>(r, child, scratch + half + kSkew, out, false);
     XorBit<half>(out, static_cast<std::uint8_t>(repeated[0] & 1), v);
     return;
   }
@@ -408,7 +424,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
       Store(c, child + j);
     }
   }
-  DecodeNode(r - 1, M - 1, child, scratch + half + kSkew, v, false);
+  DecodeChild<M - 1>(r - 1, child, scratch + half + kSkew, v, false);
   if (r == M - 1) {
     constexpr int group = 4;
 #pragma GCC unroll 2
@@ -429,8 +445,24 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
     XorBytes<half>(out, v);
     return;
   }
-  // u's own first step, its v's LLRs c[j] [+] c[j + quarter], taken as its c is formed.
   double* grandchild = scratch + half + kSkew;
+  if constexpr (M - 1 == kSmall + 1) {
+    // u is a node of 32 positions, which forms its v's LLRs in registers.
+#pragma GCC unroll 4
+    for (int j = 0; j < half; j += kLanes) {
+      Lanes a;
+      Lanes b;
+      Load(l + j, a);
+      Load(l + half + j, b);
+      Lanes c;
+      ForUOfBits(a, b, v + j, c);
+      Store(c, child + j);
+    }
+    DecodeChild<M - 1>(r, child, grandchild, out, false);
+    XorBytes<half>(out, v);
+    return;
+  }
+  // u's own first step, its v's LLRs c[j] [+] c[j + quarter], taken as its c is formed.
 #pragma GCC unroll 4
   for (int j = 0; j < quarter; j += kLanes) {
     Lanes a;
@@ -449,7 +481,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
     MinSum<Lanes, Masks>(first, second, c);
     Store(c, grandchild + j);
   }
-  DecodeNode(r, M - 1, child, grandchild, out, true);
+  DecodeChild<M - 1>(r, child, grandchild, out, true);
   XorBytes<half>(out, v);
 }
 
