@@ -19,11 +19,12 @@ namespace {
 
 // The decoding runs on vectors of four LLRs. Its decisions are masks in registers, all ones
 // for a bit 1 and 0 for a bit 0, so that u + v is a ^ of masks and (-1)^v L'' a choice between
-// L' + L'' and L' - L'' (which is L' + (-L'') exactly); in memory they are the result's own
-// bytes, 0 or 1, an eighth of the masks' traffic, and u + v there is a ^ of 32 bytes at once. Every operation is the scalar steps' (soft_steps, llr.h) lane by lane,
-// in the same order, so both round alike and decide alike. The vectors are handed between
-// helpers by reference: a vector of 32 bytes passed by value would change the baseline
-// build's calling convention.
+// L' + L'' and L' - L'' (which is L' + (-L'') exactly). In memory they are the result's own
+// bytes, 0 or 1: an eighth of the masks' traffic, u + v a ^ of 16 positions at once, and no
+// pass from masks to bytes at the end. Every operation is the scalar steps' (soft_steps,
+// llr.h) lane by lane, in the same order, so both round alike and decide alike. The vectors
+// are handed between helpers by reference: a vector of 32 bytes passed by value would change
+// the baseline build's calling convention.
 using Lanes = double __attribute__((vector_size(32)));
 using Masks = std::int64_t __attribute__((vector_size(32)));
 // As many bytes as StoreBits writes at once: a load spanning two stores still in flight would
@@ -105,8 +106,8 @@ RMCODES_ALWAYS_INLINE inline void StoreBits(const Masks (&decided)[count], std::
 // out = a + (-1)^v b, v's four decisions in bytes: soft_steps::CombineForU lane by lane, -b
 // being b with its sign bit flipped. The four bytes are put in every half lane (one broadcast),
 // and lane k's byte k shifted so that its bit lands on the sign.
-RMCODES_ALWAYS_INLINE inline void ForUOfBits(const Lanes& a, const Lanes& b,
-                                             const std::uint8_t* v, Lanes& out) {
+RMCODES_ALWAYS_INLINE inline void ForUOfBits(const Lanes& a, const Lanes& b, const std::uint8_t* v,
+                                             Lanes& out) {
   using Words = std::uint32_t __attribute__((vector_size(32)));
   constexpr Masks kToSign = {63, 55, 47, 39};
   std::uint32_t bits;
