@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "rmcodes/base/contract.h"
 #include "rmcodes/boolean/moebius_transform.h"
 #include "rmcodes/boolean/monomial_term.h"
 #include "rmcodes/boolean/polynomial_evaluation.h"
@@ -23,6 +25,7 @@
 #include "rmcodes/params/binomial_table.h"
 #include "rmcodes/params/code.h"
 #include "rmcodes/params/code_parameters.h"
+#include "rmcodes/sim/block_runner.h"
 #include "rmcodes/sim/channel.h"
 #include "rmcodes/sim/parameter_list.h"
 #include "rmcodes/sim/point_plan.h"
@@ -59,10 +62,105 @@ std::string Quoted(std::string_view text) {
 
 // A fault of a text the page gave: {"column":N,"code":...,"detail":...,"message":...}; the
 // page words the code in its own language, the message is the lab's English.
+// more: further members, each led by a comma.
 std::string FaultJson(int column, std::string_view code, std::string_view detail,
-                      std::string_view message) {
+                      std::string_view message, std::string_view more = "") {
   return "{\"column\":" + Number(column) + ",\"code\":" + Quoted(code) +
-         ",\"detail\":" + Quoted(detail) + ",\"message\":" + Quoted(message) + "}";
+         ",\"detail\":" + Quoted(detail) + ",\"message\":" + Quoted(message) + std::string(more) +
+         "}";
+}
+
+std::string Range(int least, int most) {
+  return "[" + Number(least) + "," + Number(most) + "]";
+}
+
+// The decoders a simulation may run, as the library names them: {"most": how many at once,
+// "names": those without a size, "list_sizes", "ensemble_sizes": the sizes a list and an
+// ensemble take, "lists", "ensembles": the name for each size, "ensemble_lists": for each
+// ensemble size the name of an ensemble of lists for each list size}.
+std::string SimulationDecodersJson() {
+  const auto quoted = [](DecoderKind kind) { return JsonString(DecoderName(kind)); };
+  std::string names;
+  for (const DecoderKind kind : {DecoderKind::Reed, DecoderKind::SecondType, DecoderKind::Hadamard,
+                                 DecoderKind::SoftReed, DecoderKind::Recursive, DecoderKind::Ml}) {
+    names += (names.empty() ? "" : ",") + quoted(kind);
+  }
+  // The sizes are the powers of two up to each decoder's most (the names' kinds count them so).
+  std::string listSizes;
+  std::string lists;
+  for (int size = 1; size <= ListDecoder::kMaxSize; size *= 2) {
+    const char* comma = size == 1 ? "" : ",";
+    listSizes += comma + Number(size);
+    lists += comma + quoted(KindOfSoft({SoftDecoderKind::List, size}));
+  }
+  std::string ensembleSizes;
+  std::string ensembles;
+  std::string ensembleLists;
+  for (int size = 1; size <= EnsembleDecoder::kMaxSize; size *= 2) {
+    const char* comma = size == 1 ? "" : ",";
+    ensembleSizes += comma + Number(size);
+    ensembles += comma + quoted(KindOfSoft({SoftDecoderKind::Ensemble, size}));
+    ensembleLists += std::string(comma) + "[";
+    for (int listSize = 1; listSize <= ListDecoder::kMaxSize; listSize *= 2) {
+      ensembleLists += (listSize == 1 ? "" : ",") +
+                       quoted(KindOfSoft({SoftDecoderKind::Ensemble, size, listSize}));
+    }
+    ensembleLists += "]";
+  }
+  return "{\"most\":" + Number(kMaxDecoders) + ",\"names\":[" + names + "],\"list_sizes\":[" +
+         listSizes + "],\"ensemble_sizes\":[" + ensembleSizes + "],\"lists\":[" + lists +
+         "],\"ensembles\":[" + ensembles + "],\"ensemble_lists\":[" + ensembleLists + "]}";
+}
+
+// The decoders of a simulation from their names separated by commas, checked as the lab
+// checks them: each a name DecoderFromName reads and able to decode the code, none named
+// twice, 1 to kMaxDecoders of them. Else false and the fault (FaultJson, its column the
+// name's first character, counted from 1): for a code the decoder does not decode, the codes
+// it does ("m", "r") and for ml, whose codes are no such ranges, the most bits of its
+// cosets' leaders ("leader_bits").
+bool ReadDecoders(std::string_view text, Code code, SimulationSetup& setup, std::string& fault) {
+  setup.decoderCount = 0;
+  if (text.empty()) {
+    fault = FaultJson(0, "no-decoder", "", "--decoder: no decoder named");
+    return false;
+  }
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view name = text.substr(start, comma - start);
+    const int column = static_cast<int>(start) + 1;
+    start = comma + 1;
+    DecoderKind decoder = DecoderKind::Reed;
+    if (!DecoderFromName(name, decoder)) {
+      fault = FaultJson(column, "not-a-decoder", name,
+                        "--decoder: '" + std::string(name) + "' is none of " + kDecoderNames);
+      return false;
+    }
+    if (const std::string_view range = DecoderRangeFault(decoder, code); !range.empty()) {
+      const DecoderCodes codes = CodesOf(decoder);
+      const bool ml = decoder == DecoderKind::Ml && IsCode(code) && code.m >= codes.leastM &&
+                      code.m <= codes.mostM;
+      fault = FaultJson(column, ml ? "ml-cosets" : "decoder-codes", name,
+                        "RM(" + Number(code.r) + "," + Number(code.m) + "): " + std::string(range),
+                        ml ? ",\"leader_bits\":" + Number(MlDecoder::kMaxLeaderBits)
+                           : ",\"m\":" + Range(codes.leastM, codes.mostM) +
+                                 ",\"r\":" + Range(codes.leastR, codes.mostR));
+      return false;
+    }
+    const auto chosen =
+        std::span(setup.decoders).first(static_cast<std::size_t>(setup.decoderCount));
+    if (std::find(chosen.begin(), chosen.end(), decoder) != chosen.end()) {
+      fault = FaultJson(column, "decoder-twice", name,
+                        "--decoder: " + std::string(name) + " is named twice");
+      return false;
+    }
+    if (setup.decoderCount == kMaxDecoders) {
+      fault = FaultJson(column, "too-many-decoders", Number(kMaxDecoders),
+                        "--decoder: at most " + Number(kMaxDecoders) + " decoders");
+      return false;
+    }
+    setup.decoders[static_cast<std::size_t>(setup.decoderCount++)] = decoder;
+  }
+  return true;
 }
 
 std::vector<std::uint8_t> ReadBits(const char* text, int positions) {
@@ -106,37 +204,28 @@ EMSCRIPTEN_KEEPALIVE const char* rm_trace(int decoder, int r, int m, const char*
   }
 }
 
-// The decoders the page offers, by their number there: 0 Reed, 1 second type, 2 Hadamard, and
-// the soft ones, 3 soft-reed, 4 recursive, 5 list:8, 6 list:32, 7 ml, 8 ensemble:8/list:4.
-const DecoderKind kPageDecoders[] = {DecoderKind::Reed,
-                                     DecoderKind::SecondType,
-                                     DecoderKind::Hadamard,
-                                     DecoderKind::SoftReed,
-                                     DecoderKind::Recursive,
-                                     KindOfSoft({SoftDecoderKind::List, 8}),
-                                     KindOfSoft({SoftDecoderKind::List, 32}),
-                                     DecoderKind::Ml,
-                                     KindOfSoft({SoftDecoderKind::Ensemble, 8, 4})};
+// The decoders the page's decoding tabs trace, by their number there: 0 Reed, 1 second type,
+// 2 Hadamard. The simulation takes every decoder by its name instead.
+const DecoderKind kPageDecoders[] = {DecoderKind::Reed, DecoderKind::SecondType,
+                                     DecoderKind::Hadamard};
 
 // What the workbench's fields take, from the library's own limits: per decoder (by its number
 // in kPageDecoders) the codes it decodes, {"m":[least,most],"r":[least,most]} (r at
-// most m); m of a polynomial and of a vector; m of the parameters; the points of a run.
+// most m); m of a polynomial and of a vector; m of the parameters; the points of a run; and
+// the simulation's decoders, SimulationDecodersJson.
 EMSCRIPTEN_KEEPALIVE const char* rm_limits() {
-  const auto range = [](int least, int most) {
-    return "[" + Number(least) + "," + Number(most) + "]";
-  };
   std::string out = "{\"decoders\":[";
   for (const DecoderKind kind : kPageDecoders) {
     const DecoderCodes codes = CodesOf(kind);
     out += std::string(kind == DecoderKind::Reed ? "" : ",") + "{\"name\":\"" +
-           std::string(DecoderName(kind)) + "\",\"m\":" + range(codes.leastM, codes.mostM) +
-           ",\"r\":" + range(codes.leastR, codes.mostR) + "}";
+           std::string(DecoderName(kind)) + "\",\"m\":" + Range(codes.leastM, codes.mostM) +
+           ",\"r\":" + Range(codes.leastR, codes.mostR) + "}";
   }
-  return Answer(out + "],\"polynomial_m\":" + range(0, PolynomialEvaluator::kMaxVariables) +
-                ",\"vector_m\":" + range(0, PolynomialOfVector::kMaxVariables) + ",\"params_m\":" +
-                range(0, kBinomialLimit) + ",\"points\":" + Number(kMaxPoints) +
-                ",\"ebn0_db\":" + range(static_cast<int>(-kEbN0LimitDb), static_cast<int>(kEbN0LimitDb)) +
-                "}");
+  return Answer(out + "],\"polynomial_m\":" + Range(0, PolynomialEvaluator::kMaxVariables) +
+                ",\"vector_m\":" + Range(0, PolynomialOfVector::kMaxVariables) + ",\"params_m\":" +
+                Range(0, kBinomialLimit) + ",\"points\":" + Number(kMaxPoints) +
+                ",\"ebn0_db\":" + Range(static_cast<int>(-kEbN0LimitDb), static_cast<int>(kEbN0LimitDb)) +
+                ",\"simulation\":" + SimulationDecodersJson() + "}");
 }
 
 // The Walsh spectrum of a word of 2^m bits (0 and 1 only): the JSON of the lab's walsh.
@@ -283,21 +372,27 @@ EMSCRIPTEN_KEEPALIVE const char* rm_point_can_err(int r, int m, int channel, dou
   return Answer(PointCanErr(setup) ? "1" : "0");
 }
 
-// Starts point `point` of a run: decoders a mask of the page's decoders (bit i for decoder i,
-// at most kMaxDecoders of them, in that order), channel 0 BSC or 1 AWGN; seeds and counts as doubles, exact below 2^53.
-EMSCRIPTEN_KEEPALIVE void rm_sim_begin(int r, int m, int decoders, int channel, double parameter,
-                                       double seed, int point, double maxWords,
+// Empty when a simulation of RM(r,m) runs the decoders named, separated by commas, as
+// rmcodes-lab simulate --decoder takes them; else why not (ReadDecoders's fault).
+EMSCRIPTEN_KEEPALIVE const char* rm_sim_decoders_fault(int r, int m, const char* decoders) {
+  SimulationSetup setup;
+  std::string fault;
+  return Answer(ReadDecoders(decoders, Code{r, m}, setup, fault) ? "" : fault);
+}
+
+// Starts point `point` of a run: decoders their names separated by commas, in the order of the
+// CSV's rows (rm_sim_decoders_fault empty for them), channel 0 BSC or 1 AWGN; seeds and counts
+// as doubles, exact below 2^53.
+EMSCRIPTEN_KEEPALIVE void rm_sim_begin(int r, int m, const char* decoders, int channel,
+                                       double parameter, double seed, int point, double maxWords,
                                        double targetErrors) {
   SimulationSetup setup;
   setup.code = Code{r, m};
   setup.channel = channel == 1 ? ChannelKind::Awgn : ChannelKind::Bsc;
   setup.parameter = parameter;
-  for (int i = 0; i < static_cast<int>(std::size(kPageDecoders)) && setup.decoderCount < kMaxDecoders;
-       ++i) {
-    if ((decoders & (1 << i)) != 0) {
-      setup.decoders[static_cast<std::size_t>(setup.decoderCount++)] = kPageDecoders[i];
-    }
-  }
+  std::string fault;
+  const bool read = ReadDecoders(decoders, setup.code, setup, fault);
+  RMCODES_EXPECTS(read);
   simulation.setup = setup;
   simulation.seed = static_cast<std::uint64_t>(seed);
   simulation.point = static_cast<std::uint64_t>(point);

@@ -3,11 +3,13 @@
 // LLRs received, for the page's script. Each answer is JSON text, kept until the next call.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rmcodes/decoding/word_decoder.h"
@@ -85,11 +87,12 @@ EMSCRIPTEN_KEEPALIVE const char* rm_soft_send(int r, int m, double ebn0, double 
   return SoftAnswer("{\"sent\":\"" + Bits(sent.data(), n) + "\",\"llrs\":\"" + llrs + "\"}");
 }
 
-// Every decoder on the 2^m LLRs of the text: {"results":[{"decoder","fault"} or
-// {"decoder","decoded":true,"word"} or {"decoder","decoded":false}],"trace":{..}} with the
-// hard Reed on the LLRs' signs first and the trace of the recursion (SoftTraceJson); or
-// {"column":N,"message":..} when the text is not 2^m finite reals.
-EMSCRIPTEN_KEEPALIVE const char* rm_soft_decode(int r, int m, const char* text) {
+// The hard Reed on the LLRs' signs and each decoder named (separated by commas) on the 2^m
+// LLRs of the text: {"results":[{"decoder","fault"} or {"decoder","decoded":true,"word"} or
+// {"decoder","decoded":false}],"trace":{..}}, the Reed first, with the trace of the recursion
+// (SoftTraceJson); or {"column":N,"message":..} when the text is not 2^m finite reals.
+EMSCRIPTEN_KEEPALIVE const char* rm_soft_decode(int r, int m, const char* text,
+                                                const char* decoderNames) {
   const int n = 1 << m;
   std::vector<double> llrs(static_cast<std::size_t>(n));
   TextFault fault;
@@ -101,20 +104,23 @@ EMSCRIPTEN_KEEPALIVE const char* rm_soft_decode(int r, int m, const char* text) 
   for (int j = 0; j < n; ++j) {
     signs[static_cast<std::size_t>(j)] = llr::HardBit(llrs[static_cast<std::size_t>(j)]);
   }
-  const DecoderKind decoders[] = {DecoderKind::Reed,
-                                  DecoderKind::SoftReed,
-                                  DecoderKind::Recursive,
-                                  KindOfSoft({SoftDecoderKind::List, 8}),
-                                  KindOfSoft({SoftDecoderKind::List, 32}),
-                                  KindOfSoft({SoftDecoderKind::Ensemble, 8, 4}),
-                                  DecoderKind::Ml};
+  const std::string_view names(decoderNames);
+  std::vector<std::string_view> decoders{DecoderName(DecoderKind::Reed)};
+  for (std::size_t start = 0; !names.empty() && start <= names.size();) {
+    const std::size_t comma = std::min(names.find(',', start), names.size());
+    decoders.push_back(names.substr(start, comma - start));
+    start = comma + 1;
+  }
   std::string out = "{\"results\":[";
   bool first = true;
-  for (const DecoderKind kind : decoders) {
+  for (const std::string_view name : decoders) {
     out += first ? "" : ",";
     first = false;
-    out += "{\"decoder\":\"" + std::string(DecoderName(kind)) + "\"";
-    const std::string_view range = DecoderRangeFault(kind, Code{r, m});
+    out += "{\"decoder\":\"" + Escaped(std::string(name)) + "\"";
+    DecoderKind kind = DecoderKind::Reed;
+    const std::string_view range = !DecoderFromName(name, kind)
+                                       ? std::string_view("no such decoder")
+                                       : DecoderRangeFault(kind, Code{r, m});
     if (!range.empty()) {
       out += ",\"fault\":\"" + Escaped(std::string(range)) + "\"}";
       continue;

@@ -390,7 +390,22 @@ async function simulate(settings, target = page) {
     set('input[name="r"]', s.r);
     set('input[name="m"]', s.m);
     set('select[name="channel"]', s.channel);
-    panel.querySelectorAll('input[type="checkbox"]').forEach((box) => { box.checked = s.decoders.includes(box.value); });
+    // The decoders by their names: a box of its own for those without a size; for the others
+    // the next chooser of their kind (another added by its +), its sizes by their text.
+    panel.querySelectorAll('.wb-decoders input[type="checkbox"]').forEach((box) => { box.checked = false; });
+    const used = {};
+    for (const name of s.decoders) {
+      const sizes = [...name.matchAll(/\d+/g)].map((d) => d[0]);
+      const kind = sizes.length === 0 ? name : name.includes('/') ? 'ensemble-lists' : name.split(':')[0];
+      const boxes = () => panel.querySelectorAll(`.wb-decoders input[value="${kind}"]`);
+      used[kind] = (used[kind] || 0) + 1;
+      if (boxes().length < used[kind]) {
+        panel.querySelector(`.wb-decoders button[value="${kind}"]`).click();
+      }
+      const box = boxes()[used[kind] - 1];
+      box.checked = true;
+      box.parentElement.querySelectorAll('select').forEach((select, i) => { select.value = sizes[i]; });
+    }
     set('input.wide', s.points);
     set('input[name="words"]', s.words);
     set('input[name="target"]', s.target);
@@ -406,16 +421,22 @@ const withoutTime = (csv) => {
 };
 {
   const runs = [
-    {r: 2, m: 5, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.05', words: '1000', target: '0', seed: '7',
+    {r: 2, m: 5, channel: '0', decoders: ['reed', 'second-type'], points: '0.01:0.01:0.05', words: '1000', target: '0', seed: '7',
      lab: ['--decoder', 'reed,second-type', '--channel', 'bsc', '--p', '0.01:0.01:0.05', '--max-words', '1000']},
-    {r: 1, m: 6, channel: '1', decoders: ['1', '4'], points: '0:1:3', words: '3000', target: '40', seed: '12345',
+    {r: 1, m: 6, channel: '1', decoders: ['reed', 'hadamard'], points: '0:1:3', words: '3000', target: '40', seed: '12345',
      lab: ['--decoder', 'reed,hadamard', '--channel', 'awgn', '--ebn0', '0:1:3', '--max-words', '3000',
            '--target-errors', '40']},
-    {r: 2, m: 5, channel: '1', decoders: ['1', '8', '16', '32', '128'], points: '1:1:3', words: '512', target: '0',
-     seed: '3', lab: ['--decoder', 'reed,soft-reed,recursive,list:8,ml', '--channel', 'awgn', '--ebn0', '1:1:3',
+    {r: 2, m: 5, channel: '1', decoders: ['reed', 'soft-reed', 'recursive', 'ml', 'list:8'], points: '1:1:3', words: '512', target: '0',
+     seed: '3', lab: ['--decoder', 'reed,soft-reed,recursive,ml,list:8', '--channel', 'awgn', '--ebn0', '1:1:3',
                       '--max-words', '512']},
-    {r: 3, m: 6, channel: '1', decoders: ['16', '256'], points: '1:1:2', words: '300', target: '0', seed: '5',
+    {r: 3, m: 6, channel: '1', decoders: ['recursive', 'ensemble:8/list:4'], points: '1:1:2', words: '300', target: '0', seed: '5',
      lab: ['--decoder', 'recursive,ensemble:8/list:4', '--channel', 'awgn', '--ebn0', '1:1:2', '--max-words', '300']},
+    // Sizes the page chooses, two of a kind among them, the largest of each kind: the names
+    // the lab takes, whole in the decoder column.
+    {r: 2, m: 5, channel: '1', decoders: ['list:4', 'list:1024', 'ensemble:2', 'ensemble:64', 'ensemble:2/list:2'],
+     points: '1:1:2', words: '200', target: '0', seed: '9',
+     lab: ['--decoder', 'list:4,list:1024,ensemble:2,ensemble:64,ensemble:2/list:2', '--channel', 'awgn', '--ebn0',
+           '1:1:2', '--max-words', '200']},
   ];
   for (const run of runs) {
     await simulate(run);
@@ -434,7 +455,7 @@ const withoutTime = (csv) => {
           'the union bound drawn is the lab\'s', bound);
   }
   // A long run stopped: the page stays responsive and the worker ends early.
-  await simulate({r: 2, m: 9, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.05', words: '1000000',
+  await simulate({r: 2, m: 9, channel: '0', decoders: ['reed', 'second-type'], points: '0.01:0.01:0.05', words: '1000000',
                   target: '0', seed: '1'});
   await page.waitForFunction(() => document.querySelector('#wb-sim [role="status"]').textContent.startsWith('Tochka'));
   const before = Date.now();
@@ -448,7 +469,18 @@ const withoutTime = (csv) => {
 // --- Soft decoding: every decoder's result is the lab's on the same LLRs ------------------
 {
   await showTool(page, 'soft');
-  for (const [r, m, ebn0, seed] of [[2, 5, 1.5, 3], [1, 4, 0, 8], [3, 6, 12, 1]]) {
+  // The sizes of the two lists and of the ensemble of lists chosen: the first case the page's own.
+  for (const [r, m, ebn0, seed, [first, second, ensemble, ofLists]] of [[2, 5, 1.5, 3, [8, 32, 8, 4]],
+                                                                         [1, 4, 0, 8, [2, 16, 64, 1]],
+                                                                         [3, 6, 12, 1, [1, 1024, 2, 16]]]) {
+    if (first !== 8) {
+      await page.$eval('#wb-soft', (panel, values) => {
+        [...panel.querySelectorAll('.wb-row select')].forEach((select, i) => {
+          select.value = String(values[i]);
+          select.dispatchEvent(new Event('change'));
+        });
+      }, [first, second, ensemble, ofLists]);
+    }
     await setNumber(page, 'wb-soft', 'r', r);
     await setNumber(page, 'wb-soft', 'm', m);
     await setNumber(page, 'wb-soft', 'ebn0', ebn0);
@@ -457,7 +489,10 @@ const withoutTime = (csv) => {
     const llrs = await page.$eval('#wb-soft textarea', (t) => t.value);
     const rows = await page.$$eval('#wb-soft table.wb-soft tbody tr',
                                    (trs) => trs.map((tr) => [...tr.children].map((c) => c.textContent)));
-    const names = ['reed', 'soft-reed', 'recursive', 'list:8', 'list:32', 'ensemble:8/list:4', 'ml'];
+    const names = ['reed', 'soft-reed', 'recursive', `list:${first}`, `list:${second}`,
+                   `ensemble:${ensemble}/list:${ofLists}`, 'ml'];
+    check(JSON.stringify(rows.slice(3, 6).map((row) => row[0])) === JSON.stringify(names.slice(3, 6)),
+          'soft tab: the lists and the ensemble of the sizes chosen', JSON.stringify(rows.map((row) => row[0])));
     const sent = (await text(page, '#wb-soft .wb-note:nth-of-type(2)')).replace('Izpratena: ', '');
     names.forEach((name, i) => {
       const run = spawnSync(labPath, ['decode', '--r', String(r), '--m', String(m), '--decoder', name,
@@ -559,10 +594,21 @@ const withoutTime = (csv) => {
         'a decoder the simulation cannot run, in the page\'s words', simFault);
   // Points the lab refuses are refused here before a run starts: an Eb/N0 outside its range,
   // and a target of errors alone where the channel can give no error.
+  // The decoders the lab refuses, refused in the page's words.
+  for (const [r, m, decoders, expected] of [
+    [3, 6, ['ml'], 'Dekoderat ML ne dekodira RM(3,6): toy dekodira RM(r,m) s k - m - 1 <= 20'],
+    [2, 5, ['list:4', 'list:4'], 'Dekoderat list:4 e izbran dvazhdi.'],
+    [2, 5, ['reed', 'soft-reed', 'recursive', 'ml', 'list:1', 'list:2', 'list:4'], 'Izberete nai-mnogo 6 dekodera.'],
+    [2, 5, [], 'Izberete pone edin dekoder.']]) {
+    await simulate({r, m, channel: '1', decoders, points: '1', words: '10', target: '0', seed: '1'});
+    const refused = await text(page, '#wb-sim .wb-fault');
+    check(refused.startsWith(expected) && !english.test(refused), `the simulation refuses ${decoders.join(',') || 'no decoder'}`,
+          refused);
+  }
   for (const [channel, points, words, target, expected] of [['1', '-4000', '100', '0', 'Eb/N0 e ot -100 do 100 dB'],
                                                              ['0', '0', '0', '5', 'kanalat ne dava greshki'],
                                                              ['0', '1e-20', '0', '5', 'kanalat ne dava greshki']]) {
-    await simulate({r: 1, m: 4, channel, decoders: ['1'], points, words, target, seed: '1'});
+    await simulate({r: 1, m: 4, channel, decoders: ['reed'], points, words, target, seed: '1'});
     const refused = await text(page, '#wb-sim .wb-fault');
     check(refused.includes(expected), `the simulation refuses ${points} (channel ${channel}, target ${target})`, refused);
   }
@@ -599,12 +645,12 @@ const withoutTime = (csv) => {
 
 // --- The simulation shows only the run going on ---------------------------------------
 {
-  await simulate({r: 1, m: 4, channel: '0', decoders: ['1'], points: '0.01:0.01:0.03', words: '500', target: '0', seed: '3'});
+  await simulate({r: 1, m: 4, channel: '0', decoders: ['reed'], points: '0.01:0.01:0.03', words: '500', target: '0', seed: '3'});
   await page.waitForFunction(() => !window.rmcodesWorkbench.simulating, {timeout: 60000});
   const first = await page.$$eval('#wb-sim .wb-table tbody tr', (rows) => rows.length);
   check(first === 3, 'the first run shown', `${first} rows; ${await text(page, '#wb-sim [role="status"]')} ${await page.evaluate(() => window.rmcodesWorkbench.csv)}`);
   // A second, long run: from its Start to its Stop nothing of the first is shown or offered.
-  await simulate({r: 2, m: 9, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.05', words: '1000000',
+  await simulate({r: 2, m: 9, channel: '0', decoders: ['reed', 'second-type'], points: '0.01:0.01:0.05', words: '1000000',
                   target: '0', seed: '1'});
   const shown = async () => page.evaluate(() => ({
     rows: document.querySelectorAll('#wb-sim .wb-table tbody tr').length,
@@ -657,7 +703,7 @@ async function shoot(target, name, width, height) {
       await target.click('#wb-soft .wb-row button.quiet');
     }
     if (tool === 'sim') {
-      await simulate({r: 2, m: 5, channel: '0', decoders: ['1', '2'], points: '0.01:0.01:0.08', words: '2000',
+      await simulate({r: 2, m: 5, channel: '0', decoders: ['reed', 'second-type'], points: '0.01:0.01:0.08', words: '2000',
                       target: '0', seed: '1'}, target);
       await target.waitForFunction(() => !window.rmcodesWorkbench.simulating, {timeout: 60000});
     }

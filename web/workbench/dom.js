@@ -29,6 +29,14 @@ export function numberInput(value, min, max, name) {
                            max: String(max), step: '1', inputmode: 'numeric', name});
 }
 
+// A select of sizes, the one given chosen.
+export function sizeSelect(sizes, chosenSize, name, label) {
+  const select = element('select', {name, 'aria-label': label},
+                         ...sizes.map((size) => element('option', {value: String(size), text: String(size)})));
+  select.value = String(sizes.includes(chosenSize) ? chosenSize : sizes[0]);
+  return select;
+}
+
 export const integer = (input) => Number.parseInt(input.value, 10);
 
 export const escapeHtml = (text) => String(text).replace(/[&<>"]/g,

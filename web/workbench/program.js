@@ -7,7 +7,9 @@ export const programText = document.getElementById('workbench-program').textCont
 
 export let api = null;
 // What the fields take: {decoders: [{name, m: [least, most], r: [least, most]}] by decoder
-// number, polynomial_m, vector_m, params_m: [least, most], points: the most points of a run}.
+// number, polynomial_m, vector_m, params_m: [least, most], points: the most points of a run,
+// simulation: {most, names, list_sizes, ensemble_sizes, lists, ensembles, ensemble_lists}, the
+// decoders a simulation runs by their names}.
 export let limits = null;
 export const started = new Function(`${programText}\nreturn createWorkbench;`)()().then((module) => {
   const fn = (name, args) => module.cwrap(name, 'string', args);
@@ -15,6 +17,7 @@ export const started = new Function(`${programText}\nreturn createWorkbench;`)()
     trace: fn('rm_trace', ['number', 'number', 'number', 'string', 'number']),
     walsh: fn('rm_walsh', ['number', 'string']),
     decoderFault: fn('rm_decoder_fault', ['number', 'number', 'number']),
+    simDecodersFault: fn('rm_sim_decoders_fault', ['number', 'number', 'string']),
     codeword: fn('rm_codeword', ['number', 'number', 'number']),
     vector: fn('rm_vector', ['number', 'string']),
     polynomial: fn('rm_polynomial', ['string']),
@@ -23,7 +26,7 @@ export const started = new Function(`${programText}\nreturn createWorkbench;`)()
     points: fn('rm_points', ['string']),
     pointCanErr: fn('rm_point_can_err', ['number', 'number', 'number', 'number']),
     softSend: fn('rm_soft_send', ['number', 'number', 'number', 'number']),
-    softDecode: fn('rm_soft_decode', ['number', 'number', 'string']),
+    softDecode: fn('rm_soft_decode', ['number', 'number', 'string', 'string']),
     codeMatrices: fn('rm_code_matrices', ['number', 'number']),
     encode: fn('rm_encode', ['number', 'number', 'number', 'string']),
     weights: fn('rm_weights', ['number', 'number']),
@@ -34,14 +37,17 @@ export const started = new Function(`${programText}\nreturn createWorkbench;`)()
   limits = JSON.parse(module.cwrap('rm_limits', 'string', [])());
 });
 
-// The codes a decoder (by number) decodes, in words: "RM(2,m), m ot 3 do 9".
-export function codesText(decoder) {
-  const {m, r} = limits.decoders[decoder];
+// Codes {m: [least, most], r: [least, most]} in words: "RM(2,m), m ot 3 do 9".
+function rangesText({m, r}) {
   return r[0] === r[1] ? `RM(${r[0]},m), m ot ${m[0]} do ${m[1]}`
                        : `RM(r,m), m ot ${m[0]} do ${m[1]}, r ot ${r[0]} do m`;
 }
+// The codes a decoder (by number) decodes, in words.
+export const codesText = (decoder) => rangesText(limits.decoders[decoder]);
 
-// The words of a fault the program gives ({code, detail}); context.m the polynomial's m.
+// The words of a fault the program gives ({code, detail}, and a decoder's codes); context.m
+// the polynomial's m, or context.r, context.m the simulated code and context.label(name) a
+// decoder's words.
 const kFaults = {
   // A polynomial that cannot be read.
   'missing-before-plus': () => "lipsva term pred '+'",
@@ -65,9 +71,20 @@ const kFaults = {
   'too-many-points': (d) => `poveche ot ${d} tochki`,
   'repeated-point': (d) => `tochkata ${d} e dadena dvazhdi`,
   'below-doubles': (d) => `'${d}' e pod nai-malkoto chislo s plavashta zapetaya, 4.9e-324`,
+  // The decoders of a simulation.
+  'no-decoder': () => 'izberete pone edin dekoder',
+  'too-many-decoders': (d) => `izberete nai-mnogo ${d} dekodera`,
+  'not-a-decoder': (d) => `'${d}' ne e dekoder`,
+  'decoder-twice': (d, context) => `dekoderat ${context.label(d)} e izbran dvazhdi`,
+  'decoder-codes': (d, context, fault) =>
+    `dekoderat ${context.label(d)} ne dekodira RM(${context.r},${context.m}): toy dekodira ${rangesText(fault)}`,
+  // ML searches the cosets of RM(1,m) only where they are few: its codes are no range of m and r.
+  'ml-cosets': (d, context, fault) =>
+    `dekoderat ${context.label(d)} ne dekodira RM(${context.r},${context.m}): toy dekodira RM(r,m) s ` +
+    `k - m - 1 <= ${fault.leader_bits} (vsyako r pri m <= 4, RM(2,5), RM(3,5), RM(2,6))`,
 };
 export function faultText(fault, context = {}) {
   const words = kFaults[fault.code];
-  return words ? words(fault.detail, context) : `nepoznata greshka "${fault.code}"`;
+  return words ? words(fault.detail, context, fault) : `nepoznata greshka "${fault.code}"`;
 }
 

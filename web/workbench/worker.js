@@ -13,7 +13,7 @@ let program = null;
 let run = null;  // the run going on: {id, stopped}
 const started = createWorkbench().then((module) => {
   program = {
-    begin: module.cwrap('rm_sim_begin', null, ['number', 'number', 'number', 'number', 'number',
+    begin: module.cwrap('rm_sim_begin', null, ['number', 'number', 'string', 'number', 'number',
                                                'number', 'number', 'number', 'number']),
     step: module.cwrap('rm_sim_step', 'number', ['number']),
     rows: module.cwrap('rm_sim_rows', 'string', []),

@@ -2,12 +2,68 @@
 // The simulation: random codewords through a channel, every chosen decoder on the same words,
 // in a worker (the workbench's program with worker.js) that sends each point's CSV
 // rows as rmcodes-lab simulate writes them for the same arguments and seed.
-import {element, integer, labelled, numberInput} from '../dom.js';
+import {element, integer, labelled, numberInput, sizeSelect} from '../dom.js';
 import {drawRun} from '../plot.js';
-import {api, codesText, faultText, limits, programText, started} from '../program.js';
+import {api, faultText, limits, programText, started} from '../program.js';
 import {state} from '../state.js';
 
 const workerText = document.getElementById('workbench-worker').textContent;
+
+// The page's words for the decoders without a size; the others are shown by their names.
+const kLabels = {'reed': 'Rid', 'second-type': 'vtori tip', 'hadamard': 'Adamar', 'soft-reed': 'meko Rid',
+                 'recursive': 'rekursiven', 'ml': 'ML'};
+const decoderLabel = (name) => kLabels[name] || name;
+const sentence = (text) => text[0].toUpperCase() + text.slice(1) + '.';
+// The decoders checked when the page opens.
+const kFirstChosen = ['reed', 'second-type'];
+
+// The choosers of the decoders into `group`, each a box whose wbName() is the decoder's name
+// from the program, sim = limits.simulation.
+function buildChoosers(group, sim) {
+  group.append(element('span', {class: 'wb-group-name', text: `Dekoderi (do ${sim.most} navednazh):`}));
+  for (const name of sim.names) {
+    const box = element('input', {type: 'checkbox', value: name});
+    box.checked = kFirstChosen.includes(name);
+    box.wbName = () => name;
+    group.append(element('label', {class: 'check'}, box, decoderLabel(name)));
+  }
+  // kind: its box's value; sizes: the selects' sizes, first chosen, name: from their indices.
+  const kinds = [
+    {kind: 'list', text: 'list', sizes: [[sim.list_sizes, 8, 'L']],
+     name: ([l]) => sim.lists[l], more: 'Oshte edin list dekoder'},
+    {kind: 'ensemble', text: 'ansambal', sizes: [[sim.ensemble_sizes, 8, 'M']],
+     name: ([e]) => sim.ensembles[e], more: 'Oshte edin ansambal'},
+    {kind: 'ensemble-lists', text: 'ansambal ot listi', sizes: [[sim.ensemble_sizes, 8, 'M'], [sim.list_sizes, 4, 'L']],
+     name: ([e, l]) => sim.ensemble_lists[e][l], more: 'Oshte edin ansambal ot listi'},
+  ];
+  for (const kind of kinds) {
+    const add = element('button', {type: 'button', class: 'quiet wb-more', text: '+', title: kind.more,
+                                   'aria-label': kind.more, value: kind.kind});
+    const entry = () => {
+      const box = element('input', {type: 'checkbox', value: kind.kind});
+      const selects = kind.sizes.map(([sizes, first, letter]) => sizeSelect(sizes, first, `${kind.kind}-${letter}`,
+                                                                            `${kind.text}: ${letter}`));
+      const name = () => kind.name(selects.map((s) => s.selectedIndex));
+      box.wbName = name;
+      const label = element('label', {class: 'check wb-sized', title: name()}, box,
+                            ...selects.flatMap((select, i) => [`${i === 0 ? kind.text + ' ' : ''}${kind.sizes[i][2]} =`,
+                                                               select]));
+      // Choosing a size chooses the decoder; the label's title is its name in the CSV.
+      selects.forEach((s) => s.addEventListener('change', () => {
+        box.checked = true;
+        label.title = name();
+      }));
+      return label;
+    };
+    const first = entry();
+    group.append(element('span', {class: 'wb-kind'}, first, add));
+    add.addEventListener('click', () => {
+      const another = entry();
+      another.querySelector('input').checked = true;
+      add.before(another);
+    });
+  }
+}
 
 function build(panel) {
   const r = numberInput(2, 0, 10, 'r');
@@ -19,15 +75,12 @@ function build(panel) {
     m.max = String(Math.max(...codes.map((c) => c.m[1])));
     r.max = String(Math.max(...codes.map((c) => c.r[1])));
   });
-  // The page's decoders by their number in the program (bit 2^number of the job's mask); the
-  // soft ones take the LLRs of the same noise on AWGN.
-  const checks = [['Rid', 1, true], ['vtori tip', 2, true], ['Adamar', 4, false], ['meko Rid', 8, false],
-                  ['rekursiven', 16, false], ['list:8', 32, false], ['list:32', 64, false],
-                  ['ML', 128, false], ['ensemble:8/list:4', 256, false]].map(([name, bit, on]) => {
-    const box = element('input', {type: 'checkbox', value: String(bit)});
-    box.checked = on;
-    return [name, bit, box];
-  });
+  // Every decoder of the library, by the names the program gives (its limits): a box for each
+  // decoder without a size, and for a list, an ensemble and an ensemble of lists a box with
+  // its sizes, another of the same kind added by +. The soft ones take the LLRs of the same
+  // noise on AWGN.
+  const choosers = element('div', {class: 'wb-row wb-decoders', role: 'group', 'aria-label': 'Dekoderi'});
+  started.then(() => buildChoosers(choosers, limits.simulation));
   const channel = element('select', {name: 'channel'},
                           element('option', {value: '0', text: 'BSC (p)'}),
                           element('option', {value: '1', text: 'AWGN (Eb/N0, dB)'}));
@@ -53,8 +106,8 @@ function build(panel) {
   panel.append(
       element('p', {class: 'wb-note', text: 'Sluchaini kodovi dumi prez kanala; vseki izbran dekoder dekodira ' +
                                             'sashtite dumi. Sashtoto zarno dava sashtite broeve kato rmcodes-lab simulate.'}),
-      element('div', {class: 'wb-row'}, labelled('r', r), labelled('m', m),
-              ...checks.map(([name, , box]) => element('label', {class: 'check'}, box, name))),
+      element('div', {class: 'wb-row'}, labelled('r', r), labelled('m', m)),
+      choosers,
       element('div', {class: 'wb-row'}, labelled('Kanal', channel),
               labelled('Tochki (spisak ili nachalo:stapka:krai)', points)),
       element('div', {class: 'wb-row'}, labelled('Dumi na tochka', words), labelled('Tsel greshki (0: nyama)', target),
@@ -108,28 +161,16 @@ function build(panel) {
     fault.textContent = '';
     const rr = integer(r);
     const mm = integer(m);
-    const decoders = checks.filter(([, , box]) => box.checked);
+    // In the order of the page, the order of the CSV's rows.
+    const decoders = [...choosers.querySelectorAll('input[type="checkbox"]:checked')].map((box) => box.wbName()).join(',');
     if (!Number.isInteger(mm) || !Number.isInteger(rr)) {
       fault.textContent = 'Zadayte r i m.';
       return;
     }
-    if (decoders.length === 0) {
-      fault.textContent = 'Izberete pone edin dekoder.';
+    const refused = api.simDecodersFault(rr, mm, decoders);
+    if (refused) {
+      fault.textContent = sentence(faultText(JSON.parse(refused), {r: rr, m: mm, label: decoderLabel}));
       return;
-    }
-    if (decoders.length > 6) {
-      fault.textContent = 'Izberete nai-mnogo 6 dekodera.';
-      return;
-    }
-    for (const [name, bit] of decoders) {
-      const kind = Math.log2(bit);
-      if (api.decoderFault(kind, rr, mm)) {
-        // ML searches the cosets of RM(1,m) only where they are few: its codes are no range of m and r.
-        const codes = bit === 128 ? 'RM(r,m) s k - m - 1 <= 20 (vsyako r pri m <= 4, RM(2,5), RM(3,5), RM(2,6))'
-                                  : codesText(kind);
-        fault.textContent = `Dekoderat ${name} ne dekodira RM(${rr},${mm}): toy dekodira ${codes}.`;
-        return;
-      }
     }
     const parsed = JSON.parse(api.points(points.value));
     if (parsed.column !== undefined) {
@@ -158,7 +199,7 @@ function build(panel) {
       fault.textContent = `Pri ${errorless} kanalat ne dava greshki: zadayte i dumi na tochka.`;
       return;
     }
-    job = {id: (job ? job.id : 0) + 1, r: rr, m: mm, decoders: decoders.reduce((s, [, bit]) => s | bit, 0),
+    job = {id: (job ? job.id : 0) + 1, r: rr, m: mm, decoders,
            channel: ch, points: parsed.points, seed: Math.max(0, integer(seed) || 0), maxWords, targetErrors};
     job.bound = api.unionBound(rr, mm, ch, parsed.points.join(',')).trim().split('\n')
         .filter((line) => line).map((line) => line.split(','));

@@ -2,11 +2,11 @@
 // Soft decoding: a codeword sent over AWGN at a chosen Eb/N0 and seed (or LLRs pasted), every
 // decoder's result side by side, hard Reed on the LLRs' signs among them, each marked whether
 // it is the word sent, and the recursion's tree with each node's decision.
-import {element, escapeHtml, integer, labelled, numberInput} from '../dom.js';
-import {api, limits} from '../program.js';
+import {element, escapeHtml, integer, labelled, numberInput, sizeSelect} from '../dom.js';
+import {api, limits, started} from '../program.js';
 
-const kNames = {reed: 'Rid (po znatsite)', 'soft-reed': 'meko Rid', recursive: 'rekursiven', 'list:8': 'list:8',
-                'list:32': 'list:32', 'ensemble:8/list:4': 'ensemble:8/list:4', ml: 'ML'};
+// The page's words for the decoders without a size; the others are shown by their names.
+const kNames = {reed: 'Rid (po znatsite)', 'soft-reed': 'meko Rid', recursive: 'rekursiven', ml: 'ML'};
 
 // The library's words for LLRs it cannot read, in the page's language.
 const kLlrFaults = [
@@ -50,12 +50,31 @@ function build(panel) {
   const sentNote = element('p', {class: 'wb-note'});
   const out = element('div', {class: 'wb-out'});
   const tree = element('div', {class: 'wb-out'});
+  // The sizes of the two lists and of the ensemble of lists, from the program's limits: their
+  // names come from it (limits.simulation).
+  const sizes = element('div', {class: 'wb-row'});
+  let names = () => '';
+  started.then(() => {
+    const sim = limits.simulation;
+    const lists = [8, 32].map((first) => sizeSelect(sim.list_sizes, first, 'list-L', 'list: L'));
+    const ensemble = sizeSelect(sim.ensemble_sizes, 8, 'ensemble-M', 'ansambal ot listi: M');
+    const ofLists = sizeSelect(sim.list_sizes, 4, 'ensemble-L', 'ansambal ot listi: L');
+    sizes.append(labelled('list, L', lists[0]), labelled('oshte list, L', lists[1]), labelled('ansambal, M', ensemble),
+                 labelled('ot listi, L', ofLists));
+    names = () => ['soft-reed', 'recursive', ...lists.map((select) => sim.lists[select.selectedIndex]),
+                   sim.ensemble_lists[ensemble.selectedIndex][ofLists.selectedIndex], 'ml'].join(',');
+    [...lists, ensemble, ofLists].forEach((select) => select.addEventListener('change', () => {
+      if (llrs.value.trim()) {
+        decode();
+      }
+    }));
+  });
   panel.append(
       element('p', {class: 'wb-note', text: 'LLR L = ln P(y|0)/P(y|1) (polozhitelno: 0); BPSK 0 -> +1, 1 -> -1; ' +
                                             'AWGN s sigma^2 = 1/(2 R Eb/N0) i L = 2y/sigma^2.'}),
       element('div', {class: 'wb-row'}, labelled('r', r), labelled('m', m), labelled('Eb/N0 (dB)', ebn0),
               labelled('Zarno', seed), send),
-      labelled('LLR na pozitsiite (ili postavete svoi)', llrs), sentNote, fault,
+      labelled('LLR na pozitsiite (ili postavete svoi)', llrs), sizes, sentNote, fault,
       element('div', {class: 'wb-row'}, go), out, tree);
   let sent = null;  // the codeword sent, while the LLRs are those it gave
 
@@ -75,7 +94,7 @@ function build(panel) {
       return;
     }
     const {rr, mm} = code();
-    const result = JSON.parse(api.softDecode(rr, mm, llrs.value));
+    const result = JSON.parse(api.softDecode(rr, mm, llrs.value, names()));
     if (result.column !== undefined) {
       fault.textContent = `LLR ne se chetat na myasto ${result.column}: ${llrFault(result.message)}.`;
       return;
