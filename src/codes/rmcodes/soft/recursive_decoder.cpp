@@ -353,22 +353,6 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveSmall(int r, const double* l, std::
   StoreBits(joined, v);
 }
 
-template <int M>
-RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* scratch,
-                                              std::uint8_t* out, bool forVReady);
-
-// A child of a large node: one of 32 positions decoded in place, its work too small for the
-// cost of a call; a larger one by a call, lest every node's code be copied into its parent's.
-template <int M>
-RMCODES_ALWAYS_INLINE inline void DecodeChild(int r, const double* l, double* scratch,
-                                              std::uint8_t* out, bool forVReady) {
-  if constexpr (M == kSmall + 1) {
-    DecodeLarge<M>(r, l, scratch, out, forVReady);
-  } else {
-    DecodeNode(r, M, l, scratch, out, forVReady);
-  }
-}
-
 // A node whose children are large, after its leaves. Two children are taken with their
 // parent's loops instead of LLRs of their own: a repetition v (r = 1), summed as its min-sums
 // are formed, and a whole space u (r = M - 1), decided as its LLRs are formed; and the first
@@ -409,7 +393,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
       ForU(a, b, repeated, c);
       Store(c, child + j);
     }
-    DecodeChild<M - 1>(r, child, scratch + half + kSkew, out, false);
+    DecodeNode(r, M - 1, child, scratch + half + kSkew, out, false);
     XorBit<half>(out, static_cast<std::uint8_t>(repeated[0] & 1), v);
     return;
   }
@@ -425,7 +409,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
       Store(c, child + j);
     }
   }
-  DecodeChild<M - 1>(r - 1, child, scratch + half + kSkew, v, false);
+  DecodeNode(r - 1, M - 1, child, scratch + half + kSkew, v, false);
   if (r == M - 1) {
     constexpr int group = 4;
 #pragma GCC unroll 2
@@ -459,7 +443,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
       ForUOfBits(a, b, v + j, c);
       Store(c, child + j);
     }
-    DecodeChild<M - 1>(r, child, grandchild, out, false);
+    DecodeNode(r, M - 1, child, grandchild, out, false);
     XorBytes<half>(out, v);
     return;
   }
@@ -482,7 +466,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
     MinSum<Lanes, Masks>(first, second, c);
     Store(c, grandchild + j);
   }
-  DecodeChild<M - 1>(r, child, grandchild, out, true);
+  DecodeNode(r, M - 1, child, grandchild, out, true);
   XorBytes<half>(out, v);
 }
 
