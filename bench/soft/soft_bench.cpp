@@ -19,11 +19,11 @@ namespace {
 using namespace rmcodes;
 
 constexpr int kWords = 64;
-// Enough words that they no longer stay in the caches between two visits (8 MB at m = 10), as
-// in a simulation, where each word is new.
+// Enough words that they no longer stay in the caches between two visits (8 MB at m = 10): each
+// word comes from memory, as it does for a simulation's decoder.
 constexpr int kDistinctWords = 1024;
 
-// words received words of RM(r,m) as LLRs, sent over AWGN at ebn0 dB.
+// `words` received words of RM(r,m) as LLRs, sent over AWGN at ebn0 dB.
 std::vector<double> ReceivedLlrs(Code code, double ebn0, int words = kWords) {
   const int n = 1 << code.m;
   const CodeParameters parameters = ParametersOf(code);
@@ -45,9 +45,8 @@ std::vector<double> ReceivedLlrs(Code code, double ebn0, int words = kWords) {
   return llrs;
 }
 
-// A soft decoder alone on LLRs, words of them in turn: arguments the kind (SoftDecoderKind),
-// its parameter, r, m.
-void DecodeWordsInTurn(benchmark::State& state, int words) {
+// A soft decoder alone on `words` words of LLRs, cycled through.
+void DecodeCycling(benchmark::State& state, int words) {
   const SoftChoice choice{static_cast<SoftDecoderKind>(state.range(0)),
                           static_cast<int>(state.range(1))};
   const Code code{static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
@@ -63,14 +62,21 @@ void DecodeWordsInTurn(benchmark::State& state, int words) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// Few words, held in the caches: the decoder's own work.
+// A soft decoder alone on LLRs: arguments the kind (SoftDecoderKind), its parameter, r, m.
+// kWords words, which at m = 10 (8 KB each) mostly stay in the caches.
 void SoftDecoderAlone(benchmark::State& state) {
-  DecodeWordsInTurn(state, kWords);
+  DecodeCycling(state, kWords);
 }
 
-// Every word new to the caches, as in a simulation: the decoder with its reads of memory.
+// The same on a block's worth of distinct words (2 MB at m = 10), as a simulation's decoder
+// meets its input: the fair measure to hold SimulationBlock against.
+void SoftDecoderAloneOnABlock(benchmark::State& state) {
+  DecodeCycling(state, kBlockWords);
+}
+
+// The same on kDistinctWords words, none of them in the caches when it is decoded.
 void SoftDecoderDistinctWords(benchmark::State& state) {
-  DecodeWordsInTurn(state, kDistinctWords);
+  DecodeCycling(state, kDistinctWords);
 }
 
 // The plain recursion the fast one is checked against, for scale.
@@ -139,6 +145,10 @@ BENCHMARK(SoftDecoderAlone)
     ->Args({kMl, 0, 2, 6})
     ->Args({kSoftReed, 0, 3, 10})
     ->Args({kEnsemble, 8, 3, 10});
+BENCHMARK(SoftDecoderAloneOnABlock)
+    ->ArgNames({"kind", "L", "r", "m"})
+    ->Args({kRecursive, 0, 3, 10})
+    ->Args({kList, 8, 3, 10});
 BENCHMARK(SoftDecoderDistinctWords)
     ->ArgNames({"kind", "L", "r", "m"})
     ->Args({kRecursive, 0, 2, 10})

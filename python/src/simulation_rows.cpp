@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "rmcodes/base/text_fault.h"
+#include "rmcodes/decoding/word_decoder.h"
 #include "rmcodes/params/code.h"
+#include "rmcodes/sim/decoder_list.h"
 #include "rmcodes/sim/parameter_list.h"
 #include "rmcodes/sim/point_runner.h"
 #include "rmcodes/sim/run_identity.h"
@@ -95,27 +98,24 @@ std::vector<std::string> Simulate(int r, int m, const std::vector<std::string>& 
   if (!IsCode(Code{r, m})) {
     throw py::value_error(CodeText(r, m) + " is no code: 0 <= r <= m <= 30");
   }
+  // The names go to the lab's reader as its comma-separated list; a name holding a comma
+  // would be read as two, so it is refused as the name it is.
+  std::string names;
   for (const std::string& name : decoders) {
-    DecoderKind decoder = DecoderKind::Reed;
-    if (!DecoderFromName(name, decoder)) {
-      throw py::value_error("decoder: '" + name + "' is none of reed, second-type, hadamard");
+    if (name.find(',') != std::string::npos) {
+      throw py::value_error("decoder: '" + ShownText(name) + "' is none of " + kDecoderNames);
     }
-    const std::string_view range = DecoderRangeFault(decoder, Code{r, m});
-    if (!range.empty()) {
-      throw py::value_error(CodeText(r, m) + ": " + std::string(range));
-    }
-    for (const DecoderKind chosen : options.decoders) {
-      if (chosen == decoder) {
-        throw py::value_error("decoder: " + name + " is named twice");
-      }
-    }
-    options.decoders.push_back(decoder);
+    names += (names.empty() ? "" : ",") + name;
   }
-  if (options.decoders.empty()) {
+  TextFault fault;
+  if (!decoders.empty() && !ReadDecoderList(names, Code{r, m}, options.decoders, fault)) {
+    // The lab's messages name its option, --decoder; here the argument is decoder.
+    const std::string message = fault.message.starts_with("--") ? fault.message.substr(2)
+                                                                 : fault.message;
+    throw py::value_error(message);
+  }
+  if (decoders.empty()) {
     throw py::value_error("decoder: no decoder named");
-  }
-  if (static_cast<int>(options.decoders.size()) > kMaxDecoders) {
-    throw py::value_error("decoder: at most " + std::to_string(kMaxDecoders) + " decoders");
   }
   if (!ChannelFromName(channel, options.channel)) {
     throw py::value_error("channel: '" + channel + "' is neither bsc nor awgn");

@@ -27,6 +27,7 @@
 #include "rmcodes/params/code_parameters.h"
 #include "rmcodes/sim/block_runner.h"
 #include "rmcodes/sim/channel.h"
+#include "rmcodes/sim/decoder_list.h"
 #include "rmcodes/sim/parameter_list.h"
 #include "rmcodes/sim/point_plan.h"
 #include "rmcodes/sim/random.h"
@@ -112,54 +113,28 @@ std::string SimulationDecodersJson() {
          "],\"ensembles\":[" + ensembles + "],\"ensemble_lists\":[" + ensembleLists + "]}";
 }
 
-// The decoders of a simulation from their names separated by commas, checked as the lab
-// checks them: each a name DecoderFromName reads and able to decode the code, none named
-// twice, 1 to kMaxDecoders of them. Else false and the fault (FaultJson, its column the
-// name's first character, counted from 1): for a code the decoder does not decode, the codes
-// it does ("m", "r") and for ml, whose codes are no such ranges, the most bits of its
-// cosets' leaders ("leader_bits").
+// The decoders of a simulation from their names separated by commas (ReadDecoderList): else
+// false and the fault as FaultJson, with, for a code the decoder does not decode, the codes it
+// does ("m", "r") and for ml, whose codes are no such ranges, the most bits of its cosets'
+// leaders ("leader_bits").
 bool ReadDecoders(std::string_view text, Code code, SimulationSetup& setup, std::string& fault) {
-  setup.decoderCount = 0;
-  if (text.empty()) {
-    fault = FaultJson(0, "no-decoder", "", "--decoder: no decoder named");
+  std::vector<DecoderKind> decoders;
+  TextFault read;
+  if (!ReadDecoderList(text, code, decoders, read)) {
+    std::string more;
+    DecoderKind decoder = DecoderKind::Reed;
+    if (read.code == "ml-cosets") {
+      more = ",\"leader_bits\":" + Number(MlDecoder::kMaxLeaderBits);
+    } else if (read.code == "decoder-codes" && DecoderFromName(read.detail, decoder)) {
+      const DecoderCodes codes = CodesOf(decoder);
+      more = ",\"m\":" + Range(codes.leastM, codes.mostM) + ",\"r\":" +
+             Range(codes.leastR, codes.mostR);
+    }
+    fault = FaultJson(read.column, read.code, read.detail, read.message, more);
     return false;
   }
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t comma = std::min(text.find(',', start), text.size());
-    const std::string_view name = text.substr(start, comma - start);
-    const int column = static_cast<int>(start) + 1;
-    start = comma + 1;
-    DecoderKind decoder = DecoderKind::Reed;
-    if (!DecoderFromName(name, decoder)) {
-      fault = FaultJson(column, "not-a-decoder", name,
-                        "--decoder: '" + std::string(name) + "' is none of " + kDecoderNames);
-      return false;
-    }
-    if (const std::string_view range = DecoderRangeFault(decoder, code); !range.empty()) {
-      const DecoderCodes codes = CodesOf(decoder);
-      const bool ml = decoder == DecoderKind::Ml && IsCode(code) && code.m >= codes.leastM &&
-                      code.m <= codes.mostM;
-      fault = FaultJson(column, ml ? "ml-cosets" : "decoder-codes", name,
-                        "RM(" + Number(code.r) + "," + Number(code.m) + "): " + std::string(range),
-                        ml ? ",\"leader_bits\":" + Number(MlDecoder::kMaxLeaderBits)
-                           : ",\"m\":" + Range(codes.leastM, codes.mostM) +
-                                 ",\"r\":" + Range(codes.leastR, codes.mostR));
-      return false;
-    }
-    const auto chosen =
-        std::span(setup.decoders).first(static_cast<std::size_t>(setup.decoderCount));
-    if (std::find(chosen.begin(), chosen.end(), decoder) != chosen.end()) {
-      fault = FaultJson(column, "decoder-twice", name,
-                        "--decoder: " + std::string(name) + " is named twice");
-      return false;
-    }
-    if (setup.decoderCount == kMaxDecoders) {
-      fault = FaultJson(column, "too-many-decoders", Number(kMaxDecoders),
-                        "--decoder: at most " + Number(kMaxDecoders) + " decoders");
-      return false;
-    }
-    setup.decoders[static_cast<std::size_t>(setup.decoderCount++)] = decoder;
-  }
+  setup.decoderCount = static_cast<int>(decoders.size());
+  std::copy(decoders.begin(), decoders.end(), setup.decoders.begin());
   return true;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lab/lab_options.h"
 
+#include "rmcodes/sim/decoder_list.h"
 #include "rmcodes/sim/parameter_list.h"
 
 #include <charconv>
@@ -20,19 +21,6 @@ std::string Trimmed(const std::string& text) {
     return "";
   }
   return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream stream(text);
-  while (std::getline(stream, part, separator)) {
-    parts.push_back(Trimmed(part));
-  }
-  if (!text.empty() && text.back() == separator) {
-    parts.emplace_back();
-  }
-  return parts;
 }
 
 }  // namespace
@@ -143,26 +131,12 @@ bool ParseValueList(const std::string& text, std::vector<double>& values, std::s
 bool ResolveSimulation(const CodeArguments& code, const std::string& decoders,
                        const std::string& channel, const std::string& p, const std::string& ebn0,
                        const std::string& shard, SimulationOptions& options, std::string& fault) {
-  options.decoders.clear();
-  for (const std::string& name : Split(decoders, ',')) {
-    DecoderKind decoder = DecoderKind::Reed;
-    if (!ResolveCode(code, name, options.r, options.m, decoder, fault)) {
-      return false;
-    }
-    for (const DecoderKind chosen : options.decoders) {
-      if (chosen == decoder) {
-        fault = "--decoder: " + name + " is named twice";
-        return false;
-      }
-    }
-    options.decoders.push_back(decoder);
-  }
-  if (options.decoders.empty()) {
-    fault = "--decoder: no decoder named";
+  if (!ResolveCodeArguments(code, options.r, options.m, fault)) {
     return false;
   }
-  if (options.decoders.size() > static_cast<std::size_t>(kMaxDecoders)) {
-    fault = "--decoder: at most " + std::to_string(kMaxDecoders) + " decoders";
+  TextFault decoderFault;
+  if (!ReadDecoderList(decoders, Code{options.r, options.m}, options.decoders, decoderFault)) {
+    fault = decoderFault.message;
     return false;
   }
   const bool bsc = channel == "bsc";

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "rmcodes/hadamard/hadamard_transform.h"
+#include "rmcodes/soft/llr.h"
 
 namespace rmcodes::reference {
 
@@ -152,19 +153,15 @@ double ListCorrelation(const std::vector<std::uint8_t>& word, const std::vector<
 ListResult ListDecode(Code code, int size, const std::vector<double>& llr) {
   const std::vector<ListFound> found = ListNode(code, {ListPath{llr, 0}}, size);
   ListResult result;
-  double best = 0;
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    result.words.push_back(found[i].word);
-    result.metrics.push_back(found[i].metric);
-    const double correlation = ListCorrelation(found[i].word, llr);
-    if (result.chosen < 0 || correlation > best) {
-      best = correlation;
-      result.chosen = static_cast<int>(i);
-      result.tied = false;
-    } else if (correlation == best) {
-      result.tied = true;
-    }
+  std::vector<double> correlations;
+  for (const ListFound& each : found) {
+    result.words.push_back(each.word);
+    result.metrics.push_back(each.metric);
+    correlations.push_back(ListCorrelation(each.word, llr));
   }
+  const llr::BestScore best = llr::BestOf(correlations, llr::TieTolerance(llr));
+  result.chosen = best.place;
+  result.tied = best.tied;
   return result;
 }
 
@@ -226,26 +223,19 @@ std::vector<std::vector<std::uint8_t>> AllCodewords(Code code) {
 
 std::optional<std::vector<std::uint8_t>> BruteForceMl(
     const std::vector<std::vector<std::uint8_t>>& codewords, const std::vector<double>& llr) {
-  double best = 0;
-  int reaching = 0;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < codewords.size(); ++i) {
+  std::vector<double> correlations;
+  for (const std::vector<std::uint8_t>& codeword : codewords) {
     double correlation = 0;
     for (std::size_t j = 0; j < llr.size(); ++j) {
-      correlation += codewords[i][j] == 1 ? -llr[j] : llr[j];
+      correlation += codeword[j] == 1 ? -llr[j] : llr[j];
     }
-    if (reaching == 0 || correlation > best) {
-      best = correlation;
-      reaching = 1;
-      at = i;
-    } else if (correlation == best) {
-      ++reaching;
-    }
+    correlations.push_back(correlation);
   }
-  if (reaching != 1) {
+  const llr::BestScore best = llr::BestOf(correlations, llr::TieTolerance(llr));
+  if (best.tied) {
     return std::nullopt;
   }
-  return codewords[at];
+  return codewords[static_cast<std::size_t>(best.place)];
 }
 
 std::optional<std::vector<std::uint8_t>> CosetSearchMl(Code code, const std::vector<double>& llr) {
@@ -264,9 +254,9 @@ std::optional<std::vector<std::uint8_t>> CosetSearchMl(Code code, const std::vec
   }
   // RM(0,m) is the pair of linear part 0.
   const unsigned linearParts = code.r == 0 ? 1 : n;
-  double best = -1;
-  std::uint64_t reaching = 0;
-  std::vector<std::uint8_t> winner;
+  // Every codeword's correlation: of leader + a.x at 2 (choice linearParts + a), of its
+  // complement one further.
+  std::vector<double> correlations;
   std::vector<std::uint8_t> leader(n);
   std::vector<double> spectrum(n);
   for (std::uint64_t choice = 0; choice < (std::uint64_t{1} << monomials.size()); ++choice) {
@@ -285,23 +275,25 @@ std::optional<std::vector<std::uint8_t>> CosetSearchMl(Code code, const std::vec
     WalshHadamardTransform(code.m, spectrum.data());
     // spectrum[a] is the correlation of leader + a.x, and its negation that of the complement.
     for (unsigned a = 0; a < linearParts; ++a) {
-      const double value = std::fabs(spectrum[a]);
-      const std::uint64_t words = spectrum[a] == 0 ? 2 : 1;
-      if (value > best) {
-        best = value;
-        reaching = words;
-        winner = leader;
-        const unsigned constant = spectrum[a] < 0 ? 1 : 0;
-        for (unsigned j = 0; j < n; ++j) {
-          winner[j] ^= static_cast<std::uint8_t>((std::popcount(j & a) & 1) ^ constant);
-        }
-      } else if (value == best) {
-        reaching += words;
-      }
+      correlations.push_back(spectrum[a]);
+      correlations.push_back(-spectrum[a]);
     }
   }
-  if (reaching != 1) {
+  const llr::BestScore best = llr::BestOf(correlations, llr::TieTolerance(llr));
+  if (best.tied) {
     return std::nullopt;
+  }
+  // The winner's leader (the monomials of choice's bits: the changes above add up to it),
+  // linear part and constant.
+  const std::uint64_t place = static_cast<std::uint64_t>(best.place);
+  const std::uint64_t choice = place / 2 / linearParts;
+  const unsigned a = static_cast<unsigned>(place / 2 % linearParts);
+  std::vector<std::uint8_t> winner(n);
+  for (unsigned j = 0; j < n; ++j) {
+    winner[j] = static_cast<std::uint8_t>((std::popcount(j & a) & 1) ^ (place % 2));
+    for (std::size_t b = 0; b < monomials.size(); ++b) {
+      winner[j] ^= ((choice >> b) & 1) != 0 ? monomials[b][j] : 0;
+    }
   }
   return winner;
 }

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "rmcodes/hadamard/hadamard_decoder.h"
 #include "rmcodes/reed/reed_decoder.h"
 #include "rmcodes/soft/ensemble_decoder.h"
 #include "rmcodes/soft/list_decoder.h"
@@ -377,6 +379,104 @@ TEST(SoftReedDecoder, AnEvenWeightedVoteIsATie) {
   EXPECT_FALSE(repetition.Decode(std::vector<double>{2, -2}));
   EXPECT_TRUE(repetition.Decode(std::vector<double>{2, -1.5}));
   EXPECT_EQ(AsWord(repetition.Decoded()), (Word{0, 0}));
+}
+
+// The tie rule on decimal LLRs. Tenths of an LLR: as decimal reals (k / 10.0 is the double
+// read from the text), scaled by 10 (integers, whose sums are exact) and by 0.1. Equal real
+// scores round apart in the decimals, differently in each decoder's order of additions: the
+// decision must not hang on that. Every decoder with a tie rule decides alike at the three
+// scales, and the exact ones (ml, a list of the whole code, an ensemble of such lists) as brute
+// force on the integers. (The recursion alone, recursive, list:1 and ensembles of them, decides
+// an L of exactly 0 as 0, by its sign: a real 0 rounded to +-1e-16 goes either way.)
+struct TenthsCase {
+  Code code;
+  std::vector<int> tenths;
+};
+
+std::vector<double> FromTenths(const std::vector<int>& tenths, double divisor) {
+  std::vector<double> llr;
+  for (const int t : tenths) {
+    llr.push_back(t / divisor);
+  }
+  return llr;
+}
+
+// A decoder's answer: the word, or nothing on a tie.
+template <typename Decode, typename Decoded>
+std::optional<Word> Answer(Decode decode, Decoded decoded) {
+  if (!decode()) {
+    return std::nullopt;
+  }
+  return AsWord(decoded());
+}
+
+void ExpectScaleFreeAndExact(const TenthsCase& c, const std::string& what) {
+  const Code code = c.code;
+  const int k = static_cast<int>(ParametersOf(code).k);
+  const std::vector<double> integers = FromTenths(c.tenths, 1);
+  const auto exact = reference::BruteForceMl(reference::AllCodewords(code), integers);
+  const std::vector<SoftChoice> choices = {{SoftDecoderKind::SoftReed, 0},
+                                           {SoftDecoderKind::List, 1 << k},
+                                           {SoftDecoderKind::Ensemble, 4, 1 << k},
+                                           {SoftDecoderKind::Ml, 0}};
+  for (const SoftChoice choice : choices) {
+    const bool isExact = choice.kind == SoftDecoderKind::Ml ||
+                         (choice.kind == SoftDecoderKind::List && choice.parameter == 1 << k) ||
+                         choice.listSize == 1 << k;
+    SoftDecoder decoder(choice, code);
+    const std::string name = SoftDecoderName(choice) + " " + Name(code) + " " + what;
+    const auto answer = [&](const std::vector<double>& llr) {
+      return Answer([&] { return decoder.Decode(llr); }, [&] { return decoder.Decoded(); });
+    };
+    const auto onIntegers = answer(integers);
+    for (const double divisor : {10.0, 100.0}) {
+      EXPECT_EQ(answer(FromTenths(c.tenths, divisor)), onIntegers) << name << " / " << divisor;
+    }
+    if (isExact) {
+      EXPECT_EQ(onIntegers, exact) << name;
+    }
+  }
+  if (code.r == 1) {
+    HadamardDecoder hadamard;
+    const auto answer = [&](const std::vector<double>& llr) {
+      return Answer([&] { return hadamard.DecodeSoft(code.m, llr); },
+                    [&] { return hadamard.Decoded(); });
+    };
+    const auto onIntegers = answer(integers);
+    EXPECT_EQ(onIntegers, exact) << "hadamard " << what;
+    for (const double divisor : {10.0, 100.0}) {
+      EXPECT_EQ(answer(FromTenths(c.tenths, divisor)), onIntegers)
+          << "hadamard " << what << " / " << divisor;
+    }
+  }
+}
+
+TEST(SoftDecoders, TiesOfDecimalLlrsDoNotHangOnRounding) {
+  const std::vector<TenthsCase> cases = {
+      // 01101001 and 00001111 both correlate 7 (0.9 + 0.3 = 0.4 + 0.8).
+      {Code{1, 3}, {12, -4, 9, 21, -15, -3, 8, -22}},
+      // The weighted vote of the constant is even.
+      {Code{1, 3}, {-5, 12, -19, 22, -7, -13, 4, 24}},
+      {Code{1, 3}, {25, -25, -5, -6, 2, 9, -19, -18}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    ExpectScaleFreeAndExact(cases[i], "case " + std::to_string(i));
+  }
+  EXPECT_FALSE(
+      reference::BruteForceMl(reference::AllCodewords(Code{1, 3}), FromTenths(cases[0].tenths, 10))
+          .has_value());
+  // Random one-decimal words, where equal real correlations are frequent.
+  std::mt19937_64 random(26);
+  std::uniform_int_distribution<int> tenth(-25, 25);
+  for (const Code code : {Code{1, 3}, Code{2, 3}, Code{1, 4}}) {
+    for (int trial = 0; trial < 200; ++trial) {
+      TenthsCase c{code, std::vector<int>(std::size_t{1} << code.m)};
+      for (int& t : c.tenths) {
+        t = tenth(random);
+      }
+      ExpectScaleFreeAndExact(c, "trial " + std::to_string(trial));
+    }
+  }
 }
 
 TEST(SoftDecoderNames, ReadBackAndRefuseOthers) {

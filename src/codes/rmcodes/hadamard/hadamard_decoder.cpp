@@ -10,6 +10,7 @@
 #include "rmcodes/base/contract.h"
 #include "rmcodes/words/packed_moebius.h"
 #include "rmcodes/hadamard/hadamard_transform.h"
+#include "rmcodes/soft/llr.h"
 
 namespace rmcodes {
 
@@ -98,7 +99,7 @@ AffineFunction PeakFunction(const HadamardPeak& peak) {
 }
 
 template <typename Value>
-bool HadamardDecoder::Decide(const Value* spectrum) {
+bool HadamardDecoder::Decide(const Value* spectrum, double tolerance) {
   const int positions = 1 << m_;
   using Magnitudes = decltype(Magnitude(Value{}));
   const Magnitudes top = LargestBelow(spectrum, positions, Unbounded<Magnitudes>());
@@ -111,7 +112,11 @@ bool HadamardDecoder::Decide(const Value* spectrum) {
   peaks_.largest = {static_cast<double>(spectrum[largest]), largest};
   peaks_.second =
       second < 0 ? HadamardPeak{} : HadamardPeak{static_cast<double>(spectrum[second]), second};
-  peaks_.tied = top == 0 || shared;
+  // Tied also when the top's word and its complement (correlations top and -top) tie, as at
+  // top = 0. Hard values are integers and decide with tolerance 0, exactly; soft ones with
+  // the tolerance of their magnitudes (llr::Tied).
+  peaks_.tied = llr::Tied(static_cast<double>(top), static_cast<double>(next), tolerance) ||
+                llr::Tied(static_cast<double>(top), -static_cast<double>(top), tolerance);
   if (peaks_.tied) {
     return false;
   }
@@ -132,7 +137,7 @@ bool HadamardDecoder::DecodeHard(int m, std::span<const std::uint8_t> received) 
     hard_[j] = static_cast<std::int16_t>(1 - 2 * received[j]);
   }
   WalshHadamardTransform(m, hard_.data());
-  return Decide(hard_.data());
+  return Decide(hard_.data(), 0);
 }
 
 bool HadamardDecoder::DecodeHardPacked(int m, std::span<const std::uint64_t> received) {
@@ -153,7 +158,7 @@ bool HadamardDecoder::DecodeSoft(int m, std::span<const double> received) {
   }
   RMCODES_EXPECTS(std::isfinite(magnitudes));
   WalshHadamardTransform(m, soft_.data());
-  return Decide(soft_.data());
+  return Decide(soft_.data(), llr::TieToleranceOfSum(magnitudes));
 }
 
 }  // namespace rmcodes

@@ -37,7 +37,8 @@ RMCODES_API AffineFunction PeakFunction(const HadamardPeak& peak);
 // for bit 1, or the received reals) by (-1)^a0 times the transform at u; so the nearest
 // codeword is at the largest magnitude, its constant given by the sign. Two equal largest
 // magnitudes at different places, or a largest magnitude of 0 (a codeword and its complement
-// equally near), are a tie: the word is undecodable, like the house's other decoders.
+// equally near), are a tie: the word is undecodable, like the house's other decoders. Soft
+// values tie when equal up to the rounding of their sums (llr::Tied), hard ones when equal.
 // m = 0 is the code of length 1 holding both words: hard decoding returns the received bit,
 // soft decoding its sign, and a received 0 ties.
 //
@@ -74,7 +75,7 @@ class RMCODES_API HadamardDecoder {
 
  private:
   template <typename Value>
-  RMCODES_LOCAL bool Decide(const Value* spectrum);
+  RMCODES_LOCAL bool Decide(const Value* spectrum, double tolerance);
 
   int m_ = 0;
   // Every hard transform value lies within +-2^m.

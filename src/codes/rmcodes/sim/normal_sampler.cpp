@@ -245,16 +245,16 @@ double SlowDraw(const Ziggurat& z, Xoshiro256StarStar& repair, std::uint32_t h) 
     const double t = (z.x[layer] - x) * z.inverseWidth[layer];
     constexpr double kMargin = 1e-12;  // far above the rounding of t and of exp
     const int shape = z.shape[layer];
-    bool keep = false;
-    if (shape > 0 && u >= t + kMargin) {
-      keep = false;  // over the chord, so over the curve
-    } else if (shape > 0 && u < t - z.deviation[layer]) {
-      keep = true;
-    } else if (shape < 0 && u < t - kMargin) {
-      keep = true;  // under the chord, so under the curve
-    } else if (shape < 0 && u >= t + z.deviation[layer]) {
-      keep = false;
-    } else {
+    // Worked out without branches, which a coin-like u would mispredict: where f is convex
+    // a u over the chord is over the curve, one under the chord by more than the deviation
+    // under it; where f is concave the other way round. The two never hold together.
+    const bool convex = shape > 0;
+    const bool concave = shape < 0;
+    const double deviation = z.deviation[layer];
+    const bool surelyOut = (convex & (u >= t + kMargin)) | (concave & (u >= t + deviation));
+    const bool surelyIn = (convex & (u < t - deviation)) | (concave & (u < t - kMargin));
+    bool keep = surelyIn;
+    if (!(surelyIn | surelyOut)) {
       const double y = z.f[layer] + u * (z.f[layer + 1] - z.f[layer]);
       keep = y < std::exp(-0.5 * x * x);
     }
@@ -313,7 +313,6 @@ constexpr int kQuad = 4;
 using Words = std::uint64_t __attribute__((vector_size(8 * kQuad)));
 using Signed = std::int64_t __attribute__((vector_size(8 * kQuad)));
 using Reals = double __attribute__((vector_size(8 * kQuad)));
-using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
 
 // One step of four lanes of xoshiro256** (state word w of lane k in s[w][k]), their outputs
 // into u.
@@ -359,21 +358,11 @@ using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
   return steps * kStepDraws;
 }
 
-// Four draws' points with their signs, as FillNormalsLaneByLane makes them, and
-// in inside the lanes whose draw fell inside its layer's inner rectangle.
-[[gnu::always_inline]] inline void FourPoints(const Ziggurat& z, const std::uint32_t* draws,
-                                              Reals& points, Signed& inside) {
-  Draws narrow;
-  std::memcpy(&narrow, draws, sizeof narrow);
-  const Words h = __builtin_convertvector(narrow, Words);
-  // Each layer and sign loaded from memory (the draw's low 16 bits), not moved out of the
-  // vector: plain loads go three a cycle, and a vector gather costs more than these four on
-  // the processors at hand.
-  const auto* low = reinterpret_cast<const std::uint16_t*>(draws);
-  constexpr std::uint32_t kMask = Ziggurat::kSignedMask;
-  const Words entry = {z.signedEntry[low[0] & kMask], z.signedEntry[low[2] & kMask],
-                       z.signedEntry[low[4] & kMask], z.signedEntry[low[6] & kMask]};
-  const Words point = h >> (kLayerBits + 1);
+// The points of one quarter of a lane's draws: entries are the draws' table entries, point
+// their 22-bit points p (h >> 10). Their signs, as FillNormalsLaneByLane makes them, and in
+// inside the lanes whose draw fell inside its layer's inner rectangle.
+[[gnu::always_inline]] inline void SignedPoints(const Words& entry, const Words& point,
+                                                Reals& points, Signed& inside) {
   inside = reinterpret_cast<Signed>(point) < reinterpret_cast<Signed>(entry & kCountMask);
   // p as a double, exactly: its bits under the exponent of 2^52, less 2^52.
   const Words pointBits = point | 0x4330000000000000ULL;
@@ -387,6 +376,37 @@ using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
   points = p * w;
 }
 
+// Eight draws j..j+7 from one load of four 64-bit words, each a lane's output (the draw at
+// the even place its low half, the next its high half): the points of the even places into
+// even and those of the odd places into odd, without moving the draws between lanes.
+[[gnu::always_inline]] inline void EightPoints(const Ziggurat& z, const std::uint32_t* draws,
+                                               Reals& even, Signed& evenInside, Reals& odd,
+                                               Signed& oddInside) {
+  Words pairs;
+  std::memcpy(&pairs, draws, sizeof pairs);
+  // Each layer and sign loaded from memory (the draw's low 16 bits), not moved out of the
+  // vector: plain loads go three a cycle, and a vector gather costs more than these on the
+  // processors at hand.
+  const auto* low = reinterpret_cast<const std::uint16_t*>(draws);
+  constexpr std::uint32_t kMask = Ziggurat::kSignedMask;
+  const Words evenEntry = {z.signedEntry[low[0] & kMask], z.signedEntry[low[4] & kMask],
+                           z.signedEntry[low[8] & kMask], z.signedEntry[low[12] & kMask]};
+  const Words oddEntry = {z.signedEntry[low[2] & kMask], z.signedEntry[low[6] & kMask],
+                          z.signedEntry[low[10] & kMask], z.signedEntry[low[14] & kMask]};
+  constexpr std::uint64_t kPointMask = (std::uint64_t{1} << kPointBits) - 1;
+  SignedPoints(evenEntry, (pairs >> (kLayerBits + 1)) & kPointMask, even, evenInside);
+  SignedPoints(oddEntry, pairs >> (32 + kLayerBits + 1), odd, oddInside);
+}
+
+// The even and odd places' reals back in the order of their places, j..j+3 and j+4..j+7.
+[[gnu::always_inline]] inline void StoreInPlaceOrder(const Reals& even, const Reals& odd,
+                                                     double* out) {
+  const Reals first = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
+  const Reals second = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
+  std::memcpy(out, &first, sizeof first);
+  std::memcpy(out + kQuad, &second, sizeof second);
+}
+
 // The four lanes' top bits as bits place[0..3] of a machine word, still spread over
 // the lanes (or'ed into bits, and the lanes together by OrLanes).
 [[gnu::always_inline]] inline void OrTopBitsAt(const Words& lanes, const Words& place,
@@ -398,55 +418,158 @@ using Draws = std::uint32_t __attribute__((vector_size(4 * kQuad)));
   return lanes[0] | lanes[1] | lanes[2] | lanes[3];
 }
 
-// The common pass of FillNormals and AddBpskNoise over `drawn` draws: each point, or with
-// kChannel scale times the received real y = (1 - 2 bit) + sigma point and y's hard decision,
-// into out (and hard), and the places outside the inner rectangle as bits of outsideWords, 64
-// to a word.
-template <bool kChannel>
+// y = (1 - 2 bit) + sigma point for the four places of `place` of the sent word.
+[[gnu::always_inline]] inline void Received(std::uint64_t sentWord, const Words& place,
+                                            const Reals& sigmas, const Reals& points,
+                                            Reals& value) {
+  const Words one = {0x3ff0000000000000ULL, 0x3ff0000000000000ULL, 0x3ff0000000000000ULL,
+                     0x3ff0000000000000ULL};
+  // +1 for a 0 sent, -1 for a 1: the bit put in the sign of 1.0.
+  const Words sentBits = sentWord >> place;
+  const Words bpskBits = one | (sentBits << 63);
+  Reals bpsk;
+  std::memcpy(&bpsk, &bpskBits, sizeof bpsk);
+  value = bpsk + sigmas * points;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(RMCODES_NO_CLONES)
+// The sign bits of four lanes by one instruction (AVX's movemask), for AddBpskNoise's copy
+// for processors with AVX2; the others gather them by shifts on the lanes.
+#define RMCODES_SAMPLER_MOVEMASK 1
+[[gnu::target("avx2")]] inline std::uint64_t SignBits(const Words& lanes) {
+  return static_cast<std::uint64_t>(
+      __builtin_ia32_movmskpd256(reinterpret_cast<const Reals&>(lanes)));
+}
+#endif
+
+// Bits 0..3 of a nibble spread to bits 0, 2, 4, 6: the even places' bits of eight.
+constexpr std::array<std::uint8_t, 16> kSpreadNibble = {0,  1,  4,  5,  16, 17, 20, 21,
+                                                        64, 65, 68, 69, 80, 81, 84, 85};
+
+// The common pass of FillNormals and AddBpskNoise over `drawn` draws (a multiple of 8): each
+// point, or with kChannel scale times the received real y = (1 - 2 bit) + sigma point and y's
+// hard decision, into out (and hard), and the places outside the inner rectangle as bits of
+// outsideWords, 64 to a word. kSignBits (for a copy built for AVX2 only) takes the bits by
+// SignBits: the hard decisions from the reals in the order they are stored (the sign of
+// scale y is y's, and y is never -0: 1 + sigma p is +0 where it is 0), the inside bits of the
+// even and odd places spread and interleaved; the same bits the lanes' shifts give.
+template <bool kChannel, bool kSignBits>
 [[gnu::always_inline]] inline void PointPass(const Ziggurat& z, const std::uint32_t* draws,
                                              int drawn, const std::uint64_t* sent, double sigma,
                                              double scale, double* out, std::uint64_t* hard,
                                              std::uint64_t* outsideWords) {
   const Reals sigmas = {sigma, sigma, sigma, sigma};
   const Reals scales = {scale, scale, scale, scale};
-  const Words firstPlaces = {0, 1, 2, 3};
+  const Words firstEven = {0, 2, 4, 6};
+  const Words firstOdd = {1, 3, 5, 7};
+  constexpr int kEight = 2 * kQuad;
   for (int first = 0; first < drawn; first += 64) {
     const int end = std::min(drawn, first + 64);
     Words insideBits = {};
     Words hardBits = {};
-    Words place = firstPlaces;
+    std::uint64_t insideWord = 0;
+    std::uint64_t hardWord = 0;
+    Words evenPlace = firstEven;
+    Words oddPlace = firstOdd;
     const std::uint64_t sentWord = kChannel ? sent[first >> 6] : 0;
-    for (int j = first; j < end; j += kQuad) {
-      Reals points;
-      Signed inside;
-      FourPoints(z, draws + j, points, inside);
-      OrTopBitsAt(reinterpret_cast<const Words&>(inside), place, insideBits);
-      if constexpr (kChannel) {
-        const Words one = {0x3ff0000000000000ULL, 0x3ff0000000000000ULL, 0x3ff0000000000000ULL,
-                           0x3ff0000000000000ULL};
-        // +1 for a 0 sent, -1 for a 1: the bit put in the sign of 1.0.
-        const Words sentBits = sentWord >> place;
-        const Words bpskBits = one | (sentBits << 63);
-        Reals bpsk;
-        std::memcpy(&bpsk, &bpskBits, sizeof bpsk);
-        const Reals value = bpsk + sigmas * points;
-        const Reals scaled = scales * value;
-        std::memcpy(out + j, &scaled, sizeof scaled);
-        Words valueBits;
-        std::memcpy(&valueBits, &value, sizeof valueBits);
-        OrTopBitsAt(valueBits, place, hardBits);
-      } else {
-        std::memcpy(out + j, &points, sizeof points);
+    for (int j = first; j < end; j += kEight) {
+      Reals even;
+      Reals odd;
+      Signed evenInside;
+      Signed oddInside;
+      EightPoints(z, draws + j, even, evenInside, odd, oddInside);
+#ifdef RMCODES_SAMPLER_MOVEMASK
+      if constexpr (kSignBits) {
+        const std::uint64_t eight =
+            kSpreadNibble[SignBits(reinterpret_cast<const Words&>(evenInside))] |
+            kSpreadNibble[SignBits(reinterpret_cast<const Words&>(oddInside))] << 1;
+        insideWord |= eight << (j - first);
       }
-      place += kQuad;
+#endif
+      if constexpr (!kSignBits) {
+        OrTopBitsAt(reinterpret_cast<const Words&>(evenInside), evenPlace, insideBits);
+        OrTopBitsAt(reinterpret_cast<const Words&>(oddInside), oddPlace, insideBits);
+      }
+      if constexpr (kChannel) {
+        Reals evenValue;
+        Reals oddValue;
+        Received(sentWord, evenPlace, sigmas, even, evenValue);
+        Received(sentWord, oddPlace, sigmas, odd, oddValue);
+        StoreInPlaceOrder(scales * evenValue, scales * oddValue, out + j);
+#ifdef RMCODES_SAMPLER_MOVEMASK
+        if constexpr (kSignBits) {
+          Words stored[2];
+          std::memcpy(stored, out + j, sizeof stored);
+          hardWord |= (SignBits(stored[0]) | SignBits(stored[1]) << 4) << (j - first);
+        }
+#endif
+        if constexpr (!kSignBits) {
+          Words evenBits;
+          Words oddBits;
+          std::memcpy(&evenBits, &evenValue, sizeof evenBits);
+          std::memcpy(&oddBits, &oddValue, sizeof oddBits);
+          OrTopBitsAt(evenBits, evenPlace, hardBits);
+          OrTopBitsAt(oddBits, oddPlace, hardBits);
+        }
+      } else {
+        StoreInPlaceOrder(even, odd, out + j);
+      }
+      evenPlace += kEight;
+      oddPlace += kEight;
     }
     // Inverted once here, not on each vector: the places past `drawn` count as outside.
-    outsideWords[first >> 6] = ~OrLanes(insideBits);
+    outsideWords[first >> 6] = ~(kSignBits ? insideWord : OrLanes(insideBits));
     if constexpr (kChannel) {
-      hard[first >> 6] = OrLanes(hardBits);
+      hard[first >> 6] = kSignBits ? hardWord : OrLanes(hardBits);
     }
   }
 }
+
+// AddBpskNoise's work, kSignBits as PointPass's.
+template <bool kSignBits>
+[[gnu::always_inline]] inline void AddBpskNoiseWith(Xoshiro256StarStar& random, int count,
+                                                    const std::uint64_t* sent, double sigma,
+                                                    double scale, double* out,
+                                                    std::uint64_t* hard) {
+  RMCODES_EXPECTS(count >= 1 && count <= kMaxNormals && scale > 0);
+  const Ziggurat& z = Tables();
+  alignas(64) std::uint32_t draws[kMaxNormals];
+  const int drawn = DrawLanes(random, count, draws);
+  Xoshiro256StarStar repair(random.Next());
+  std::uint64_t outside[kMaxNormals / 64];
+  alignas(32) double values[kMaxNormals];
+  double* pass = drawn == count ? out : values;
+  const int words = (count + 63) / 64;
+  PointPass<true, kSignBits>(z, draws, drawn, sent, sigma, scale, pass, hard, outside);
+  if (pass != out) {
+    std::memcpy(out, values, sizeof(double) * static_cast<std::size_t>(count));
+  }
+  for (int w = 0; w < words; ++w) {
+    for (std::uint64_t bits = outside[w]; bits != 0; bits &= bits - 1) {
+      const int j = 64 * w + std::countr_zero(bits);
+      if (j >= count) {
+        break;
+      }
+      const bool bit = ((sent[w] >> (j & 63)) & 1) != 0;
+      const double received = (bit ? -1.0 : 1.0) + sigma * SlowDraw(z, repair, draws[j]);
+      out[j] = scale * received;
+      // The hard decision put in without a branch on its sign.
+      const int at = j & 63;
+      hard[w] =
+          (hard[w] & ~(std::uint64_t{1} << at)) | (static_cast<std::uint64_t>(received < 0) << at);
+    }
+  }
+  hard[words - 1] &= count % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count % 64)) - 1;
+}
+
+#ifdef RMCODES_SAMPLER_MOVEMASK
+[[gnu::target("avx2"), gnu::flatten]] void AddBpskNoiseAvx2(Xoshiro256StarStar& random, int count,
+                                                            const std::uint64_t* sent, double sigma,
+                                                            double scale, double* out,
+                                                            std::uint64_t* hard) {
+  AddBpskNoiseWith<true>(random, count, sent, sigma, scale, out, hard);
+}
+#endif
 
 }  // namespace
 
@@ -464,7 +587,7 @@ void FillNormals(Xoshiro256StarStar& random, int count, double* normals) {
   // Straight into normals when the steps fill it.
   alignas(32) double values[kMaxNormals];
   double* out = drawn == count ? normals : values;
-  PointPass<false>(z, draws, drawn, nullptr, 0, 1, out, nullptr, outside);
+  PointPass<false, false>(z, draws, drawn, nullptr, 0, 1, out, nullptr, outside);
   if (out != normals) {
     std::memcpy(normals, values, sizeof(double) * static_cast<std::size_t>(count));
   }
@@ -479,36 +602,17 @@ void FillNormals(Xoshiro256StarStar& random, int count, double* normals) {
   }
 }
 
-RMCODES_AVX2_CLONES
+// The copy for AVX2 where the processor has it (its sign bits by movemask), else the
+// baseline's: both give the same numbers.
 void AddBpskNoise(Xoshiro256StarStar& random, int count, const std::uint64_t* sent, double sigma,
                   double scale, double* out, std::uint64_t* hard) {
-  RMCODES_EXPECTS(count >= 1 && count <= kMaxNormals && scale > 0);
-  const Ziggurat& z = Tables();
-  alignas(64) std::uint32_t draws[kMaxNormals];
-  const int drawn = DrawLanes(random, count, draws);
-  Xoshiro256StarStar repair(random.Next());
-  std::uint64_t outside[kMaxNormals / 64];
-  alignas(32) double values[kMaxNormals];
-  double* pass = drawn == count ? out : values;
-  const int words = (count + 63) / 64;
-  PointPass<true>(z, draws, drawn, sent, sigma, scale, pass, hard, outside);
-  if (pass != out) {
-    std::memcpy(out, values, sizeof(double) * static_cast<std::size_t>(count));
+#ifdef RMCODES_SAMPLER_MOVEMASK
+  if (__builtin_cpu_supports("avx2")) {
+    AddBpskNoiseAvx2(random, count, sent, sigma, scale, out, hard);
+    return;
   }
-  for (int w = 0; w < words; ++w) {
-    for (std::uint64_t bits = outside[w]; bits != 0; bits &= bits - 1) {
-      const int j = 64 * w + std::countr_zero(bits);
-      if (j >= count) {
-        break;
-      }
-      const bool bit = ((sent[w] >> (j & 63)) & 1) != 0;
-      const double received = (bit ? -1.0 : 1.0) + sigma * SlowDraw(z, repair, draws[j]);
-      out[j] = scale * received;
-      const std::uint64_t mask = std::uint64_t{1} << (j & 63);
-      hard[w] = received < 0 ? hard[w] | mask : hard[w] & ~mask;
-    }
-  }
-  hard[words - 1] &= count % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count % 64)) - 1;
+#endif
+  AddBpskNoiseWith<false>(random, count, sent, sigma, scale, out, hard);
 }
 
 }  // namespace rmcodes

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "rmcodes/soft/ensemble_decoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 
 #include "rmcodes/base/contract.h"
 #include "rmcodes/sim/random.h"
+#include "rmcodes/soft/llr.h"
 
 namespace rmcodes {
 
@@ -82,41 +84,51 @@ EnsembleDecoder::EnsembleDecoder(Code code, int size, int listSize)
     }
   }
   permuted_.resize(static_cast<std::size_t>(n));
-  candidate_.resize(static_cast<std::size_t>(n));
+  words_.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(n));
+  correlations_.resize(static_cast<std::size_t>(size));
+  listTied_.resize(static_cast<std::size_t>(size));
   decoded_.resize(static_cast<std::size_t>(n));
 }
 
 bool EnsembleDecoder::Decode(std::span<const double> llr) {
   const std::size_t n = decoded_.size();
   RMCODES_EXPECTS(llr.size() == n);
-  double best = 0;
-  bool tied = false;
-  for (std::size_t i = 0; i < maps_.size(); ++i) {
+  const std::size_t size = maps_.size();
+  for (std::size_t i = 0; i < size; ++i) {
     const std::vector<int>& map = maps_[i];
     for (std::size_t j = 0; j < n; ++j) {
       permuted_[j] = llr[static_cast<std::size_t>(map[j])];
     }
     std::span<const std::uint8_t> word;
-    bool wordTied = false;
+    listTied_[i] = 0;
     if (list_) {
-      wordTied = !list_->Decode(permuted_);
+      listTied_[i] = !list_->Decode(permuted_);
       word = list_->ListWord(list_->Chosen());
     } else {
       recursive_.Decode(permuted_);
       word = recursive_.Decoded();
     }
+    std::uint8_t* mapped = words_.data() + i * n;
     double correlation = 0;
     for (std::size_t j = 0; j < n; ++j) {
-      candidate_[static_cast<std::size_t>(map[j])] = word[j];
+      mapped[map[j]] = word[j];
       correlation += word[j] != 0 ? -permuted_[j] : permuted_[j];
     }
-    if (i == 0 || correlation > best) {
-      best = correlation;
-      tied = wordTied;
-      decoded_.swap(candidate_);
+    correlations_[i] = correlation;
+  }
+  // The members add in different orders: the same word, or two words of one correlation, may
+  // round apart, so the kept one is the first within the tie tolerance of the largest.
+  const double tolerance = llr::TieTolerance(llr);
+  const std::size_t kept = static_cast<std::size_t>(llr::BestOf(correlations_, tolerance).place);
+  const std::uint8_t* keptWord = words_.data() + kept * n;
+  std::copy(keptWord, keptWord + n, decoded_.begin());
+  // A list's tie at the top (its word as good as another of its list) is the ensemble's.
+  for (std::size_t i = 0; i < size; ++i) {
+    if (listTied_[i] != 0 && !llr::Beats(correlations_[kept], correlations_[i], tolerance)) {
+      return false;
     }
   }
-  return !tied;
+  return true;
 }
 
 }  // namespace rmcodes

@@ -18,15 +18,16 @@ namespace rmcodes {
 // vectors of F_2^m, A invertible): RM(r,m) is mapped onto itself by every such map, so each
 // decoder's codeword, mapped back, is a codeword of the code. The maps are drawn once from a
 // fixed seed, the identity first; of the results the one of the largest correlation with the
-// LLRs is kept, the first of them when several codewords tie (the ensemble of 1 is the
-// recursive decoder itself). Always a codeword.
+// LLRs is kept, the first of them when several tie by llr::Tied (the members add in different
+// orders, so equal correlations round apart; the ensemble of 1 is the recursive decoder
+// itself). Always a codeword.
 //
 // An ensemble of list decoders (listSize > 0) does the same with a ListDecoder of listSize
 // paths in place of each recursive decoder: each list's choice (ListDecoder::Chosen) is that
 // decoder's result, and of the results the first of the largest correlation is kept, as
-// above. When the list that gave it tied there (its word undecodable on its own), so is the
-// ensemble's. An ensemble of one list is that list decoder; of lists of one path it decides as
-// the ensemble of recursive decoders.
+// above. When a list whose result ties with the kept one tied there (its word undecodable on
+// its own), so is the ensemble's. An ensemble of one list is that list decoder; of lists of one
+// path it decides as the ensemble of recursive decoders.
 class RMCODES_API EnsembleDecoder {
  public:
   static constexpr int kMaxSize = 64;
@@ -47,7 +48,9 @@ class RMCODES_API EnsembleDecoder {
   RecursiveDecoder recursive_;
   std::optional<ListDecoder> list_;
   std::vector<double> permuted_;
-  std::vector<std::uint8_t> candidate_;
+  std::vector<std::uint8_t> words_;     // each member's codeword, mapped back, n bytes each
+  std::vector<double> correlations_;    // each member's correlation with the LLRs
+  std::vector<std::uint8_t> listTied_;  // 1 where the member's list tied
   std::vector<std::uint8_t> decoded_;
 };
 

@@ -2,6 +2,7 @@
 #include "rmcodes/soft/list_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -242,6 +243,20 @@ bool IsListSize(int size) {
          std::has_single_bit(static_cast<unsigned>(size));
 }
 
+// Of count words of the list (one after the other in words), the one of largest correlation
+// with the LLRs, and a tie when another word's comes within llr::TieTolerance of it
+// (llr::BestOf).
+llr::BestScore ChooseWord(std::span<const double> llr, const std::uint8_t* words, int count) {
+  const int n = static_cast<int>(llr.size());
+  std::array<double, ListDecoder::kMaxSize> correlations;
+  for (int i = 0; i < count; ++i) {
+    correlations[static_cast<std::size_t>(i)] =
+        Correlation(llr.data(), words + static_cast<std::ptrdiff_t>(i) * n, n);
+  }
+  return llr::BestOf(std::span(correlations.data(), static_cast<std::size_t>(count)),
+                     llr::TieTolerance(llr));
+}
+
 }  // namespace
 
 ListDecoder::ListDecoder(Code code, int size) : code_(code), size_(size) {
@@ -440,21 +455,9 @@ bool ListDecoder::Decode(std::span<const double> llr) {
   metric_[0] = 0;
   count_ = 1;
   DecodeNode(0, code_.r, code_.m, words_.data(), n);
-  chosen_ = -1;
-  double best = 0;
-  bool tied = false;
-  for (int i = 0; i < count_; ++i) {
-    const double correlation =
-        Correlation(llr.data(), words_.data() + static_cast<std::ptrdiff_t>(i) * n, n);
-    if (chosen_ < 0 || correlation > best) {
-      best = correlation;
-      chosen_ = i;
-      tied = false;
-    } else if (correlation == best) {
-      tied = true;
-    }
-  }
-  return !tied;
+  const llr::BestScore best = ChooseWord(llr, words_.data(), count_);
+  chosen_ = best.place;
+  return !best.tied;
 }
 
 std::span<const std::uint8_t> ListDecoder::Decoded() const {

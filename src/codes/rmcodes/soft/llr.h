@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace rmcodes::llr {
 
@@ -33,6 +35,90 @@ inline constexpr const char* kMaxLlrMagnitudeText = "1e300";
 // True for a real the decoders take: |l| <= kMaxLlrMagnitude (so not a NaN nor an infinity).
 inline bool LlrInBound(double l) {
   return std::fabs(l) <= kMaxLlrMagnitude;
+}
+
+// When two scores of one received word are a tie.
+//
+// A score is a correlation sum_i (-1)^c_i L_i of a codeword c, or a weighted vote (a sum of
+// minima of |L_i|); different decoders add the same terms in different orders, so scores that
+// are equal as real numbers come out of the doubles a few units of the last place apart, and
+// a comparison by == or > would decide a tie by rounding: one decoder finds a tie, another a
+// winner, and the answer moves when the LLRs are scaled. Two scores a, b are therefore a tie
+// when
+//   |a - b| <= tau * S,   S = sum_i |L_i|,   tau = kTieRelativeTolerance = 2^-40.
+// Why that is safe: a score sums at most 2^10 terms, each of magnitude at most |L_i|, so in
+// any order of additions its rounding error is below (2^10 - 1) u S, u = 2^-53 (each addition
+// errs by u times a partial sum, itself at most S); reading decimal text into doubles moves
+// each L_i by at most u |L_i|, so each score by at most u S more. Two scores equal in real
+// arithmetic thus end at most 2 (2^10 u S) = 2^-42 S apart: tau leaves a factor 4 for the
+// rounding of S and of the difference. Scores that differ in real arithmetic by more than
+// about 2^-40 S are kept apart, and a closer pair is practically never met on real-valued
+// noise (one in about 2^40 relative). The rule compares a difference with a multiple of S,
+// so scaling every L_i by a positive factor scales both sides alike: the decision does not
+// change (exactly for powers of two, up to a rounding at the bound itself otherwise). For
+// integer LLRs (and +-1, a word of bits) with S < 2^40 the tolerance is below 1 while two
+// different integer scores differ by at least 1: the rule decides as exact equality. All
+// LLRs 0 give S = 0, and every score ties.
+inline constexpr double kTieRelativeTolerance = 0x1p-40;
+
+// tau * S from S, for a decoder that has summed the magnitudes already.
+inline double TieToleranceOfSum(double magnitudes) {
+  return kTieRelativeTolerance * magnitudes;
+}
+
+// tau * S of the LLRs, the tolerance of their scores' ties; S in four running sums, as the
+// bound allows any order.
+inline double TieTolerance(std::span<const double> llr) {
+  double sums[4] = {0, 0, 0, 0};
+  std::size_t j = 0;
+  for (; j + 4 <= llr.size(); j += 4) {
+    for (int lane = 0; lane < 4; ++lane) {
+      sums[lane] += std::fabs(llr[j + static_cast<std::size_t>(lane)]);
+    }
+  }
+  for (; j < llr.size(); ++j) {
+    sums[0] += std::fabs(llr[j]);
+  }
+  return TieToleranceOfSum((sums[0] + sums[1]) + (sums[2] + sums[3]));
+}
+
+// True when the scores a and b of one word tie under the tolerance of its LLRs.
+inline bool Tied(double a, double b, double tolerance) {
+  return std::fabs(a - b) <= tolerance;
+}
+
+// True when score a beats score b: larger by more than the tolerance.
+inline bool Beats(double a, double b, double tolerance) {
+  return a - b > tolerance;
+}
+
+// The choice among the scores of different words: the place of the largest (the first score
+// within the tolerance of the largest, so that the choice does not hang on rounding either),
+// and whether another score ties with the largest. place -1 for no scores.
+struct BestScore {
+  int place = -1;
+  bool tied = false;
+};
+
+inline BestScore BestOf(std::span<const double> scores, double tolerance) {
+  if (scores.empty()) {
+    return {};
+  }
+  double largest = scores[0];
+  for (const double score : scores) {
+    largest = score > largest ? score : largest;
+  }
+  BestScore best;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    if (!Beats(largest, scores[i], tolerance)) {
+      if (best.place >= 0) {
+        best.tied = true;
+        break;
+      }
+      best.place = static_cast<int>(i);
+    }
+  }
+  return best;
 }
 
 // The noise's standard deviation at ebn0Db (Eb/N0 in dB) and rate k / n.

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "rmcodes/base/clones.h"
 #include "rmcodes/base/contract.h"
 #include "rmcodes/hadamard/hadamard_transform.h"
+#include "rmcodes/soft/llr.h"
 #include "rmcodes/words/packed_moebius.h"
 
 namespace rmcodes {
@@ -80,10 +82,17 @@ MlDecoder::MlDecoder(Code code) : code_(code) {
 
 namespace {
 
-// The best codeword so far: its correlation, the number of codewords that reach it, and where.
+// The best codeword so far: its correlation and where; the largest correlation of the other
+// codewords seen (runnerUp: the word is undecodable when the two tie, llr::Tied); and the
+// correlation below which nothing matters any more. That floor is the best less twice the
+// tolerance: a value below it is more than the tolerance below the best (the subtractions
+// round by far less than the tolerance), so it can neither tie with the best nor, the best
+// only growing, with a later one.
 struct Best {
-  double correlation = -1;
-  std::uint64_t reaching = 0;
+  double correlation = -std::numeric_limits<double>::infinity();
+  double runnerUp = -std::numeric_limits<double>::infinity();
+  double floor = -std::numeric_limits<double>::infinity();
+  double tolerance = 0;
   std::uint64_t coset = 0;
   int place = 0;
   bool negative = false;
@@ -95,16 +104,21 @@ struct Best {
                                              std::uint64_t coset, Best& best) {
   for (int a = 0; a < linearParts; ++a) {
     const double value = std::fabs(spectrum[a]);
-    if (value < best.correlation) {
+    if (value < best.floor) {
       continue;
     }
-    // A value of 0 is reached by both words of its pair.
-    const std::uint64_t words = spectrum[a] == 0 ? 2 : 1;
     if (value > best.correlation) {
-      best = Best{value, words, coset, a, spectrum[a] < 0};
+      best.runnerUp = best.correlation;
+      best.correlation = value;
+      best.floor = value - 2 * best.tolerance;
+      best.coset = coset;
+      best.place = a;
+      best.negative = spectrum[a] < 0;
     } else {
-      best.reaching += words;
+      best.runnerUp = std::max(best.runnerUp, value);
     }
+    // The other word of the pair correlates -value (a tie with value only near 0).
+    best.runnerUp = std::max(best.runnerUp, -value);
   }
 }
 
@@ -135,7 +149,7 @@ template <int M>
       const double value = std::fabs(spectrum[a]);
       top = value > top ? value : top;
     }
-    if (top < best.correlation) {
+    if (top < best.floor) {
       continue;
     }
     ScanCoset(spectrum, linearParts, i, best);
@@ -187,9 +201,9 @@ template <int Count>
 // the larger magnitude of the pair is exactly the rounded |b| + |c|: one addition where the stage
 // and the magnitudes take four. From M = 5 a bound two stages before the end, never below that
 // largest magnitude, rules out most cosets sooner. Only a coset that reaches the best so far
-// (ties included: a skip needs a largest magnitude below it) is transformed whole, again, into
-// memory for the scan. monomialPositions[b]: the positions of monomial b as the bits
-// of one word.
+// (near ties included: a skip needs a largest magnitude below Best::floor) is transformed whole,
+// again, into memory for the scan. monomialPositions[b]: the positions of monomial b as the bits of
+// one word.
 template <int M>
 [[gnu::always_inline]] inline void SearchCosetsByBlocks(const std::uint64_t* monomialPositions,
                                                         int monomials, int linearParts,
@@ -222,7 +236,7 @@ template <int M>
         }
         bound[q] = (v[0] + v[1]) + (v[2] + v[3]);
       }
-      if (LargestOf<2 * quarter>(bound) < best.correlation) {
+      if (LargestOf<2 * quarter>(bound) < best.floor) {
         continue;
       }
       // The last stage but one, on each half, as the transform takes it.
@@ -246,7 +260,7 @@ template <int M>
       const Reals upper = (Reals)((Bits)rows[blocks / 2 + q / 2][q % 2] & magnitude);
       top[q] = lower + upper;
     }
-    if (LargestOf<blocks>(top) < best.correlation) {
+    if (LargestOf<blocks>(top) < best.floor) {
       continue;
     }
     BlockRow whole[blocks];
@@ -310,6 +324,7 @@ bool MlDecoder::Decode(std::span<const double> llr) {
   // RM(0,m) is no union of cosets of RM(1,m) but the pair inside one: linear part 0 alone.
   const int linearParts = code_.r == 0 ? 1 : n;
   Best found;
+  found.tolerance = llr::TieTolerance(llr);
   if (!monomialPositions_.empty()) {
     // Each block's first three stages, for every function a leader can be there.
     for (int h = 0; h < n / kBlock; ++h) {
@@ -331,12 +346,11 @@ bool MlDecoder::Decode(std::span<const double> llr) {
            spectrum_.data(), found);
   }
   const double best = found.correlation;
-  const std::uint64_t reaching = found.reaching;
   const std::uint64_t bestCoset = found.coset;
   const int bestPlace = found.place;
   const bool bestNegative = found.negative;
   best_ = best;
-  if (reaching != 1) {
+  if (llr::Tied(best, found.runnerUp, found.tolerance)) {
     return false;
   }
   // The winner: its leader, its linear part and its constant.

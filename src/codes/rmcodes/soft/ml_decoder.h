@@ -18,8 +18,8 @@ namespace rmcodes {
 // g + (linear part a, constant b) is (-1)^b W[a], W the Walsh-Hadamard transform of
 // (-1)^g[j] L[j], so one transform scores the coset's 2^(m+1) words. The leaders are taken in
 // Gray-code order, each one monomial away from the last. (RM(0,m), inside RM(1,m), is the pair
-// of linear part 0.) Two codewords of the same largest
-// correlation are a tie, and the word is undecodable.
+// of linear part 0.) Two codewords whose correlations are the largest and tie by llr::Tied
+// (equal up to the rounding of the sums) are a tie, and the word is undecodable.
 class RMCODES_API MlDecoder {
  public:
   // The largest number of monomials of degree 2..r searched: 2^20 cosets.

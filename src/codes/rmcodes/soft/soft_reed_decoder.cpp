@@ -29,6 +29,9 @@ bool SoftReedDecoder::Decode(std::span<const double> llr) {
     weight_[j] = std::fabs(llr[j]);
   }
   std::fill(decoded_.begin(), decoded_.end(), 0);
+  // Each vote sums at most 2^m weights, each the |L| of a position, every position in one
+  // check sum of a monomial: the tie rule of correlations holds for votes as well.
+  const double tolerance = llr::TieTolerance(llr);
   // The monomial of the set of position bits S is 1 at the positions holding all of S. Its
   // coefficient, once the higher degrees are taken off, is the parity over any subcube
   // {a + s : s within S}, a without the bits of S: only S among the monomials of degree <= |S|
@@ -56,7 +59,7 @@ bool SoftReedDecoder::Decode(std::span<const double> llr) {
         }
         votes[parity] += weight;
       }
-      if (votes[0] == votes[1]) {
+      if (llr::Tied(votes[0], votes[1], tolerance)) {
         return false;
       }
       if (votes[1] > votes[0]) {
@@ -76,7 +79,7 @@ bool SoftReedDecoder::Decode(std::span<const double> llr) {
   for (unsigned j = 0; j < n; ++j) {
     votes[hard_[j]] += weight_[j];
   }
-  if (votes[0] == votes[1]) {
+  if (llr::Tied(votes[0], votes[1], tolerance)) {
     return false;
   }
   if (votes[1] > votes[0]) {

@@ -15,8 +15,9 @@ namespace rmcodes {
 // (the parities of the hard decisions over the subcubes its variables span), and those decided
 // 1 are taken off the hard decisions; but each check sum votes with the weight of its least
 // reliable position, the smallest |L| among its 2^d positions, and the constant term is a vote
-// of every position weighted by its own |L|. A weighted vote exactly even (the sums of the
-// weights for 0 and for 1 equal, as when every weight is 0) is a tie: the word is undecodable.
+// of every position weighted by its own |L|. A weighted vote even (the sums of the weights
+// for 0 and for 1 equal up to rounding, llr::Tied; so when every weight is 0) is a tie: the word
+// is undecodable.
 class RMCODES_API SoftReedDecoder {
  public:
   static constexpr int kMaxVariables = 10;
