@@ -19,6 +19,9 @@ namespace {
 using namespace rmcodes;
 
 constexpr int kWords = 64;
+// Enough words that they no longer stay in the caches between two visits (8 MB at m = 10): each
+// word comes from memory, as it does for a simulation's decoder.
+constexpr int kDistinctWords = 1024;
 
 // `words` received words of RM(r,m) as LLRs, sent over AWGN at ebn0 dB.
 std::vector<double> ReceivedLlrs(Code code, double ebn0, int words = kWords) {
@@ -69,6 +72,11 @@ void SoftDecoderAlone(benchmark::State& state) {
 // meets its input: the fair measure to hold SimulationBlock against.
 void SoftDecoderAloneOnABlock(benchmark::State& state) {
   DecodeCycling(state, kBlockWords);
+}
+
+// The same on kDistinctWords words, none of them in the caches when it is decoded.
+void SoftDecoderDistinctWords(benchmark::State& state) {
+  DecodeCycling(state, kDistinctWords);
 }
 
 // The plain recursion the fast one is checked against, for scale.
@@ -142,6 +150,13 @@ BENCHMARK(SoftDecoderAlone)
 BENCHMARK(SoftDecoderAloneOnABlock)
     ->ArgNames({"kind", "L", "r", "m"})
     ->Args({kRecursive, 0, 3, 10})
+    ->Args({kList, 8, 3, 10});
+BENCHMARK(SoftDecoderDistinctWords)
+    ->ArgNames({"kind", "L", "r", "m"})
+    ->Args({kRecursive, 0, 2, 10})
+    ->Args({kRecursive, 0, 3, 10})
+    ->Args({kRecursive, 0, 4, 10})
+    ->Args({kRecursive, 0, 5, 10})
     ->Args({kList, 8, 3, 10});
 BENCHMARK(ReferenceRecursion)->ArgNames({"r", "m"})->Args({3, 10});
 BENCHMARK(ReferenceMlSearch)->ArgNames({"r", "m"})->Args({2, 6});

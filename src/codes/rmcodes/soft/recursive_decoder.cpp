@@ -17,24 +17,24 @@ namespace rmcodes {
 
 namespace {
 
-// The decoding runs on vectors of four LLRs. Its decisions are kept as masks, all ones for a
-// bit 1 and 0 for a bit 0, so that u + v is a ^ of masks and (-1)^v L'' a choice between
-// L' + L'' and L' - L'' (which is L' + (-L'') exactly); the bytes of the result are taken from
-// them once at the end. Every operation is the scalar steps' (soft_steps, llr.h) lane by lane,
-// in the same order, so both round alike and decide alike. The vectors are handed between
-// helpers by reference: a vector of 32 bytes passed by value would change the baseline
-// build's calling convention.
+// The decoding runs on vectors of four LLRs. Its decisions are masks in registers, all ones
+// for a bit 1 and 0 for a bit 0, so that u + v is a ^ of masks and (-1)^v L'' a choice between
+// L' + L'' and L' - L'' (which is L' + (-L'') exactly). In memory they are the result's own
+// bytes, 0 or 1: an eighth of the masks' traffic, u + v a ^ of 16 positions at once, and no
+// pass from masks to bytes at the end. Every operation is the scalar steps' (soft_steps,
+// llr.h) lane by lane, in the same order, so both round alike and decide alike. The vectors
+// are handed between helpers by reference: a vector of 32 bytes passed by value would change
+// the baseline build's calling convention.
 using Lanes = double __attribute__((vector_size(32)));
 using Masks = std::int64_t __attribute__((vector_size(32)));
+// As many bytes as StoreBits writes at once: a load spanning two stores still in flight would
+// wait for both to reach the cache instead of taking their data on the way.
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
 
 constexpr int kLanes = 4;
 constexpr std::int64_t kSign = std::numeric_limits<std::int64_t>::min();
 
 RMCODES_ALWAYS_INLINE inline void Load(const void* from, Lanes& to) {
-  std::memcpy(&to, from, sizeof to);
-}
-
-RMCODES_ALWAYS_INLINE inline void Load(const void* from, Masks& to) {
   std::memcpy(&to, from, sizeof to);
 }
 
@@ -70,6 +70,79 @@ RMCODES_ALWAYS_INLINE inline void HardMasks(const V& l, M& out) {
 
 template <int M>
 constexpr int kVectors = (1 << M) / kLanes;
+
+// Lane k's byte of a word of 8 bytes: positions k and k + 4 of two vectors of masks.
+constexpr Masks kLowBytes = {1, 1 << 8, 1 << 16, 1 << 24};
+constexpr Masks kHighBytes = {std::int64_t{1} << 32, std::int64_t{1} << 40, std::int64_t{1} << 48,
+                              std::int64_t{1} << 56};
+
+// The decisions of count vectors of masks (1, 2 or 4) as 4 count bytes: each lane's bit is put
+// in its own byte of the lane, and the lanes are then or-ed together into words of 8 bytes.
+template <int count>
+RMCODES_ALWAYS_INLINE inline void StoreBits(const Masks (&decided)[count], std::uint8_t* out) {
+  static_assert(count == 1 || count == 2 || count == 4);
+  if constexpr (count == 1) {
+    const Masks t = decided[0] & kLowBytes;
+    const Masks pairs = t | __builtin_shufflevector(t, t, 1, 0, 3, 2);
+    const Masks word = pairs | __builtin_shufflevector(pairs, pairs, 2, 3, 0, 1);
+    const auto bits = static_cast<std::uint32_t>(word[0]);
+    std::memcpy(out, &bits, sizeof bits);
+  } else if constexpr (count == 2) {
+    const Masks t = (decided[0] & kLowBytes) | (decided[1] & kHighBytes);
+    const Masks pairs = t | __builtin_shufflevector(t, t, 1, 0, 3, 2);
+    const Masks word = pairs | __builtin_shufflevector(pairs, pairs, 2, 3, 0, 1);
+    const auto bits = static_cast<std::uint64_t>(word[0]);
+    std::memcpy(out, &bits, sizeof bits);
+  } else {
+    const Masks first = (decided[0] & kLowBytes) | (decided[1] & kHighBytes);
+    const Masks second = (decided[2] & kLowBytes) | (decided[3] & kHighBytes);
+    const Masks pairs = __builtin_shufflevector(first, second, 0, 4, 2, 6) |
+                        __builtin_shufflevector(first, second, 1, 5, 3, 7);
+    const Masks words = pairs | __builtin_shufflevector(pairs, pairs, 2, 3, 0, 1);
+    std::memcpy(out, &words, 2 * sizeof(std::uint64_t));
+  }
+}
+
+// out = a + (-1)^v b, v's four decisions in bytes: soft_steps::CombineForU lane by lane, -b
+// being b with its sign bit flipped. The four bytes are put in every half lane (one broadcast),
+// and lane k's byte k shifted so that its bit lands on the sign.
+RMCODES_ALWAYS_INLINE inline void ForUOfBits(const Lanes& a, const Lanes& b, const std::uint8_t* v,
+                                             Lanes& out) {
+  using Words = std::uint32_t __attribute__((vector_size(32)));
+  constexpr Masks kToSign = {63, 55, 47, 39};
+  std::uint32_t bits;
+  std::memcpy(&bits, v, sizeof bits);
+  const Masks spread = (Masks)(Words{} + bits);
+  const Masks signs = (spread << kToSign) & kSign;
+  out = a + (Lanes)((Masks)b ^ signs);
+}
+
+// to[j] ^= from[j] for count bytes, count a multiple of 16.
+template <int count>
+RMCODES_ALWAYS_INLINE inline void XorBytes(const std::uint8_t* from, std::uint8_t* to) {
+#pragma GCC unroll 4
+  for (int j = 0; j < count; j += static_cast<int>(sizeof(Bytes))) {
+    Bytes a;
+    Bytes b;
+    std::memcpy(&a, from + j, sizeof a);
+    std::memcpy(&b, to + j, sizeof b);
+    b ^= a;
+    std::memcpy(to + j, &b, sizeof b);
+  }
+}
+
+// to[j] = from[j] ^ bit for count bytes, count a multiple of 16.
+template <int count>
+RMCODES_ALWAYS_INLINE inline void XorBit(const std::uint8_t* from, std::uint8_t bit,
+                                         std::uint8_t* to) {
+#pragma GCC unroll 4
+  for (int j = 0; j < count; j += static_cast<int>(sizeof(Bytes))) {
+    Bytes a;
+    std::memcpy(&a, from + j, sizeof a);
+    a ^= bit;
+    std::memcpy(to + j, &a, sizeof a);
+  }
+}
 
 // The last two halvings of soft_steps::HalvingSum on the four values left, (t0 + t2) +
 // (t1 + t3), in every lane (the sums of swapped lanes are the same sums), and the repetition's
@@ -191,7 +264,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeVectors(const Lanes (&l)[kVectors<M>],
 
 // The small node RM(R,M) from LLRs in memory to decisions in memory.
 template <int R, int M>
-RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::int64_t* out) {
+RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::uint8_t* out) {
   constexpr int count = kVectors<M>;
   Lanes x[count];
 #pragma GCC unroll 16
@@ -200,15 +273,12 @@ RMCODES_ALWAYS_INLINE inline void DecodeSmall(const double* l, std::int64_t* out
   }
   Masks decided[count];
   DecodeVectors<R, M>(x, decided);
-#pragma GCC unroll 16
-  for (int j = 0; j < count; ++j) {
-    Store(decided[j], out + kLanes * j);
-  }
+  StoreBits(decided, out);
 }
 
 // The small node RM(r,M): the build for its r.
 template <int M, int... R>
-RMCODES_ALWAYS_INLINE inline void DecodeSmallOf(int r, const double* l, std::int64_t* out,
+RMCODES_ALWAYS_INLINE inline void DecodeSmallOf(int r, const double* l, std::uint8_t* out,
                                                 std::integer_sequence<int, R...> /*codes*/) {
   ((r == R ? DecodeSmall<R, M>(l, out) : void()), ...);
 }
@@ -227,7 +297,7 @@ constexpr int kSmall = 4;
 // and a load from the node 4096 bytes apart would otherwise be taken as depending on each other.
 constexpr int kSkew = 8;
 
-void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out, bool forVReady);
+void DecodeNode(int r, int m, const double* l, double* scratch, std::uint8_t* out, bool forVReady);
 
 // The halvings of soft_steps::HalvingSum that follow the first, on the count values of sums in
 // scratch, and the repetition's decision in every lane.
@@ -250,9 +320,9 @@ RMCODES_ALWAYS_INLINE inline void RepetitionOfSums(double* scratch, Masks& decid
 
 // A node of 32 positions: both children small, their LLRs and decisions held in registers.
 template <int M>
-RMCODES_ALWAYS_INLINE inline void DecodeAboveSmall(int r, const double* l, std::int64_t* out) {
+RMCODES_ALWAYS_INLINE inline void DecodeAboveSmall(int r, const double* l, std::uint8_t* out) {
   constexpr int half = (1 << M) / 2;
-  std::int64_t* v = out + half;
+  std::uint8_t* v = out + half;
   constexpr int count = kVectors<M - 1>;
   Lanes a[count];
   Lanes b[count];
@@ -274,11 +344,13 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveSmall(int r, const double* l, std::
   }
   Masks decidedU[count] = {};
   DecodeVectorsOf<M - 1>(r, c, decidedU, std::make_integer_sequence<int, M>{});
+  Masks joined[count];
 #pragma GCC unroll 16
   for (int j = 0; j < count; ++j) {
-    Store(decidedU[j], out + kLanes * j);
-    Store(decidedU[j] ^ decidedV[j], v + kLanes * j);
+    joined[j] = decidedU[j] ^ decidedV[j];
   }
+  StoreBits(decidedU, out);
+  StoreBits(joined, v);
 }
 
 // A node whose children are large, after its leaves. Two children are taken with their
@@ -287,10 +359,10 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveSmall(int r, const double* l, std::
 // min-sums of any other u are taken as its LLRs are formed (forVReady tells the child).
 template <int M>
 RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, double* scratch,
-                                                   std::int64_t* out, bool forVReady) {
+                                                   std::uint8_t* out, bool forVReady) {
   constexpr int half = (1 << M) / 2;
   constexpr int quarter = half / 2;
-  std::int64_t* v = out + half;
+  std::uint8_t* v = out + half;
   double* child = scratch;
   if (r == 1) {
     // v's LLRs are c[j] = l[j] [+] l[j + half], and the first halving of their sum is
@@ -322,12 +394,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
       Store(c, child + j);
     }
     DecodeNode(r, M - 1, child, scratch + half + kSkew, out, false);
-#pragma GCC unroll 4
-    for (int j = 0; j < half; j += kLanes) {
-      Masks u;
-      Load(out + j, u);
-      Store(u ^ repeated, v + j);
-    }
+    XorBit<half>(out, static_cast<std::uint8_t>(repeated[0] & 1), v);
     return;
   }
   if (!forVReady) {
@@ -344,40 +411,55 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
   }
   DecodeNode(r - 1, M - 1, child, scratch + half + kSkew, v, false);
   if (r == M - 1) {
+    constexpr int group = 4;
+#pragma GCC unroll 2
+    for (int j = 0; j < half; j += group * kLanes) {
+      Masks u[group];
+#pragma GCC unroll 4
+      for (int g = 0; g < group; ++g) {
+        Lanes a;
+        Lanes b;
+        Load(l + j + kLanes * g, a);
+        Load(l + half + j + kLanes * g, b);
+        Lanes c;
+        ForUOfBits(a, b, v + j + kLanes * g, c);
+        HardMasks(c, u[g]);
+      }
+      StoreBits(u, out + j);
+    }
+    XorBytes<half>(out, v);
+    return;
+  }
+  double* grandchild = scratch + half + kSkew;
+  if constexpr (M - 1 == kSmall + 1) {
+    // u is a node of 32 positions, which forms its v's LLRs in registers.
 #pragma GCC unroll 4
     for (int j = 0; j < half; j += kLanes) {
       Lanes a;
       Lanes b;
       Load(l + j, a);
       Load(l + half + j, b);
-      Masks decided;
-      Load(v + j, decided);
       Lanes c;
-      ForU(a, b, decided, c);
-      Masks u;
-      HardMasks(c, u);
-      Store(u, out + j);
-      Store(u ^ decided, v + j);
+      ForUOfBits(a, b, v + j, c);
+      Store(c, child + j);
     }
+    DecodeNode(r, M - 1, child, grandchild, out, false);
+    XorBytes<half>(out, v);
     return;
   }
   // u's own first step, its v's LLRs c[j] [+] c[j + quarter], taken as its c is formed.
-  double* grandchild = scratch + half + kSkew;
 #pragma GCC unroll 4
   for (int j = 0; j < quarter; j += kLanes) {
     Lanes a;
     Lanes b;
-    Masks decided;
     Load(l + j, a);
     Load(l + half + j, b);
-    Load(v + j, decided);
     Lanes first;
-    ForU(a, b, decided, first);
+    ForUOfBits(a, b, v + j, first);
     Load(l + quarter + j, a);
     Load(l + half + quarter + j, b);
-    Load(v + quarter + j, decided);
     Lanes second;
-    ForU(a, b, decided, second);
+    ForUOfBits(a, b, v + quarter + j, second);
     Store(first, child + j);
     Store(second, child + quarter + j);
     Lanes c;
@@ -385,31 +467,28 @@ RMCODES_ALWAYS_INLINE inline void DecodeAboveLarge(int r, const double* l, doubl
     Store(c, grandchild + j);
   }
   DecodeNode(r, M - 1, child, grandchild, out, true);
-#pragma GCC unroll 4
-  for (int j = 0; j < half; j += kLanes) {
-    Masks first;
-    Masks second;
-    Load(out + j, first);
-    Load(v + j, second);
-    Store(first ^ second, v + j);
-  }
+  XorBytes<half>(out, v);
 }
 
 // The node RM(r,M) of 2^M > 2^kSmall positions, its loops of known length: each loop of each
 // size is then a branch of its own, whose count the processor learns.
 template <int M>
 RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* scratch,
-                                              std::int64_t* out, bool forVReady) {
+                                              std::uint8_t* out, bool forVReady) {
   constexpr int n = 1 << M;
   constexpr int half = n / 2;
   if (r == M) {
+    constexpr int group = 4;
+#pragma GCC unroll 2
+    for (int j = 0; j < n; j += group * kLanes) {
+      Masks decided[group];
 #pragma GCC unroll 4
-    for (int j = 0; j < n; j += kLanes) {
-      Lanes x;
-      Load(l + j, x);
-      Masks decided;
-      HardMasks(x, decided);
-      Store(decided, out + j);
+      for (int g = 0; g < group; ++g) {
+        Lanes x;
+        Load(l + j + kLanes * g, x);
+        HardMasks(x, decided[g]);
+      }
+      StoreBits(decided, out + j);
     }
     return;
   }
@@ -424,10 +503,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
     }
     Masks decided;
     RepetitionOfSums<half>(scratch, decided);
-#pragma GCC unroll 4
-    for (int j = 0; j < n; j += kLanes) {
-      Store(decided, out + j);
-    }
+    std::memset(out, static_cast<int>(decided[0] & 1), n);
     return;
   }
   if constexpr (M - 1 <= kSmall) {
@@ -439,7 +515,7 @@ RMCODES_ALWAYS_INLINE inline void DecodeLarge(int r, const double* l, double* sc
 
 template <int M>
 RMCODES_ALWAYS_INLINE inline void DecodeAt(int r, const double* l, double* scratch,
-                                           std::int64_t* out, bool forVReady) {
+                                           std::uint8_t* out, bool forVReady) {
   if constexpr (M <= kSmall) {
     DecodeSmallOf<M>(r, l, out, std::make_integer_sequence<int, M + 1>{});
   } else {
@@ -447,20 +523,20 @@ RMCODES_ALWAYS_INLINE inline void DecodeAt(int r, const double* l, double* scrat
   }
 }
 
-// Decodes the node RM(r,m) of LLRs l (2^m values) into out (its decisions as masks); scratch
+// Decodes the node RM(r,m) of LLRs l (2^m values) into out (its decisions, 0 or 1); scratch
 // holds room for the nodes below, 2^m - 1 values and kSkew between each two. Built for AVX2 and
 // the baseline (no fused multiply-add in either, so both round alike and decide alike).
 RMCODES_AVX2_CLONES
-void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* out, bool forVReady) {
+void DecodeNode(int r, int m, const double* l, double* scratch, std::uint8_t* out, bool forVReady) {
   switch (m) {
     case 0:
-      out[0] = llr::HardBit(l[0]) != 0 ? -1 : 0;
+      out[0] = llr::HardBit(l[0]);
       return;
     case 1: {
       const bool repetition = r == 0;
       const double sum = l[0] + l[1];
       for (int j = 0; j < 2; ++j) {
-        out[j] = llr::HardBit(repetition ? sum : l[j]) != 0 ? -1 : 0;
+        out[j] = llr::HardBit(repetition ? sum : l[j]);
       }
       return;
     }
@@ -482,14 +558,6 @@ void DecodeNode(int r, int m, const double* l, double* scratch, std::int64_t* ou
       return DecodeAt<9>(r, l, scratch, out, forVReady);
     default:
       return DecodeAt<RecursiveDecoder::kMaxVariables>(r, l, scratch, out, forVReady);
-  }
-}
-
-// The codeword's bits, one to a byte, from its masks.
-RMCODES_AVX2_CLONES
-void BitsOfMasks(const std::int64_t* masks, int n, std::uint8_t* bits) {
-  for (int j = 0; j < n; ++j) {
-    bits[j] = static_cast<std::uint8_t>(masks[j] & 1);
   }
 }
 
@@ -537,17 +605,13 @@ RecursiveDecoder::RecursiveDecoder(Code code)
       scratch_(IsCode(code) && code.m <= kMaxVariables
                    ? (std::size_t{1} << code.m) + kSkew * (code.m + 1) + kLineValues
                    : 1),
-      decisions_(IsCode(code) && code.m <= kMaxVariables ? (std::size_t{1} << code.m) + kLineValues
-                                                         : 1),
       decoded_(IsCode(code) && code.m <= kMaxVariables ? std::size_t{1} << code.m : 1) {
   RMCODES_EXPECTS(IsCode(code) && code.m <= kMaxVariables);
 }
 
 void RecursiveDecoder::Decode(std::span<const double> llr) {
   RMCODES_EXPECTS(llr.size() == decoded_.size());
-  std::int64_t* decisions = AtLine(decisions_);
-  DecodeNode(code_.r, code_.m, llr.data(), AtLine(scratch_), decisions, false);
-  BitsOfMasks(decisions, static_cast<int>(decoded_.size()), decoded_.data());
+  DecodeNode(code_.r, code_.m, llr.data(), AtLine(scratch_), decoded_.data(), false);
 }
 
 std::vector<RecursionNode> ReplayRecursion(Code code, std::span<const double> llr,

@@ -34,8 +34,7 @@ class RMCODES_API RecursiveDecoder {
 
  private:
   Code code_;
-  std::vector<double> scratch_;          // the nodes' LLRs, n/2 + n/4 + ... values, skewed
-  std::vector<std::int64_t> decisions_;  // as the decoding keeps them: all ones for a 1
+  std::vector<double> scratch_;  // the nodes' LLRs, n/2 + n/4 + ... values, skewed
   std::vector<std::uint8_t> decoded_;
 };
 
