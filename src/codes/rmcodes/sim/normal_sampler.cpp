@@ -442,9 +442,11 @@ using Reals = double __attribute__((vector_size(8 * kQuad)));
 }
 #endif
 
+#ifdef RMCODES_SAMPLER_MOVEMASK
 // Bits 0..3 of a nibble spread to bits 0, 2, 4, 6: the even places' bits of eight.
 constexpr std::array<std::uint8_t, 16> kSpreadNibble = {0,  1,  4,  5,  16, 17, 20, 21,
                                                         64, 65, 68, 69, 80, 81, 84, 85};
+#endif
 
 // The common pass of FillNormals and AddBpskNoise over `drawn` draws (a multiple of 8): each
 // point, or with kChannel scale times the received real y = (1 - 2 bit) + sigma point and y's
