@@ -97,7 +97,11 @@ EMSCRIPTEN_KEEPALIVE const char* rm_soft_decode(int r, int m, const char* text,
   std::vector<double> llrs(static_cast<std::size_t>(n));
   TextFault fault;
   if (!ReadLlrs(text, n, llrs.data(), fault)) {
-    return SoftAnswer("{\"column\":" + std::to_string(fault.column) + ",\"message\":\"" +
+    // The code and its detail for the page to word; the bounds are the LLRs' own.
+    return SoftAnswer("{\"column\":" + std::to_string(fault.column) + ",\"code\":\"" +
+                      Escaped(std::string(fault.code)) + "\",\"detail\":\"" +
+                      Escaped(fault.detail) + "\",\"bound\":\"" + llr::kMaxLlrMagnitudeText +
+                      "\",\"least\":\"" + llr::kLeastNormalText + "\",\"message\":\"" +
                       Escaped(fault.message) + "\"}");
   }
   std::vector<std::uint8_t> signs(static_cast<std::size_t>(n));

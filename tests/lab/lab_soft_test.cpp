@@ -62,6 +62,8 @@ TEST(LabLlrInputTest, RealsAreReadStrictlyWithTheirColumn) {
     } else {
       EXPECT_EQ(fault.column, c.column) << c.line;
       EXPECT_EQ(fault.message, c.message) << c.line;
+      // Every fault has a code for a program that words it itself (the page).
+      EXPECT_FALSE(fault.code.empty()) << c.line;
     }
   }
 }

@@ -8,21 +8,16 @@ import {api, limits, started} from '../program.js';
 // The page's words for the decoders without a size; the others are shown by their names.
 const kNames = {reed: 'Rid (po znatsite)', 'soft-reed': 'meko Rid', recursive: 'rekursiven', ml: 'ML'};
 
-// The library's words for LLRs it cannot read, in the page's language.
-const kLlrFaults = [
-  [/^'(.*)' is not a real number$/, "'$1' ne e realno chislo"],
-  [/^'(.*)' is not a finite real number$/, "'$1' ne e kraino realno chislo"],
-  [/^the word holds (\d+) reals?, not (\d+)$/,
-   (_, count, wanted) => `dumata ima ${count} ${count === '1' ? 'chislo' : 'chisla'}, a ne ${wanted}`],
-  [/^the word is longer than its (\d+) reals?$/, 'dumata e po-dalga ot svoite $1 chisla'],
-  [/^'(.*)' is beyond the bound of an LLR, \|L\| <= (.*)$/, "'$1' e izvan granitsata na LLR, |L| <= $2"],
-  [/^'(.*)' is nearer 0 than the least normal double, (.*)$/,
-   "'$1' e po-blizo do 0 ot nai-malkoto normalno chislo, $2"],
-];
-const llrFault = (message) => {
-  const found = kLlrFaults.find(([pattern]) => pattern.test(message));
-  return found ? message.replace(found[0], found[1]) : message;
+// The library's faults of LLRs it cannot read (their codes), in the page's language.
+const kLlrFaults = {
+  'not-a-real': (f) => `'${f.detail}' ne e realno chislo`,
+  'not-finite': (f) => `'${f.detail}' ne e kraino realno chislo`,
+  'reals-count': (f, n) => `dumata ima ${f.detail} ${f.detail === '1' ? 'chislo' : 'chisla'}, a ne ${n}`,
+  'too-many-reals': (f) => `dumata e po-dalga ot svoite ${f.detail} chisla`,
+  'beyond-bound': (f) => `'${f.detail}' e izvan granitsata na LLR, |L| <= ${f.bound}`,
+  'nearer-0': (f) => `'${f.detail}' e po-blizo do 0 ot nai-malkoto normalno chislo, ${f.least}`,
 };
+const llrFault = (fault, n) => (kLlrFaults[fault.code] ? kLlrFaults[fault.code](fault, n) : fault.message);
 
 function treeHtml(trace) {
   if (!trace.nodes) {
@@ -96,7 +91,7 @@ function build(panel) {
     const {rr, mm} = code();
     const result = JSON.parse(api.softDecode(rr, mm, llrs.value, names()));
     if (result.column !== undefined) {
-      fault.textContent = `LLR ne se chetat na myasto ${result.column}: ${llrFault(result.message)}.`;
+      fault.textContent = `LLR ne se chetat na myasto ${result.column}: ${llrFault(result, 1 << mm)}.`;
       return;
     }
     const rows = result.results.map((res) => {

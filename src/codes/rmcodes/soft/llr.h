@@ -31,6 +31,9 @@ namespace rmcodes::llr {
 inline constexpr double kMaxLlrMagnitude = 1e300;
 // The bound as the readers' messages say it.
 inline constexpr const char* kMaxLlrMagnitudeText = "1e300";
+// The least normal double as the readers' messages say it: a nonzero real nearer 0 is refused,
+// since it would read as 0 (its sign lost) or lose digits.
+inline constexpr const char* kLeastNormalText = "2.2e-308";
 
 // True for a real the decoders take: |l| <= kMaxLlrMagnitude (so not a NaN nor an infinity).
 inline bool LlrInBound(double l) {

@@ -47,6 +47,8 @@ bool ReadLlrs(std::string_view line, int positions, double* into, TextFault& fau
     fault.column = static_cast<int>(at) + 1;
     if (count == positions) {
       fault.message = "the word is longer than its " + Counted(positions, "real");
+      fault.code = "too-many-reals";
+      fault.detail = std::to_string(positions);
       return false;
     }
     // strtod, not from_chars, whose reals the web build's library lacks; the token alone, so
@@ -59,21 +61,28 @@ bool ReadLlrs(std::string_view line, int positions, double* into, TextFault& fau
     const bool outOfRange = errno == ERANGE;
     if (stop != copy.c_str() + copy.size() || copy.find_first_of("xX") != std::string::npos) {
       fault.message = shown + " is not a real number";
+      fault.code = "not-a-real";
+      fault.detail = ShownText(token);
       return false;
     }
     if (!std::isfinite(value)) {
       fault.message = shown + " is not a finite real number";
+      fault.code = "not-finite";
+      fault.detail = ShownText(token);
       return false;
     }
     if (!llr::LlrInBound(value)) {
-      fault.message = shown + " is beyond the bound of an LLR, |L| <= " +
-                      llr::kMaxLlrMagnitudeText;
+      fault.message = shown + " is beyond the bound of an LLR, |L| <= " + llr::kMaxLlrMagnitudeText;
+      fault.code = "beyond-bound";
+      fault.detail = ShownText(token);
       return false;
     }
     // A real too small for a normal double comes back as 0 (its sign lost, -0 deciding 0) or
     // with digits lost: refused rather than read as another number.
     if ((outOfRange && std::fabs(value) < DBL_MIN) || (value == 0 && HasNonzeroDigit(copy))) {
-      fault.message = shown + " is nearer 0 than the least normal double, 2.2e-308";
+      fault.message = shown + " is nearer 0 than the least normal double, " + llr::kLeastNormalText;
+      fault.code = "nearer-0";
+      fault.detail = ShownText(token);
       return false;
     }
     into[count++] = value;
@@ -81,7 +90,10 @@ bool ReadLlrs(std::string_view line, int positions, double* into, TextFault& fau
   }
   if (count != positions) {
     fault.column = static_cast<int>(line.size()) + 1;
-    fault.message = "the word holds " + Counted(count, "real") + ", not " + std::to_string(positions);
+    fault.message =
+        "the word holds " + Counted(count, "real") + ", not " + std::to_string(positions);
+    fault.code = "reals-count";
+    fault.detail = std::to_string(count);
     return false;
   }
   return true;

@@ -15,7 +15,10 @@ namespace rmcodes {
 // the range of doubles), one beyond the LLRs' bound (|L| <= llr::kMaxLlrMagnitude, 1e300), a
 // nonzero one nearer 0 than the least normal double (2.2e-308, where it would read as 0 or lose
 // digits), or another number of reals is a fault (column and message set; a token is quoted
-// with its unprintable bytes as \xHH). `into` holds room for positions reals.
+// with its unprintable bytes as \xHH). `into` holds room for positions reals. The fault's codes,
+// for a program that words them itself, with their detail: "not-a-real", "not-finite",
+// "beyond-bound", "nearer-0" (the token as shown), "too-many-reals" (positions) and
+// "reals-count" (the number of reals read).
 RMCODES_API bool ReadLlrs(std::string_view line, int positions, double* into, TextFault& fault);
 
 }  // namespace rmcodes
