@@ -332,7 +332,7 @@ bool MlDecoder::Decode(std::span<const double> llr) {
         double* row = blockSpectra_.data() +
                       (static_cast<std::size_t>(h) * kBlockFunctions + function) * kBlock;
         for (int j = 0; j < kBlock; ++j) {
-          const double l = llr[static_cast<std::size_t>(h * kBlock + j)];
+          const double l = llr[static_cast<std::size_t>(h) * kBlock + static_cast<std::size_t>(j)];
           row[j] = ((function >> j) & 1) != 0 ? -l : l;
         }
         WalshHadamardTransform(3, row);
