@@ -79,50 +79,44 @@ void SoftDecoderDistinctWords(benchmark::State& state) {
   DecodeCycling(state, kDistinctWords);
 }
 
-// The plain recursion the fast one is checked against, for scale.
-void ReferenceRecursion(benchmark::State& state) {
-  const Code code{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+// A plain reference decoder on the bench's words in turn, each copied into the vector it takes.
+template <typename Decode>
+void CycleReference(benchmark::State& state, Code code, Decode decode) {
   const int n = 1 << code.m;
   const std::vector<double> llrs = ReceivedLlrs(code, 2.5);
   int w = 0;
   for (auto _ : state) {
     const std::vector<double> word(llrs.begin() + static_cast<std::ptrdiff_t>(w) * n,
                                    llrs.begin() + static_cast<std::ptrdiff_t>(w + 1) * n);
-    benchmark::DoNotOptimize(reference::RecursiveDecode(code, word));
+    benchmark::DoNotOptimize(decode(word));
     w = (w + 1) % kWords;
   }
   state.SetItemsProcessed(state.iterations());
 }
 
+// The plain recursion the fast one is checked against, for scale.
+void ReferenceRecursion(benchmark::State& state) {
+  const Code code{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  CycleReference(state, code, [&](const std::vector<double>& word) {
+    return reference::RecursiveDecode(code, word);
+  });
+}
+
 // The plain search of the cosets that ml is checked against, for scale.
 void ReferenceMlSearch(benchmark::State& state) {
   const Code code{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-  const int n = 1 << code.m;
-  const std::vector<double> llrs = ReceivedLlrs(code, 2.5);
-  int w = 0;
-  for (auto _ : state) {
-    const std::vector<double> word(llrs.begin() + static_cast<std::ptrdiff_t>(w) * n,
-                                   llrs.begin() + static_cast<std::ptrdiff_t>(w + 1) * n);
-    benchmark::DoNotOptimize(reference::CosetSearchMl(code, word));
-    w = (w + 1) % kWords;
-  }
-  state.SetItemsProcessed(state.iterations());
+  CycleReference(state, code, [&](const std::vector<double>& word) {
+    return reference::CosetSearchMl(code, word);
+  });
 }
 
 // The plain list decoder the fast one is checked against, for scale: arguments L, r, m.
 void ReferenceList(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const Code code{static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
-  const int n = 1 << code.m;
-  const std::vector<double> llrs = ReceivedLlrs(code, 2.5);
-  int w = 0;
-  for (auto _ : state) {
-    const std::vector<double> word(llrs.begin() + static_cast<std::ptrdiff_t>(w) * n,
-                                   llrs.begin() + static_cast<std::ptrdiff_t>(w + 1) * n);
-    benchmark::DoNotOptimize(reference::ListDecode(code, size, word));
-    w = (w + 1) % kWords;
-  }
-  state.SetItemsProcessed(state.iterations());
+  CycleReference(state, code, [&](const std::vector<double>& word) {
+    return reference::ListDecode(code, size, word);
+  });
 }
 BENCHMARK(ReferenceList)->ArgNames({"L", "r", "m"})->Args({8, 3, 10});
 

@@ -12,6 +12,7 @@
 
 #include "rmcodes/base/clones.h"
 #include "rmcodes/base/contract.h"
+#include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/soft/llr.h"
 #include "rmcodes/soft/recursion_steps.h"
 
@@ -256,22 +257,9 @@ RMCODES_ALWAYS_INLINE inline void HalvingSums(const double* in, int rows, int m,
 
 RMCODES_AVX2_CLONES
 void HalvingSums(const double* in, int rows, int m, double* scratch, double* sums) {
-  switch (m) {
-    case 1:
-      return HalvingSums<1>(in, rows, m, scratch, sums);
-    case 2:
-      return HalvingSums<2>(in, rows, m, scratch, sums);
-    case 3:
-      return HalvingSums<3>(in, rows, m, scratch, sums);
-    case 4:
-      return HalvingSums<4>(in, rows, m, scratch, sums);
-    case 5:
-      return HalvingSums<5>(in, rows, m, scratch, sums);
-    case 6:
-      return HalvingSums<6>(in, rows, m, scratch, sums);
-    default:
-      return HalvingSums<-1>(in, rows, m, scratch, sums);
-  }
+  DispatchVariables<1, 6>(
+      m, [&]<int M>() RMCODES_ALWAYS_INLINE { HalvingSums<M>(in, rows, m, scratch, sums); },
+      [&]() RMCODES_ALWAYS_INLINE { HalvingSums<-1>(in, rows, m, scratch, sums); });
 }
 
 // The correlation sum (1 - 2 c[j]) L[j] of a word with the LLRs, in four running sums (of the

@@ -11,6 +11,7 @@
 
 #include "rmcodes/base/clones.h"
 #include "rmcodes/base/contract.h"
+#include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/hadamard/hadamard_transform.h"
 #include "rmcodes/soft/llr.h"
 #include "rmcodes/words/packed_moebius.h"
@@ -274,46 +275,29 @@ template <int M>
 RMCODES_AVX2_CLONES
 void Search(int m, const std::uint64_t* flips, int monomials, int linearParts,
             std::uint64_t* signedBits, double* spectrum, Best& best) {
-  switch (m) {
-    case 0:
-      return SearchCosets<0>(flips, monomials, linearParts, signedBits, spectrum, best);
-    case 1:
-      return SearchCosets<1>(flips, monomials, linearParts, signedBits, spectrum, best);
-    case 2:
-      return SearchCosets<2>(flips, monomials, linearParts, signedBits, spectrum, best);
-    case 3:
-      return SearchCosets<3>(flips, monomials, linearParts, signedBits, spectrum, best);
-    case 4:
-      return SearchCosets<4>(flips, monomials, linearParts, signedBits, spectrum, best);
-    case 5:
-      return SearchCosets<5>(flips, monomials, linearParts, signedBits, spectrum, best);
-    case 6:
-      return SearchCosets<6>(flips, monomials, linearParts, signedBits, spectrum, best);
-    case 7:
-      return SearchCosets<7>(flips, monomials, linearParts, signedBits, spectrum, best);
-    case 8:
-      return SearchCosets<8>(flips, monomials, linearParts, signedBits, spectrum, best);
-    case 9:
-      return SearchCosets<9>(flips, monomials, linearParts, signedBits, spectrum, best);
-    default:
-      return SearchCosets<10>(flips, monomials, linearParts, signedBits, spectrum, best);
-  }
+  DispatchVariables<0, 9>(
+      m,
+      [&]<int M>() RMCODES_ALWAYS_INLINE {
+        SearchCosets<M>(flips, monomials, linearParts, signedBits, spectrum, best);
+      },
+      [&]() RMCODES_ALWAYS_INLINE {
+        SearchCosets<10>(flips, monomials, linearParts, signedBits, spectrum, best);
+      });
 }
 
 RMCODES_AVX2_CLONES
 void SearchByBlocks(int m, const std::uint64_t* monomialPositions, int monomials, int linearParts,
                     const double* blockSpectra, double* spectrum, Best& best) {
-  switch (m) {
-    case 4:
-      return SearchCosetsByBlocks<4>(monomialPositions, monomials, linearParts, blockSpectra,
-                                     spectrum, best);
-    case 5:
-      return SearchCosetsByBlocks<5>(monomialPositions, monomials, linearParts, blockSpectra,
-                                     spectrum, best);
-    default:
-      return SearchCosetsByBlocks<6>(monomialPositions, monomials, linearParts, blockSpectra,
-                                     spectrum, best);
-  }
+  DispatchVariables<4, 5>(
+      m,
+      [&]<int M>() RMCODES_ALWAYS_INLINE {
+        SearchCosetsByBlocks<M>(monomialPositions, monomials, linearParts, blockSpectra, spectrum,
+                                best);
+      },
+      [&]() RMCODES_ALWAYS_INLINE {
+        SearchCosetsByBlocks<6>(monomialPositions, monomials, linearParts, blockSpectra, spectrum,
+                                best);
+      });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "rmcodes/base/clones.h"
 #include "rmcodes/base/contract.h"
+#include "rmcodes/base/variables_dispatch.h"
 #include "rmcodes/soft/llr.h"
 #include "rmcodes/soft/recursion_steps.h"
 
@@ -528,37 +529,23 @@ RMCODES_ALWAYS_INLINE inline void DecodeAt(int r, const double* l, double* scrat
 // the baseline (no fused multiply-add in either, so both round alike and decide alike).
 RMCODES_AVX2_CLONES
 void DecodeNode(int r, int m, const double* l, double* scratch, std::uint8_t* out, bool forVReady) {
-  switch (m) {
-    case 0:
-      out[0] = llr::HardBit(l[0]);
-      return;
-    case 1: {
-      const bool repetition = r == 0;
-      const double sum = l[0] + l[1];
-      for (int j = 0; j < 2; ++j) {
-        out[j] = llr::HardBit(repetition ? sum : l[j]);
-      }
-      return;
-    }
-    case 2:
-      return DecodeAt<2>(r, l, scratch, out, forVReady);
-    case 3:
-      return DecodeAt<3>(r, l, scratch, out, forVReady);
-    case 4:
-      return DecodeAt<4>(r, l, scratch, out, forVReady);
-    case 5:
-      return DecodeAt<5>(r, l, scratch, out, forVReady);
-    case 6:
-      return DecodeAt<6>(r, l, scratch, out, forVReady);
-    case 7:
-      return DecodeAt<7>(r, l, scratch, out, forVReady);
-    case 8:
-      return DecodeAt<8>(r, l, scratch, out, forVReady);
-    case 9:
-      return DecodeAt<9>(r, l, scratch, out, forVReady);
-    default:
-      return DecodeAt<RecursiveDecoder::kMaxVariables>(r, l, scratch, out, forVReady);
+  if (m == 0) {
+    out[0] = llr::HardBit(l[0]);
+    return;
   }
+  if (m == 1) {
+    const bool repetition = r == 0;
+    const double sum = l[0] + l[1];
+    for (int j = 0; j < 2; ++j) {
+      out[j] = llr::HardBit(repetition ? sum : l[j]);
+    }
+    return;
+  }
+  DispatchVariables<2, 9>(
+      m, [&]<int M>() RMCODES_ALWAYS_INLINE { DecodeAt<M>(r, l, scratch, out, forVReady); },
+      [&]() RMCODES_ALWAYS_INLINE {
+        DecodeAt<RecursiveDecoder::kMaxVariables>(r, l, scratch, out, forVReady);
+      });
 }
 
 // Values of 8 bytes to a cache line; the buffers start at one, so that no vector of them
